@@ -1,0 +1,38 @@
+#pragma once
+// Device codes to the numbers the user sees and the pixels the graph draws.
+
+class QString;
+
+constexpr int kFrequencySteps = 241;
+constexpr int kBandwidthSteps = 296;
+constexpr int kCrossoverDialEntries = 58;
+constexpr int kCrossoverDialDetents = 54; // 20 Hz .. 20 kHz
+
+extern const double g_msPerDelayStep;   // exactly 1/96
+extern const int g_temperatureCode;     // 75, i.e. 25 degrees C
+extern const double g_frequencyStepTable[kFrequencySteps];
+extern const double g_bandwidthQTable[kBandwidthSteps];
+extern const int g_crossoverDialTable[kCrossoverDialEntries];
+
+float gainToDb(int code);
+// Delay of an output in unit 4 (ms), 5 (cm) or 6 (inch); 0 for other units.
+double delayInUnit(int output, int unit);
+int nearestFrequencyStep(double hertz);
+double bandwidthQ(int index);
+int bandwidthIndexForQ(double q);
+int crossoverDialIndex(int hertz);
+
+// Graph axes: three decades from 20 Hz across, +12 dB at the top to -12 dB at the bottom.
+int freqToX(double hertz, int width);
+float freqToXF(double hertz, int width);
+int xToFreq(int x, int width);
+int dbToY(double db, int height);
+float dbToYF(double db, int height);
+double yToDb(int y, int height);
+
+// Rounds on the digit after the last kept decimal only.
+double roundHalfUp(double value, int decimals);
+// The number formed by the characters "0123456789.-" of the text; 0 when none.
+double parseNumber(const QString &text);
+bool isInfinite(double value);
+bool isNotANumber(double value);
