@@ -1,0 +1,299 @@
+#include "device/ChannelModel.h"
+
+#include "device/ParameterImage.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+const int g_bridgePairStarts[kBridgePairStartCount] = {4, 6, 16, 18};
+
+const int g_leftRightTypePairs[kLeftRightTypePairCount][2] = {
+    {1, 7}, {2, 8}, {3, 9}, {44, 45}, {4, 10}, {5, 11}, {6, 12}, {13, 16}, {14, 17}, {46, 47},
+    {15, 18}, {22, 23}, {25, 26}, {27, 28}, {38, 39}, {40, 41}, {32, 33}, {34, 35}, {36, 37}, {30, 31},
+};
+
+namespace {
+
+constexpr quint8 kFirstBridgeBit = 1 << 2;
+constexpr quint8 kSecondBridgeBit = 1 << 3;
+
+bool validOutput(int output) { return output >= 0 && output < kOutputCount; }
+bool validInput(int input) { return input >= 0 && input < kInputCount; }
+bool validChannel(int channel, bool isOutput) { return isOutput ? validOutput(channel) : validInput(channel); }
+
+quint8 &typeByte(int output)
+{
+    return g_systemBlocks[output < kUnitOutputs ? 0 : 1][SystemByte::ChannelTypes + output % kUnitOutputs];
+}
+
+const EqBandEntry *bandsOf(const ParameterImage &image, int channel, bool isOutput)
+{
+    return isOutput ? image.outputs[channel].bands : image.inputs[channel].bands;
+}
+
+int bandCount(bool isOutput) { return isOutput ? kOutputEqBands : kInputEqBands; }
+
+int *bandOrderOf(int channel, bool isOutput)
+{
+    return isOutput ? g_outputBandOrder[channel] : g_inputBandOrder[channel];
+}
+
+bool anyBandGain(const ParameterImage &image, int channel, int kind)
+{
+    const bool isOutput = kind == kOutputKind;
+    if (!validChannel(channel, isOutput))
+        return false;
+    const EqBandEntry *bands = bandsOf(image, channel, isOutput);
+    for (int b = 0; b < bandCount(isOutput); ++b)
+        if (bands[b].gain != kGainZero)
+            return true;
+    return false;
+}
+
+// Outputs the lock marker covers: unit 1, and unit 2 while it is chained.
+int lockedOutputCount() { return g_cascadePresent ? kOutputCount : kUnitOutputs; }
+
+} // namespace
+
+quint8 channelTypeOf(int output)
+{
+    return validOutput(output) ? typeByte(output) : 0;
+}
+
+void setChannelType(int output, int type)
+{
+    if (!validOutput(output) || type < 0 || type > 0xFF)
+        return;
+    typeByte(output) = quint8(type);
+}
+
+void assignDefaultChannelTypes()
+{
+    for (int unit = 0; unit < 2; ++unit) {
+        std::memset(g_systemBlocks[unit].bytes + SystemByte::ChannelTypes, 0, 16);
+        defaultChannelTypes(unit + 1, g_secondUnitModel, g_systemBlocks[unit].bytes + SystemByte::ChannelTypes);
+    }
+}
+
+void applyDefaultCrossoverForType(int output)
+{
+    if (validOutput(output))
+        writeDefaultCrossoverForType(g_workImage.outputBytes(output), channelTypeOf(output));
+}
+
+void applyDefaultCrossovers()
+{
+    for (int o = 0; o < kOutputCount; ++o)
+        applyDefaultCrossoverForType(o);
+}
+
+void applyDefaultMixForType(int output)
+{
+    if (validOutput(output))
+        writeDefaultMixForType(g_workImage.outputBytes(output), channelTypeOf(output));
+}
+
+bool isBridgePairChannel(int output, bool asPartner)
+{
+    if (!validOutput(output))
+        return false;
+    const int start = asPartner ? output - 1 : output;
+    if (start == 12 || start == 14)
+        return true;
+    return std::find(std::begin(g_bridgePairStarts), std::end(g_bridgePairStarts), start)
+        != std::end(g_bridgePairStarts);
+}
+
+bool isBridged(int output, bool asPartner)
+{
+    if (!isBridgePairChannel(output, asPartner))
+        return false;
+    const int start = asPartner ? output - 1 : output;
+    if (output < kUnitOutputs) {
+        const quint8 bits = g_systemBlocks[0][SystemByte::BridgeBits];
+        return bits & (start == 6 ? kSecondBridgeBit : kFirstBridgeBit);
+    }
+    // Unit 2's bridgeable pairs depend on its model.
+    const quint8 bits = g_systemBlocks[1][SystemByte::BridgeBits];
+    const bool modelA = g_secondUnitModel == 1;
+    const int firstStart = modelA ? 12 : 16;
+    const int secondStart = modelA ? 14 : 18;
+    if (start == firstStart)
+        return bits & kFirstBridgeBit;
+    if (start == secondStart)
+        return bits & kSecondBridgeBit;
+    return false;
+}
+
+bool copyToBridgePartner(int output)
+{
+    if (!isBridged(output, false) || !validOutput(output + 1))
+        return false;
+    g_workImage.outputs[output + 1] = g_workImage.outputs[output];
+    return true;
+}
+
+bool hasLeftRightPair()
+{
+    bool anyTyped = false;
+    for (int o = 0; o < kOutputCount && !anyTyped; ++o)
+        anyTyped = channelTypeOf(o) != 0;
+    if (!anyTyped)
+        return false;
+    auto inPair = [](int type, const int *pair) { return type == pair[0] || type == pair[1]; };
+    for (const auto &pair : g_leftRightTypePairs) {
+        for (int k = 0; k < kOutputCount; ++k) {
+            if (!inPair(channelTypeOf(k), pair))
+                continue;
+            for (int j = 0; j < kOutputCount; ++j)
+                if (j != k && inPair(channelTypeOf(j), pair))
+                    return true;
+        }
+    }
+    return false;
+}
+
+void resetLinkGroups(bool alsoDelayAndSolo)
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        g_outputLinkGroup[o] = o;
+        if (alsoDelayAndSolo) {
+            g_outputDelayLinkGroup[o] = 0;
+            g_outputSolo[o] = 0;
+        }
+    }
+    g_pairedOutputs.clear();
+}
+
+bool isDeviceLocked()
+{
+    for (int o = 0; o < lockedOutputCount(); ++o)
+        if (g_workImage.outputs[o].lockMarker == kLockMarkerLocked)
+            return true;
+    return false;
+}
+
+void setLockMarker(bool lock)
+{
+    for (int o = 0; o < lockedOutputCount(); ++o)
+        g_workImage.outputs[o].lockMarker = lock ? kLockMarkerLocked : kLockMarkerUnlocked;
+}
+
+bool hasEqGain(int channel, int kind)
+{
+    return anyBandGain(g_workImage, channel, kind);
+}
+
+bool hasSavedEqGain(int channel, int kind)
+{
+    return anyBandGain(g_bypassAllImage, channel, kind);
+}
+
+void sortBandsByFrequency(int channel, bool isOutput)
+{
+    if (!validChannel(channel, isOutput))
+        return;
+    const EqBandEntry *bands = bandsOf(g_workImage, channel, isOutput);
+    const int count = bandCount(isOutput);
+    int *order = bandOrderOf(channel, isOutput);
+    std::iota(order, order + count, 0);
+    std::stable_sort(order, order + count,
+                     [bands](int a, int b) { return bands[a].frequency < bands[b].frequency; });
+    QList<int> sorted;
+    for (int p = 0; p < count; ++p)
+        sorted.append(order[p]);
+    qDebug() << "排序后的下标:" << channel << sorted;
+}
+
+int bandDisplayPosition(int channel, int band, bool isOutput)
+{
+    if (!validChannel(channel, isOutput))
+        return band;
+    const int *order = bandOrderOf(channel, isOutput);
+    for (int p = 0; p < bandCount(isOutput); ++p)
+        if (order[p] == band)
+            return p;
+    return band;
+}
+
+bool isLastChannelOfUnit(int output)
+{
+    return output == kUnitOutputs - 1 || output == kOutputCount - 1;
+}
+
+int lastOutputIndex()
+{
+    return g_showMasterUnit ? kUnitOutputs - 1 : kOutputCount - 1;
+}
+
+bool isSecondUnitModelA()
+{
+    return g_secondUnitModel == 1;
+}
+
+bool isChannelShown(int output, bool wholeSystem)
+{
+    auto in = [output](int from, int to) { return output >= from && output <= to; };
+    const bool firstUnit = in(0, 9);
+    if (wholeSystem && !g_cascadePresent)
+        return firstUnit;
+    if (!wholeSystem && g_showMasterUnit)
+        return firstUnit;
+    bool secondUnit = false;
+    switch (g_secondUnitModel) {
+    case 1:
+        secondUnit = wholeSystem ? in(12, 19) : in(12, 20);
+        break;
+    case 3:
+        secondUnit = in(12, 13) || in(16, 21);
+        break;
+    default:
+        secondUnit = in(12, 21);
+        break;
+    }
+    // The whole system adds unit 2 to unit 1; one unit shows unit 2 alone.
+    return wholeSystem ? firstUnit || secondUnit : secondUnit;
+}
+
+bool isRegularInput(int input)
+{
+    if (!validInput(input))
+        return false;
+    switch (input) {
+    case 8: case 9: case 10: case 11: case 28: case 29:
+        return false;
+    case 26: case 27:
+        if (g_cascadePresent)
+            return false;
+        break;
+    default:
+        break;
+    }
+    return g_cascadePresent || input < kUnitInputs;
+}
+
+int mapInputDisplayIndex(int input)
+{
+    switch (input) {
+    case 10: return 16;
+    case 11: return 17;
+    case 16: return 10;
+    case 17: return 11;
+    case 28: return 34;
+    case 29: return 35;
+    case 34: return 28;
+    case 35: return 29;
+    default: return input;
+    }
+}
+
+QString channelLabel(int output)
+{
+    int number = output < kUnitOutputs ? output + 1 : output - 1;
+    if (g_secondUnitModel == 3 && output > 13)
+        number = output - 3;
+    return QStringLiteral("CH%1").arg(number);
+}

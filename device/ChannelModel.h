@@ -1,0 +1,57 @@
+#pragma once
+// Operations on the parameter image that strips, pages and dialogs share:
+// channel types and their defaults, bridged pairs, left/right couples, link
+// groups, the lock marker, band display order and the channel numbering.
+//
+// Every function that takes an index from outside ignores (or answers
+// false / 0 for) an index outside the image instead of touching memory.
+
+#include <QString>
+#include <QtGlobal>
+
+constexpr int kBridgePairStartCount = 4;
+constexpr int kLeftRightTypePairCount = 20;
+constexpr int kOutputKind = 4; // the kind argument of hasEqGain for outputs
+
+// Outputs that can start a bridged pair (12 and 14 are accepted as well).
+extern const int g_bridgePairStarts[kBridgePairStartCount];
+// Channel types that form a left/right couple, in search order.
+extern const int g_leftRightTypePairs[kLeftRightTypePairCount][2];
+
+// --- Channel types -------------------------------------------------------------
+quint8 channelTypeOf(int output);
+void setChannelType(int output, int type);
+void assignDefaultChannelTypes();
+void applyDefaultCrossoverForType(int output);
+void applyDefaultCrossovers();
+void applyDefaultMixForType(int output);
+
+// --- Bridged pairs ---------------------------------------------------------------
+// asPartner: the output is the second of the pair, so the pair starts one before.
+bool isBridgePairChannel(int output, bool asPartner);
+bool isBridged(int output, bool asPartner);
+// Copies the whole record of a bridged pair's first output over its partner.
+bool copyToBridgePartner(int output);
+
+// --- Couples and link groups -------------------------------------------------------
+bool hasLeftRightPair();
+void resetLinkGroups(bool alsoDelayAndSolo);
+
+// --- Device lock marker ----------------------------------------------------------
+bool isDeviceLocked();
+void setLockMarker(bool lock);
+
+// --- Equaliser presence and band order -------------------------------------------
+bool hasEqGain(int channel, int kind);
+bool hasSavedEqGain(int channel, int kind);
+void sortBandsByFrequency(int channel, bool isOutput);
+int bandDisplayPosition(int channel, int band, bool isOutput);
+
+// --- Units, shown channels and numbering -----------------------------------------
+bool isLastChannelOfUnit(int output);
+int lastOutputIndex();
+bool isSecondUnitModelA();
+bool isChannelShown(int output, bool wholeSystem);
+bool isRegularInput(int input);
+int mapInputDisplayIndex(int input);
+QString channelLabel(int output);

@@ -1,0 +1,148 @@
+#include "device/UndoHistory.h"
+
+#include "device/ParameterImage.h"
+
+#include <QDebug>
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct ByteRange {
+    int offset;
+    int length;
+};
+
+// Bands, crossover entry and mode byte: what a snapshot compares and restores.
+constexpr ByteRange kOutputEqRanges[] = {
+    {0, kOutputEqBands * 8}, {OutputOffset::Crossover, 8}, {OutputOffset::EqMode, 1}};
+constexpr ByteRange kInputEqRanges[] = {
+    {0, kInputEqBands * 8}, {InputOffset::Crossover, 8}, {InputOffset::EqMode, 1}};
+
+struct HistoryKind {
+    ChannelHistory *histories;
+    const int *linkGroups;
+    int count;
+    int recordSize;
+    const ByteRange *ranges;
+    int rangeCount;
+    quint8 *(*record)(int channel);
+
+    bool valid(int channel) const { return channel >= 0 && channel < count; }
+
+    bool sameState(const quint8 *a, const quint8 *b) const
+    {
+        for (int r = 0; r < rangeCount; ++r)
+            if (std::memcmp(a + ranges[r].offset, b + ranges[r].offset, size_t(ranges[r].length)) != 0)
+                return false;
+        return true;
+    }
+};
+
+const HistoryKind &outputs()
+{
+    static const HistoryKind kind{g_outputHistory, g_outputLinkGroup, kOutputCount, kOutputRecordSize,
+                                  kOutputEqRanges, int(std::size(kOutputEqRanges)),
+                                  [](int o) { return g_workImage.outputBytes(o); }};
+    return kind;
+}
+
+const HistoryKind &inputs()
+{
+    static const HistoryKind kind{g_inputHistory, g_inputEqLinkGroup, kInputCount, kInputRecordSize,
+                                  kInputEqRanges, int(std::size(kInputEqRanges)),
+                                  [](int i) { return g_workImage.inputBytes(i); }};
+    return kind;
+}
+
+const quint8 *snapshotBytes(const QByteArray &snapshot)
+{
+    return reinterpret_cast<const quint8 *>(snapshot.constData());
+}
+
+void pushOne(const HistoryKind &kind, int channel)
+{
+    ChannelHistory &h = kind.histories[channel];
+    const quint8 *current = kind.record(channel);
+    for (const QByteArray &snapshot : h.snapshots)
+        if (kind.sameState(snapshotBytes(snapshot), current))
+            return;
+    if (h.snapshots.size() >= kHistoryDepth)
+        h.snapshots.removeFirst();
+    h.snapshots.append(QByteArray(reinterpret_cast<const char *>(current), kind.recordSize));
+    h.position = h.snapshots.size() - 1;
+}
+
+void apply(const HistoryKind &kind, int channel)
+{
+    if (!kind.valid(channel))
+        return;
+    const ChannelHistory &h = kind.histories[channel];
+    // An empty or stale position has nothing to restore.
+    if (h.position < 0 || h.position >= h.snapshots.size())
+        return;
+    const QByteArray &snapshot = h.snapshots.at(h.position);
+    if (snapshot.size() != kind.recordSize)
+        return;
+    quint8 *target = kind.record(channel);
+    for (int r = 0; r < kind.rangeCount; ++r) {
+        const ByteRange &range = kind.ranges[r];
+        std::memcpy(target + range.offset, snapshotBytes(snapshot) + range.offset, size_t(range.length));
+    }
+}
+
+bool canStep(const ChannelHistory &h, bool forward)
+{
+    return forward ? h.position < h.snapshots.size() - 1 : h.position > 0;
+}
+
+void push(const HistoryKind &kind, int channel)
+{
+    if (!kind.valid(channel))
+        return;
+    pushOne(kind, channel);
+    for (int other = 0; other < kind.count; ++other)
+        if (other != channel && kind.linkGroups[other] == kind.linkGroups[channel])
+            pushOne(kind, other);
+}
+
+bool step(const HistoryKind &kind, int channel, bool forward)
+{
+    if (!kind.valid(channel) || !canStep(kind.histories[channel], forward))
+        return false;
+    const int delta = forward ? 1 : -1;
+    ChannelHistory &h = kind.histories[channel];
+    h.position += delta;
+    apply(kind, channel);
+    if (forward)
+        qDebug() << "~~~~~~~向前~~~~~~~" << h.position << h.snapshots.size();
+    for (int other = 0; other < kind.count; ++other) {
+        if (other == channel || kind.linkGroups[other] != kind.linkGroups[channel])
+            continue;
+        if (!canStep(kind.histories[other], forward))
+            continue;
+        kind.histories[other].position += delta;
+        apply(kind, other);
+    }
+    return true;
+}
+
+void clear(const HistoryKind &kind)
+{
+    for (int c = 0; c < kind.count; ++c) {
+        kind.histories[c].snapshots.clear();
+        kind.histories[c].position = 0;
+    }
+}
+
+} // namespace
+
+void pushOutputHistory(int output) { push(outputs(), output); }
+void pushInputHistory(int input) { push(inputs(), input); }
+bool stepOutputHistory(int output, bool forward) { return step(outputs(), output, forward); }
+bool stepInputHistory(int input, bool forward) { return step(inputs(), input, forward); }
+void applyOutputSnapshot(int output) { apply(outputs(), output); }
+void applyInputSnapshot(int input) { apply(inputs(), input); }
+void clearOutputHistory() { clear(outputs()); }
+void clearInputHistory() { clear(inputs()); }
