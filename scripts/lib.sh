@@ -34,10 +34,11 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [CMAKE ARGS...]: configure DIR with Ninja and build it.
+# build_tree DIR TARGET [CMAKE ARGS...]: configure DIR with Ninja and build
+# TARGET ("all" for everything).
 build_tree() {
-  local dir=$1
-  shift
+  local dir=$1 target=$2
+  shift 2
   cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$JOBS"
+  cmake --build "$dir" -j "$JOBS" --target "$target"
 }

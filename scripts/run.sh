@@ -10,7 +10,7 @@ export HARLO_DEVICE="${HARLO_DEVICE-simulator}"
 say "Packages"
 ensure_packages "${BUILD_PACKAGES[@]}"
 say "Build"
-build_tree build -DHARLO_BUILD_TESTS=OFF -DHARLO_BUILD_BENCH=OFF
+build_tree build HarloControl
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "warning: no DISPLAY is set; the program needs a desktop session to show its window." >&2
 fi

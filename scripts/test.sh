@@ -14,7 +14,7 @@ FAILED=()
 run_tests() {
   local name=$1
   shift
-  if ! ctest "$@" -j "$JOBS" --output-on-failure; then
+  if ! ctest "$@" -j "$JOBS" --output-on-failure --no-tests=error; then
     FAILED+=("$name")
   fi
 }
@@ -26,7 +26,7 @@ stage_packages() {
 
 stage_build() {
   say "Build (build/)"
-  build_tree build
+  build_tree build all -DHARLO_BUILD_TESTS=ON -DHARLO_BUILD_BENCH=ON -DHARLO_SANITIZE=OFF -DHARLO_CORE_ONLY=OFF
 }
 
 stage_tests() {
@@ -38,7 +38,7 @@ stage_tests() {
 stage_x11_tests() {
   say "Tests (Xvfb)"
   if ! xvfb-run -a -s "-screen 0 1920x1080x24" \
-      env -u QT_QPA_PLATFORM ctest --test-dir build -L x11 --output-on-failure; then
+      env -u QT_QPA_PLATFORM ctest --test-dir build -L x11 --output-on-failure --no-tests=error; then
     FAILED+=(x11-tests)
   fi
 }
@@ -46,7 +46,7 @@ stage_x11_tests() {
 # The core (Qt Core only) under AddressSanitizer and UndefinedBehaviorSanitizer.
 stage_asan() {
   say "Build (build-asan/, ASan + UBSan, core only)"
-  build_tree build-asan -DHARLO_SANITIZE=ON -DHARLO_CORE_ONLY=ON -DHARLO_BUILD_BENCH=OFF \
+  build_tree build-asan all -DHARLO_SANITIZE=ON -DHARLO_CORE_ONLY=ON -DHARLO_BUILD_TESTS=ON -DHARLO_BUILD_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=Debug
   say "Tests (ASan + UBSan)"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
