@@ -1,9 +1,81 @@
-#include <QApplication>
+#include "app/SetLanguage.h"
+#include "app/SplashScreen.h"
+#include "app/Theme.h"
+#include "app/Zentor.h"
+#include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LauncherArguments.h"
 #include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QTextCodec>
+#include <QTimer>
+
+namespace {
+
+void computeScaleForScreen(int storedScreenIndex)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const int chosen = chooseScreenIndex(storedScreenIndex, screens.size(),
+                                         screens.indexOf(QGuiApplication::primaryScreen()));
+    if (chosen < 0)
+        return;
+    const QScreen *screen = screens.at(chosen);
+    const QRect area = screen->availableGeometry();
+    g_uiScale = computeUiScale(screen->logicalDotsPerInch(), area.width(), area.height());
+}
+
+void applyLanguage()
+{
+    SetLanguage *language = SetLanguage::instance();
+    g_languageCode = SettingsStore::resolveLanguageCode(g_languageCode, QLocale::system().language());
+    if (g_languageCode != 2)
+        language->setLanguage(g_languageCode);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+
     initParameterImage();
-    return 0;
+
+    const int screenIndex = SettingsStore::lastScreenIndex();
+    g_delayDistanceMode = SettingsStore::delayDistanceMode() ? 1 : 0;
+    computeScaleForScreen(screenIndex);
+
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    QCoreApplication::setOrganizationName(g_makerName);
+    QCoreApplication::setOrganizationDomain(g_makerWebAddress);
+    QCoreApplication::setApplicationName(g_productName);
+
+    g_languageCode = SettingsStore::languageCode();
+    g_themeIndex = SettingsStore::themeIndex();
+    applyTheme(g_themeIndex);
+    applyLanguage();
+
+    LauncherArguments::fromArguments(QCoreApplication::arguments()).apply();
+
+    SplashScreen *splash = new SplashScreen;
+    splash->raise();
+    splash->show();
+    splash->textLabel()->show();
+    QCoreApplication::processEvents();
+
+    Zentor window;
+    app.installEventFilter(&window);
+    window.show();
+    splash->finish(&window);
+    splash->deleteLater();
+
+    QTimer::singleShot(1500, &window, &Zentor::SLOT_AutoConnectUSB);
+
+    return app.exec();
 }

@@ -1,0 +1,26 @@
+#include "device/DisplayScale.h"
+
+#include <cmath>
+
+float g_uiScale = 1.0f;
+
+float computeUiScale(double logicalDpi, int availableWidth, int availableHeight)
+{
+    float s = float(logicalDpi / 96.0);
+    if (!std::isfinite(s))
+        return kMinUiScale;
+    while (s > kMinUiScale && (kDesignWidth * s >= availableWidth || kDesignHeight * s >= availableHeight))
+        s -= kScaleStep;
+    return s < kMinUiScale ? kMinUiScale : s;
+}
+
+int chooseScreenIndex(int storedIndex, int screenCount, int primaryIndex)
+{
+    if (storedIndex >= 0 && storedIndex < screenCount)
+        return storedIndex;
+    for (int i = 0; i < screenCount; ++i) {
+        if (i != primaryIndex)
+            return i;
+    }
+    return screenCount > 0 ? primaryIndex : -1;
+}

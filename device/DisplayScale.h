@@ -1,0 +1,22 @@
+#pragma once
+// The interface scale: every pixel, font and image size is multiplied by
+// g_uiScale. Start-up fixes it once from the chosen screen.
+
+// 1.0 until start-up computes it; widget tests set it themselves.
+extern float g_uiScale;
+
+// Design size of the main window.
+constexpr int kDesignWidth = 2258;
+constexpr int kDesignHeight = 1322;
+constexpr float kScaleStep = 0.05f;
+// Smallest scale handed out, so an empty or tiny screen area never gives a
+// zero or negative size.
+constexpr float kMinUiScale = 0.1f;
+
+// dpi / 96, stepped down by kScaleStep until the design size fits strictly
+// inside the available area.
+float computeUiScale(double logicalDpi, int availableWidth, int availableHeight);
+
+// The stored screen index when it names a screen; otherwise the first
+// non-primary screen, or the primary one when it is alone. -1 without screens.
+int chooseScreenIndex(int storedIndex, int screenCount, int primaryIndex);

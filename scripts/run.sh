@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the missing Debian packages, builds in build/ and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+# Which amplifier to talk to; empty means the real one over USB.
+export HARLO_DEVICE="${HARLO_DEVICE-simulator}"
+
+say "Packages"
+ensure_packages "${BUILD_PACKAGES[@]}"
+say "Build"
+build_tree build HarloControl
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "warning: no DISPLAY is set; the program needs a desktop session to show its window." >&2
+fi
+say "Starting HarloControl"
+exec ./build/app/HarloControl "$@"

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs the missing test dependencies, builds and runs every test headless.
+# Stages run in order; a failing build stops at once, failing tests are
+# reported at the end and make the script exit non-zero.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+FAILED=()
+
+# run_tests NAME CTEST-ARGS...: one ctest run; a failure is remembered.
+run_tests() {
+  local name=$1
+  shift
+  if ! ctest "$@" -j "$JOBS" --output-on-failure --no-tests=error; then
+    FAILED+=("$name")
+  fi
+}
+
+stage_packages() {
+  say "Packages"
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+}
+
+stage_build() {
+  say "Build (build/)"
+  build_tree build all -DHARLO_BUILD_TESTS=ON -DHARLO_BUILD_BENCH=ON -DHARLO_SANITIZE=OFF -DHARLO_CORE_ONLY=OFF
+}
+
+stage_tests() {
+  say "Tests (offscreen)"
+  run_tests tests --test-dir build -LE x11
+}
+
+# Tests that need a real X server, under a private Xvfb.
+stage_x11_tests() {
+  say "Tests (Xvfb)"
+  if ! xvfb-run -a -s "-screen 0 1920x1080x24" \
+      env -u QT_QPA_PLATFORM ctest --test-dir build -L x11 --output-on-failure --no-tests=error; then
+    FAILED+=(x11-tests)
+  fi
+}
+
+# The core (Qt Core only) under AddressSanitizer and UndefinedBehaviorSanitizer.
+stage_asan() {
+  say "Build (build-asan/, ASan + UBSan, core only)"
+  build_tree build-asan all -DHARLO_SANITIZE=ON -DHARLO_CORE_ONLY=ON -DHARLO_BUILD_TESTS=ON -DHARLO_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug
+  say "Tests (ASan + UBSan)"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_tests asan-tests --test-dir build-asan
+}
+
+main() {
+  stage_packages
+  stage_build
+  stage_tests
+  stage_x11_tests
+  stage_asan
+  say "Summary"
+  if [ ${#FAILED[@]} -ne 0 ]; then
+    echo "FAILED: ${FAILED[*]}"
+    exit 1
+  fi
+  echo "All test stages passed."
+}
+
+main "$@"

@@ -1,0 +1,74 @@
+// themegen: paints the theme images of the manifest into PNG files and
+// writes a resource file that maps them to ":/Theme/<Theme>/<path>".
+//
+//   themegen <manifest.tsv> <output folder> <qrc name>
+
+#include "ThemeImagePainter.h"
+#include "ThemeManifest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "themegen: " << message << '\n';
+    return 1;
+}
+
+QString xmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Painting text needs a GUI application but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return fail(QStringLiteral("usage: themegen <manifest.tsv> <output folder> <qrc name>"));
+
+    QFile manifestFile(args.at(1));
+    if (!manifestFile.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1").arg(args.at(1)));
+    ThemeManifest manifest;
+    QString error;
+    if (!manifest.parse(QString::fromUtf8(manifestFile.readAll()), &error))
+        return fail(QStringLiteral("%1: %2").arg(args.at(1), error));
+
+    const QDir out(args.at(2));
+    QString qrc;
+    QTextStream xml(&qrc);
+    xml << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n";
+    for (const QString &theme : ThemeManifest::themes()) {
+        xml << "  <qresource prefix=\"/Theme/" << theme << "\">\n";
+        for (const ManifestImage &image : manifest.images()) {
+            if (image.theme != theme)
+                continue;
+            const QString file = theme + QLatin1Char('/') + image.path + QStringLiteral(".png");
+            const QString target = out.filePath(file);
+            QDir().mkpath(QFileInfo(target).path());
+            if (!ThemeImagePainter::paint(image).save(target, "PNG"))
+                return fail(QStringLiteral("cannot write %1").arg(target));
+            xml << "    <file alias=\"" << xmlEscaped(image.path) << "\">" << xmlEscaped(file) << "</file>\n";
+        }
+        xml << "  </qresource>\n";
+    }
+    xml << "</RCC>\n";
+    xml.flush();
+
+    QSaveFile qrcFile(out.filePath(args.at(3)));
+    if (!qrcFile.open(QIODevice::WriteOnly) || qrcFile.write(qrc.toUtf8()) < 0 || !qrcFile.commit())
+        return fail(QStringLiteral("cannot write %1").arg(qrcFile.fileName()));
+    return 0;
+}
