@@ -26,21 +26,6 @@ void copyBounded(quint8 *dest, int n, const quint8 *src, int srcSize, int from)
 
 int unitIndex(quint8 unit) { return unit == 2 ? 1 : 0; }
 
-// Bytes of the shadow system block behind a writable system id; -1 for ids
-// whose payload is not an item.
-int systemItemOffset(int id)
-{
-    switch (id) {
-    case 2: return 0;
-    case 5: return 8;
-    case 6: return 16;
-    case 7: return 24;
-    case 8: return 32;
-    case 10: return 48;
-    default: return -1;
-    }
-}
-
 void fillRecordPayload(const quint8 *h, quint8 *payload, int length, bool output)
 {
     const int channels = output ? kUnitOutputs : kUnitInputs;
@@ -81,8 +66,8 @@ void fillSystemPayload(const quint8 *h, quint8 *payload, int length)
     } else if (id == 54) {
         if (length > 0)
             payload[0] = g_upgradeOptionByte;
-    } else if (systemItemOffset(id) >= 0) {
-        std::memcpy(payload, shadow.bytes + systemItemOffset(id), size_t(n));
+    } else if (DeviceFrame::systemItemOffset(id) >= 0) {
+        std::memcpy(payload, shadow.bytes + DeviceFrame::systemItemOffset(id), size_t(n));
     }
 }
 

@@ -13,6 +13,20 @@ quint8 checksum(const quint8 *frame, int payloadLength)
     return x;
 }
 
+int systemItemOffset(int id)
+{
+    switch (id) {
+    case 2: return 0;
+    case 5: return 8;
+    case 6: return 16;
+    case 7: return 24;
+    case 8: return 32;
+    case 52: return 40;
+    case 10: return 48;
+    default: return -1;
+    }
+}
+
 void seal(quint8 *frame, int payloadLength)
 {
     frame[HeaderSize + payloadLength] = checksum(frame, payloadLength);
