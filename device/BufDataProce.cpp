@@ -85,6 +85,15 @@ void blockFromQueue(ByteQueue &part, quint8 *payload, int length, int n)
     std::memcpy(payload, taken.constData(), size_t(std::min(length, int(taken.size()))));
 }
 
+// A data command: a block of n bytes, or the last block with count bytes.
+void dataBlock(ByteQueue &part, quint8 *payload, int length, int n, bool lastBlock, int count)
+{
+    if (lastBlock)
+        lastBlockFromQueue(part, payload, length, count);
+    else
+        blockFromQueue(part, payload, length, n);
+}
+
 } // namespace
 
 BufDataProce::BufDataProce(QObject *parent) : QObject(parent) {}
@@ -128,10 +137,7 @@ void BufDataProce::fillUpgradePayload(const quint8 *h, quint8 *payload, int leng
         blockFromQueue(panelPart, payload, length, 4);
         break;
     case 0x32:
-        if (lastBlock)
-            lastBlockFromQueue(panelPart, payload, length, count);
-        else
-            blockFromQueue(panelPart, payload, length, kFirmwareBlock);
+        dataBlock(panelPart, payload, length, kFirmwareBlock, lastBlock, count);
         break;
     case 0x33:
         payload[0] = a2b ? g_a2bChecksum : g_panChecksum;
@@ -141,10 +147,7 @@ void BufDataProce::fillUpgradePayload(const quint8 *h, quint8 *payload, int leng
         break;
     case 0x37:
     case 0x38:
-        if (lastBlock)
-            lastBlockFromQueue(g_firmwareTarget00, payload, length, count);
-        else
-            blockFromQueue(g_firmwareTarget00, payload, length, length);
+        dataBlock(g_firmwareTarget00, payload, length, length, lastBlock, count);
         break;
     case 0x39:
         payload[0] = g_mcuChecksum;

@@ -117,6 +117,14 @@ struct SimulatedAmplifier::Private {
     quint8 kinds = 0;
     ReceivedPart mcu, dsp, pan, a2b;
 
+    QByteArray recordCopy(int block, int unit, int group, int channel)
+    {
+        QMutexLocker lock(&mutex);
+        int size = 0;
+        const quint8 *r = units[unit == 2 ? 1 : 0].record(block, group, channel, &size);
+        return r ? QByteArray(reinterpret_cast<const char *>(r), size) : QByteArray();
+    }
+
     bool secondUnitLinked() const { return secondModel != 0 && polls[0] >= linkAfterPolls; }
 
     void notify(bool arrived)
@@ -577,18 +585,12 @@ void SimulatedAmplifier::clearRecords()
 
 QByteArray SimulatedAmplifier::inputRecord(int unit, int group, int channel) const
 {
-    QMutexLocker lock(&d->mutex);
-    int size = 0;
-    const quint8 *r = d->units[unit == 2 ? 1 : 0].record(BlockInput, group, channel, &size);
-    return r ? QByteArray(reinterpret_cast<const char *>(r), size) : QByteArray();
+    return d->recordCopy(BlockInput, unit, group, channel);
 }
 
 QByteArray SimulatedAmplifier::outputRecord(int unit, int group, int channel) const
 {
-    QMutexLocker lock(&d->mutex);
-    int size = 0;
-    const quint8 *r = d->units[unit == 2 ? 1 : 0].record(BlockOutput, group, channel, &size);
-    return r ? QByteArray(reinterpret_cast<const char *>(r), size) : QByteArray();
+    return d->recordCopy(BlockOutput, unit, group, channel);
 }
 
 QByteArray SimulatedAmplifier::presetName(int unit, int group) const

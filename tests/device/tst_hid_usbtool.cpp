@@ -4,6 +4,7 @@
 #include "device/HID_UsbTool.h"
 #include "device/HidHotplugMonitor.h"
 #include "device/HidTransport.h"
+#include "device/HidapiTransport.h"
 
 namespace {
 
@@ -163,6 +164,19 @@ private slots:
         QVERIFY(tool.reconnectDevice());
         QCOMPARE(m_fake->opened, (QStringList{"/dev/hidraw3", "/dev/hidraw3"}));
         QCOMPARE(int(g_usbConnected), 1);
+    }
+
+    void hidapiRefusesAPathItDoesNotList()
+    {
+        // Whatever hidraw nodes this machine has, none is opened unless it
+        // enumerates with the product's three ids.
+        HidapiTransport hidapi;
+        for (const HidDeviceInfo &info : hidapi.enumerate())
+            QCOMPARE(info.vendorId, quint16(0x0483));
+        QCOMPARE(hidapi.open("/dev/null"), HidResult::NotMatching);
+        QVERIFY(!hidapi.isOpen());
+        quint8 report[65] = {};
+        QCOMPARE(hidapi.writeReport(report, 100), HidResult::NotOpen);
     }
 
     void notificationComesFromTheTransport()
