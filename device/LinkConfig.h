@@ -1,0 +1,22 @@
+#pragma once
+// Fixed values of the USB link: the product's ids, the report size and the
+// time limits of the transfer cycle. Kept beside Config.h so the link's
+// numbers are found in one place.
+
+#include <QtGlobal>
+
+namespace LinkConfig {
+// The amplifier answers to these three ids only; a device reporting any
+// other release (0x0201, say) is not this product.
+constexpr quint16 vendorId = 0x0483;
+constexpr quint16 productId = 0x5750;
+constexpr quint16 releaseNumber = 0x0200;
+
+// Report ID 0 and 64 data bytes, both ways.
+constexpr int reportSize = 65;
+constexpr int reportDataSize = 64;
+
+// Time limits of one cycle (milliseconds).
+constexpr int writeTimeoutMs = 100;
+constexpr int receiveLimitMs = 8000;
+}

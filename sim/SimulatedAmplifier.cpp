@@ -1,0 +1,662 @@
+#include "sim/SimulatedAmplifier.h"
+
+#include "device/Config.h"
+#include "device/DeviceFrame.h"
+#include "device/HidHotplugMonitor.h"
+#include "device/LinkConfig.h"
+#include "sim/SimulatedUnit.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QWaitCondition>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+using namespace DeviceFrame;
+
+constexpr quint8 kStatusRejected = 'E';
+constexpr int kStatusPayloadSize = 40;
+constexpr int kVersionPayloadSize = 16;
+constexpr int kReadOnlyOffset = 56;
+constexpr int kReadOnlySize = 48;
+constexpr int kSplitLead = 64 - 10;
+constexpr quint32 kMaxDspImage = 0x40000;
+constexpr quint8 kFirmwareChecksumSeed = 0x12;
+
+QByteArray modelId(char model)
+{
+    switch (model) {
+    case 'A': return "KVRS-AV1.00";
+    case 'D': return "KVRS-DV1.00";
+    default: return "KVRS-CV1.00";
+    }
+}
+
+struct PendingFault {
+    SimulatedAmplifier::Fault fault;
+    bool thenValid;
+};
+
+struct PendingReport {
+    QByteArray bytes;   // 65 bytes
+    qint64 dueMs;
+};
+
+// A part received in upgrade mode.
+struct ReceivedPart {
+    QByteArray data;
+    qint64 announcedSize = -1;
+    QByteArray image() const { return announcedSize >= 0 ? data.left(int(announcedSize)) : data; }
+    quint8 checksum() const
+    {
+        quint8 x = kFirmwareChecksumSeed;
+        for (char c : image())
+            x ^= quint8(c);
+        return x;
+    }
+};
+
+bool isEnterPattern(const quint8 *data)
+{
+    for (int i = 0; i < LinkConfig::reportDataSize; ++i)
+        if (data[i] != Config::upgradeEnterPattern[i % 2])
+            return false;
+    return true;
+}
+
+QByteArray reply(const quint8 *request, quint8 status, const QByteArray &payload = QByteArray())
+{
+    QByteArray f(HeaderSize + payload.size() + 2, '\0');
+    quint8 *p = reinterpret_cast<quint8 *>(f.data());
+    p[0] = p[1] = p[2] = Sync;
+    p[3] = Start;
+    p[Op] = status;
+    std::memcpy(p + Unit, request + Unit, 5);
+    p[LengthLo] = quint8(payload.size() & 0xFF);
+    p[LengthHi] = quint8(payload.size() >> 8);
+    std::memcpy(p + HeaderSize, payload.constData(), size_t(payload.size()));
+    seal(p, payload.size());
+    return f;
+}
+
+} // namespace
+
+const QString SimulatedAmplifier::devicePath = QStringLiteral("sim:harlo-0");
+
+struct SimulatedAmplifier::Private {
+    mutable QMutex mutex;
+    QWaitCondition replyReady;
+    QElapsedTimer clock;
+
+    SimulatedUnit units[2];
+    char secondModel = 0;
+    int linkAfterPolls = 0;
+    int polls[2] = {0, 0};
+    int resets = 0;
+
+    bool present = true;
+    bool open = false;
+    QByteArray rx;
+    QList<PendingReport> tx;
+    QList<QByteArray> reports;
+    QList<QByteArray> frames;
+    QList<PendingFault> faults;
+    QByteArray noise;
+    int replyDelayMs = 0;
+    int unplugCountdown = 0;
+    QList<QPointer<HidHotplugMonitor>> monitors;
+
+    bool upgradeMode = false;
+    bool upgradeDone = false;
+    quint8 kinds = 0;
+    ReceivedPart mcu, dsp, pan, a2b;
+
+    QByteArray recordCopy(int block, int unit, int group, int channel)
+    {
+        QMutexLocker lock(&mutex);
+        int size = 0;
+        const quint8 *r = units[unit == 2 ? 1 : 0].record(block, group, channel, &size);
+        return r ? QByteArray(reinterpret_cast<const char *>(r), size) : QByteArray();
+    }
+
+    bool secondUnitLinked() const { return secondModel != 0 && polls[0] >= linkAfterPolls; }
+
+    void notify(bool arrived)
+    {
+        for (const QPointer<HidHotplugMonitor> &m : qAsConst(monitors)) {
+            if (!m)
+                continue;
+            QMetaObject::invokeMethod(m, [m, arrived] {
+                if (arrived)
+                    emit m->deviceArrived(devicePath);
+                else
+                    emit m->deviceRemoved(devicePath);
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    void vanish()
+    {
+        present = false;
+        open = false;
+        rx.clear();
+        tx.clear();
+        replyReady.wakeAll();
+        notify(false);
+    }
+
+    // Cuts a byte stream into reports, all due after the reply delay.
+    void send(const QByteArray &stream)
+    {
+        const qint64 due = clock.elapsed() + replyDelayMs;
+        for (int at = 0; at < stream.size(); at += LinkConfig::reportDataSize) {
+            QByteArray r(LinkConfig::reportSize, '\0');
+            const QByteArray part = stream.mid(at, LinkConfig::reportDataSize);
+            std::memcpy(r.data() + 1, part.constData(), size_t(part.size()));
+            tx.append({r, due});
+        }
+        replyReady.wakeAll();
+    }
+
+    void take(const quint8 *data)
+    {
+        reports.append(QByteArray(reinterpret_cast<const char *>(data), LinkConfig::reportDataSize));
+        if (isEnterPattern(data)) {
+            upgradeMode = true;   // the pattern is not a frame and gets no reply
+            return;
+        }
+        rx.append(reinterpret_cast<const char *>(data), LinkConfig::reportDataSize);
+        extractFrames();
+    }
+
+    void extractFrames()
+    {
+        for (;;) {
+            const int sync = rx.indexOf(QByteArray::fromHex("6F6F6FEE"));
+            if (sync < 0) {
+                rx = rx.right(3);   // a sync may straddle two reports
+                return;
+            }
+            rx.remove(0, sync);
+            if (rx.size() < HeaderSize)
+                return;
+            const int total = payloadLength(reinterpret_cast<const quint8 *>(rx.constData())) + OverheadSize;
+            if (total > MaxSize) {
+                rx.remove(0, 4);   // no request is this long: hunt on
+                continue;
+            }
+            if (rx.size() < total)
+                return;
+            const QByteArray frame = rx.left(total);
+            rx.remove(0, total);
+            answer(frame);
+            if (!present)
+                return;
+        }
+    }
+
+    void answer(const QByteArray &frame)
+    {
+        frames.append(frame);
+        if (unplugCountdown > 0 && --unplugCountdown == 0) {
+            vanish();
+            return;
+        }
+        const quint8 *f = reinterpret_cast<const quint8 *>(frame.constData());
+        const int length = payloadLength(f);
+        if (f[HeaderSize + length] != checksum(f, length) || f[HeaderSize + length + 1] != End) {
+            send(noise + reply(f, StatusResend));
+            return;
+        }
+        const PendingFault fault = faults.isEmpty() ? PendingFault{Fault(-1), false} : faults.takeFirst();
+        switch (fault.fault) {
+        case Fault::NoReply:
+            return;
+        case Fault::Resend:
+            send(noise + reply(f, StatusResend));
+            return;
+        default:
+            break;
+        }
+        const QByteArray good = upgradeMode ? executeUpgrade(f) : execute(f);
+        QByteArray out = good;
+        if (fault.fault == Fault::BadChecksum)
+            out[out.size() - 2] = char(out.at(out.size() - 2) ^ 0x01);
+        else if (fault.fault == Fault::BadEndByte)
+            out[out.size() - 1] = char(0xAB);
+        else if (fault.fault == Fault::SplitReply)
+            out.prepend(QByteArray(kSplitLead, '\0'));
+        send(noise + out);
+        if (fault.thenValid && out != good)
+            send(good);
+    }
+
+    QByteArray execute(const quint8 *f)
+    {
+        const int unit = f[Unit];
+        if (unit < 1 || unit > 2)
+            return reply(f, kStatusRejected);
+        if (unit == 2 && !secondModel)
+            return reply(f, StatusDone);   // nothing chained: taken, no effect
+        SimulatedUnit &u = units[unit - 1];
+        if (f[Block] == BlockSystem)
+            return f[Op] == OpRead ? readSystem(f, u) : writeSystem(f, u);
+        int size = 0;
+        quint8 *record = u.record(f[Block], f[Group], f[Id], &size);
+        if (!record)
+            return reply(f, kStatusRejected);
+        const int length = payloadLength(f);
+        if (f[Op] == OpRead) {
+            if (f[Entry] == WholeRecord || f[Entry] == 0)
+                return reply(f, StatusData, QByteArray(reinterpret_cast<const char *>(record), size));
+            if (f[Entry] * 8 + 8 > size)
+                return reply(f, kStatusRejected);
+            return reply(f, StatusData, QByteArray(reinterpret_cast<const char *>(record) + f[Entry] * 8, 8));
+        }
+        const int offset = f[Entry] * 8;
+        if (f[Op] != OpWrite || offset + length > size)
+            return reply(f, kStatusRejected);
+        std::memcpy(record + offset, f + HeaderSize, size_t(length));
+        return reply(f, StatusDone);
+    }
+
+    quint8 *nameOf(SimulatedUnit &u, int group)
+    {
+        if (group == 0)
+            return u.liveName;
+        return group <= kPresetSlots ? u.presets[group - 1].name : nullptr;
+    }
+
+    QByteArray statusPayload(int unit)
+    {
+        const SimulatedUnit &u = units[unit - 1];
+        QByteArray p(kStatusPayloadSize, '\0');
+        std::memcpy(p.data(), u.system, 16);
+        if (unit == 1) {
+            const bool linked = secondUnitLinked();
+            p[17] = p[18] = char(linked ? 1 : 0);
+        } else {
+            p[17] = p[18] = 0;
+        }
+        p[22] = char(u.temperature);
+        std::memcpy(p.data() + 23, u.lamps, sizeof u.lamps);
+        return p;
+    }
+
+    QByteArray readSystem(const quint8 *f, SimulatedUnit &u)
+    {
+        const int id = f[Id];
+        const char *sys = reinterpret_cast<const char *>(u.system);
+        switch (id) {
+        case 0: {
+            const quint8 *name = nameOf(u, f[Group]);
+            if (!name)
+                return reply(f, kStatusRejected);
+            return reply(f, StatusData, QByteArray(reinterpret_cast<const char *>(name), kPresetNameSize));
+        }
+        case 3: {
+            const int unit = f[Unit];
+            const QByteArray p = statusPayload(unit);
+            ++polls[unit - 1];   // counted after answering, so the first poll shows no link
+            return reply(f, StatusData, p);
+        }
+        case 4:
+            return reply(f, StatusData, u.firmwareId.leftJustified(kVersionPayloadSize, '\0', true));
+        case 18:
+            return reply(f, StatusData, QByteArray(sys + kReadOnlyOffset, kReadOnlySize));
+        default: {
+            const int offset = systemItemOffset(id);
+            return reply(f, StatusData, offset < 0 ? QByteArray(8, '\0') : QByteArray(sys + offset, 8));
+        }
+        }
+    }
+
+    QByteArray writeSystem(const quint8 *f, SimulatedUnit &u)
+    {
+        const int id = f[Id];
+        const int length = payloadLength(f);
+        const quint8 *payload = f + HeaderSize;
+        if (id == 0) {
+            quint8 *name = nameOf(u, f[Group]);
+            if (!name)
+                return reply(f, kStatusRejected);
+            std::memcpy(name, payload, size_t(qMin(length, kPresetNameSize)));
+        } else if (id == 96) {
+            ++resets;
+            u.reset(f[Unit]);
+            u.firmwareId = f[Unit] == 1 ? modelId('C') : modelId(secondModel);
+        } else if (systemItemOffset(id) >= 0) {
+            std::memcpy(u.system + systemItemOffset(id), payload, size_t(qMin(length, 8)));
+        }
+        return reply(f, StatusDone);
+    }
+
+    QByteArray executeUpgrade(const quint8 *f)
+    {
+        const int length = payloadLength(f);
+        const quint8 *p = f + HeaderSize;
+        ReceivedPart &panel = f[Entry] == 0x10 ? a2b : pan;
+        auto sizeField = [&](ReceivedPart &part) {
+            part.data.clear();
+            part.announcedSize = length >= 4 ? qFromLittleEndian<quint32>(p) : 0;
+        };
+        const QByteArray data(reinterpret_cast<const char *>(p), length);
+        switch (f[Id]) {
+        case 0x36:
+            kinds |= length > 0 ? p[0] : 0;
+            break;
+        case 0x3A:
+            dsp.data.clear();
+            break;
+        case 0x3B: {
+            if (length < 4)
+                return reply(f, kStatusRejected);
+            const quint32 address = qFromLittleEndian<quint32>(p);
+            if (address > kMaxDspImage)
+                return reply(f, kStatusRejected);
+            const QByteArray block = data.mid(4);
+            if (dsp.data.size() < int(address) + block.size())
+                dsp.data.resize(int(address) + block.size());
+            std::memcpy(dsp.data.data() + address, block.constData(), size_t(block.size()));
+            break;
+        }
+        case 0x37:
+            sizeField(mcu);
+            break;
+        case 0x38:
+            mcu.data.append(data);
+            break;
+        case 0x31:
+            sizeField(panel);
+            break;
+        case 0x32:
+            panel.data.append(data);
+            break;
+        case 0x33:
+            if (length < 1 || p[0] != panel.checksum())
+                return reply(f, kStatusRejected);
+            break;
+        case 0x39:
+            if (mcu.announcedSize >= 0 && (length < 1 || p[0] != mcu.checksum()))
+                return reply(f, kStatusRejected);
+            upgradeDone = true;
+            upgradeMode = false;
+            break;
+        default:
+            return reply(f, kStatusRejected);
+        }
+        return reply(f, StatusDone);
+    }
+};
+
+SimulatedAmplifier::SimulatedAmplifier() : d(std::make_unique<Private>())
+{
+    d->clock.start();
+    for (int u = 0; u < 2; ++u)
+        d->units[u].reset(u + 1);
+    d->units[0].firmwareId = modelId('C');
+}
+
+SimulatedAmplifier::~SimulatedAmplifier() = default;
+
+QList<HidDeviceInfo> SimulatedAmplifier::enumerate()
+{
+    QMutexLocker lock(&d->mutex);
+    if (!d->present)
+        return {};
+    return {{devicePath, LinkConfig::vendorId, LinkConfig::productId, LinkConfig::releaseNumber}};
+}
+
+HidResult SimulatedAmplifier::openMatched(const QString &path)
+{
+    QMutexLocker lock(&d->mutex);
+    if (!d->present || path != devicePath)
+        return HidResult::Error;
+    if (d->open)
+        return HidResult::Busy;
+    d->open = true;
+    return HidResult::Ok;
+}
+
+void SimulatedAmplifier::close()
+{
+    QMutexLocker lock(&d->mutex);
+    d->open = false;
+    d->rx.clear();
+    d->tx.clear();
+    d->replyReady.wakeAll();
+}
+
+bool SimulatedAmplifier::isOpen() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->open;
+}
+
+HidResult SimulatedAmplifier::writeReport(const quint8 *report, int)
+{
+    QMutexLocker lock(&d->mutex);
+    if (!d->present)
+        return HidResult::Error;
+    if (!d->open)
+        return HidResult::NotOpen;
+    d->take(report + 1);
+    return HidResult::Ok;
+}
+
+HidResult SimulatedAmplifier::readReport(quint8 *report, int timeoutMs)
+{
+    QMutexLocker lock(&d->mutex);
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (!d->present)
+            return HidResult::Error;
+        if (!d->open)
+            return HidResult::NotOpen;
+        qint64 wait = deadline.remainingTime();
+        if (!d->tx.isEmpty()) {
+            const qint64 untilDue = d->tx.first().dueMs - d->clock.elapsed();
+            if (untilDue <= 0) {
+                const QByteArray r = d->tx.takeFirst().bytes;
+                std::memcpy(report, r.constData(), LinkConfig::reportSize);
+                return HidResult::Ok;
+            }
+            wait = qMin(wait, untilDue);
+        }
+        if (wait <= 0)
+            return HidResult::Timeout;
+        d->replyReady.wait(&d->mutex, QDeadlineTimer(wait));
+    }
+}
+
+void SimulatedAmplifier::purge()
+{
+    QMutexLocker lock(&d->mutex);
+    d->tx.clear();
+}
+
+HidHotplugMonitor *SimulatedAmplifier::createHotplugMonitor(QObject *parent)
+{
+    auto *monitor = new HidHotplugMonitor(parent);
+    QMutexLocker lock(&d->mutex);
+    d->monitors.append(monitor);
+    return monitor;
+}
+
+void SimulatedAmplifier::setSecondUnit(char model)
+{
+    QMutexLocker lock(&d->mutex);
+    d->secondModel = model;
+    d->units[1].firmwareId = model ? modelId(model) : QByteArray();
+}
+
+void SimulatedAmplifier::setSecondUnitLinkAfterPolls(int polls)
+{
+    QMutexLocker lock(&d->mutex);
+    d->linkAfterPolls = polls;
+    d->polls[0] = 0;
+}
+
+void SimulatedAmplifier::setFirmwareId(int unit, const QByteArray &id)
+{
+    QMutexLocker lock(&d->mutex);
+    d->units[unit == 2 ? 1 : 0].firmwareId = id;
+}
+
+void SimulatedAmplifier::injectFault(Fault fault, int times, bool thenValid)
+{
+    QMutexLocker lock(&d->mutex);
+    for (int i = 0; i < times; ++i)
+        d->faults.append({fault, thenValid});
+}
+
+void SimulatedAmplifier::setNoise(const QByteArray &bytes)
+{
+    QMutexLocker lock(&d->mutex);
+    d->noise = bytes;
+}
+
+void SimulatedAmplifier::setReplyDelay(int ms)
+{
+    QMutexLocker lock(&d->mutex);
+    d->replyDelayMs = ms;
+}
+
+void SimulatedAmplifier::unplugAfterFrames(int n)
+{
+    QMutexLocker lock(&d->mutex);
+    d->unplugCountdown = n;
+}
+
+void SimulatedAmplifier::setLampBytes(int unit, const QByteArray &twelveBytes)
+{
+    QMutexLocker lock(&d->mutex);
+    SimulatedUnit &u = d->units[unit == 2 ? 1 : 0];
+    std::memset(u.lamps, 0, sizeof u.lamps);
+    std::memcpy(u.lamps, twelveBytes.constData(), size_t(qMin(int(sizeof u.lamps), int(twelveBytes.size()))));
+}
+
+void SimulatedAmplifier::setTemperature(int unit, int code)
+{
+    QMutexLocker lock(&d->mutex);
+    d->units[unit == 2 ? 1 : 0].temperature = quint8(code);
+}
+
+void SimulatedAmplifier::unplug()
+{
+    QMutexLocker lock(&d->mutex);
+    if (d->present)
+        d->vanish();
+}
+
+void SimulatedAmplifier::plugIn()
+{
+    QMutexLocker lock(&d->mutex);
+    if (d->present)
+        return;
+    d->present = true;
+    d->notify(true);
+}
+
+QList<QByteArray> SimulatedAmplifier::receivedReports() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->reports;
+}
+
+QList<QByteArray> SimulatedAmplifier::receivedFrames() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->frames;
+}
+
+void SimulatedAmplifier::clearRecords()
+{
+    QMutexLocker lock(&d->mutex);
+    d->reports.clear();
+    d->frames.clear();
+}
+
+QByteArray SimulatedAmplifier::inputRecord(int unit, int group, int channel) const
+{
+    return d->recordCopy(BlockInput, unit, group, channel);
+}
+
+QByteArray SimulatedAmplifier::outputRecord(int unit, int group, int channel) const
+{
+    return d->recordCopy(BlockOutput, unit, group, channel);
+}
+
+QByteArray SimulatedAmplifier::presetName(int unit, int group) const
+{
+    QMutexLocker lock(&d->mutex);
+    const quint8 *name = d->nameOf(d->units[unit == 2 ? 1 : 0], group);
+    return name ? QByteArray(reinterpret_cast<const char *>(name), kPresetNameSize) : QByteArray();
+}
+
+QByteArray SimulatedAmplifier::systemBlock(int unit) const
+{
+    QMutexLocker lock(&d->mutex);
+    return QByteArray(reinterpret_cast<const char *>(d->units[unit == 2 ? 1 : 0].system), kSystemBlockSize);
+}
+
+void SimulatedAmplifier::setSystemByte(int unit, int byte, quint8 value)
+{
+    QMutexLocker lock(&d->mutex);
+    if (byte >= 0 && byte < kSystemBlockSize)
+        d->units[unit == 2 ? 1 : 0].system[byte] = value;
+}
+
+int SimulatedAmplifier::factoryResets() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->resets;
+}
+
+int SimulatedAmplifier::statusPolls(int unit) const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->polls[unit == 2 ? 1 : 0];
+}
+
+bool SimulatedAmplifier::isPresent() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->present;
+}
+
+bool SimulatedAmplifier::inUpgradeMode() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->upgradeMode;
+}
+
+bool SimulatedAmplifier::upgradeFinished() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->upgradeDone;
+}
+
+quint8 SimulatedAmplifier::announcedKinds() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->kinds;
+}
+
+QByteArray SimulatedAmplifier::firmwareImage(int kind) const
+{
+    QMutexLocker lock(&d->mutex);
+    switch (kind) {
+    case 0x01: return d->mcu.image();
+    case 0x02: return d->dsp.image();
+    case 0x04: return d->pan.image();
+    case 0x10: return d->a2b.image();
+    default: return QByteArray();
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// An amplifier in the process, behind the same transport seam as the real
+// one. It speaks the device side of the protocol from its own memory: two
+// units with live records, system items, six preset slots and a firmware
+// identifier each, the status poll with the cascade bits, factory reset and
+// the firmware-upgrade mode. It records every report and frame it receives,
+// and it can be told to misbehave. All members are thread-safe: the worker
+// thread talks to it while a test inspects it.
+
+#include "device/HidTransport.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <memory>
+
+class SimulatedAmplifier : public HidTransport {
+public:
+    enum class Fault {
+        NoReply,      // the frame is taken, nothing comes back
+        BadChecksum,  // the reply's checksum is off by one bit
+        BadEndByte,   // the reply ends in 0xAB
+        Resend,       // 'R' instead of executing the frame
+        SplitReply,   // the reply starts 10 bytes before a report boundary
+    };
+
+    static const QString devicePath;
+
+    SimulatedAmplifier();
+    ~SimulatedAmplifier() override;
+
+    QList<HidDeviceInfo> enumerate() override;
+    void close() override;
+    bool isOpen() const override;
+    HidResult writeReport(const quint8 *report, int timeoutMs) override;
+    HidResult readReport(quint8 *report, int timeoutMs) override;
+    void purge() override;
+    HidHotplugMonitor *createHotplugMonitor(QObject *parent) override;
+
+    // --- Set-up ----------------------------------------------------------
+    // Second unit by model letter 'A', 'C' or 'D'; 0 for none.
+    void setSecondUnit(char model);
+    // The second unit's link bits show only after this many status polls of
+    // unit 1 (0: at once).
+    void setSecondUnitLinkAfterPolls(int polls);
+    void setFirmwareId(int unit, const QByteArray &id);
+    // The next `times` frames meet the fault; with thenValid a corrupted
+    // reply is followed by the correct one in the next report.
+    void injectFault(Fault fault, int times = 1, bool thenValid = false);
+    // Bytes sent before every reply.
+    void setNoise(const QByteArray &bytes);
+    void setReplyDelay(int ms);
+    // The device vanishes as the n-th frame from now arrives (0: never).
+    void unplugAfterFrames(int n);
+    void setLampBytes(int unit, const QByteArray &twelveBytes);
+    void setTemperature(int unit, int code);
+    void unplug();
+    void plugIn();
+
+    // --- Inspection -------------------------------------------------------
+    QList<QByteArray> receivedReports() const;  // the 64 data bytes of each write
+    QList<QByteArray> receivedFrames() const;   // every complete frame taken
+    void clearRecords();
+    QByteArray inputRecord(int unit, int group, int channel) const;
+    QByteArray outputRecord(int unit, int group, int channel) const;
+    QByteArray presetName(int unit, int group) const;   // group 0: live name
+    QByteArray systemBlock(int unit) const;
+    void setSystemByte(int unit, int byte, quint8 value);
+    int factoryResets() const;
+    int statusPolls(int unit) const;
+    bool isPresent() const;
+    bool inUpgradeMode() const;
+    bool upgradeFinished() const;
+    quint8 announcedKinds() const;
+    // The image received for a part by its kind bit (0x01 MCU, 0x02 DSP,
+    // 0x04 PAN, 0x10 A2B); size-announced parts are cut to their size.
+    QByteArray firmwareImage(int kind) const;
+
+protected:
+    HidResult openMatched(const QString &path) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
