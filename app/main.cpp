@@ -7,6 +7,7 @@
 #include "device/LauncherArguments.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "sim/TransportFactory.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     initParameterImage();
+    // The amplifier through hidapi, or the simulator when HARLO_DEVICE asks for it.
+    HidTransport::install(createTransportFromEnvironment());
 
     const int screenIndex = SettingsStore::lastScreenIndex();
     g_delayDistanceMode = SettingsStore::delayDistanceMode() ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "device/HID_UsbTool.h"
 
+#include "device/SettingsStore.h"
+
 #include "device/DeviceFrame.h"
 #include "device/GlobalConstants.h"
 #include "device/HidHotplugMonitor.h"
@@ -18,14 +20,12 @@ quint8 g_linkActive = 0;
 
 namespace {
 
-const QString kPathKey = QStringLiteral("Path");
-const QString kNameKey = QStringLiteral("Name");
+const QString &kPathKey = g_keyPath;
+const QString &kNameKey = g_keyName;
 
-// The "USB" settings area; the shared keys of the settings store replace
-// these literals when it lands.
 QSettings usbSettings()
 {
-    return QSettings(g_settingsOrganisation, QStringLiteral("USB"));
+    return QSettings(g_settingsOrganisation, g_keyUsb);
 }
 
 } // namespace

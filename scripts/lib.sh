@@ -34,6 +34,25 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# install_udev_rule: lets a desktop user open the amplifier without root.
+# Skipped quietly where there is no udev (containers, CI) or no way to root.
+install_udev_rule() {
+  local rule=resources/udev/70-harlo.rules target=/etc/udev/rules.d/70-harlo.rules
+  [ -d /etc/udev/rules.d ] || return 0
+  cmp -s "$rule" "$target" && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "note: not installing $target (needs root)." >&2; return 0; }
+    sudo=(sudo)
+  fi
+  echo "Installing the udev rule $target"
+  "${sudo[@]}" install -m 0644 "$rule" "$target" || return 0
+  if command -v udevadm >/dev/null 2>&1; then
+    "${sudo[@]}" udevadm control --reload-rules 2>/dev/null || true
+    "${sudo[@]}" udevadm trigger --subsystem-match=hidraw 2>/dev/null || true
+  fi
+}
+
 # build_tree DIR TARGET [CMAKE ARGS...]: configure DIR with Ninja and build
 # TARGET ("all" for everything).
 build_tree() {

@@ -9,6 +9,7 @@ export HARLO_DEVICE="${HARLO_DEVICE-simulator}"
 
 say "Packages"
 ensure_packages "${BUILD_PACKAGES[@]}"
+install_udev_rule
 say "Build"
 build_tree build HarloControl
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -53,12 +53,26 @@ stage_asan() {
     run_tests asan-tests --test-dir build-asan
 }
 
+# Short smoke runs of the libFuzzer targets (clang, ASan + UBSan).
+FUZZ_TARGETS=(fuzz_receiver)
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+stage_fuzz() {
+  local target
+  for target in "${FUZZ_TARGETS[@]}"; do
+    say "Fuzz smoke run: $target (${FUZZ_SECONDS} s)"
+    if ! scripts/fuzz.sh "$target" "$FUZZ_SECONDS"; then
+      FAILED+=("$target")
+    fi
+  done
+}
+
 main() {
   stage_packages
   stage_build
   stage_tests
   stage_x11_tests
   stage_asan
+  stage_fuzz
   say "Summary"
   if [ ${#FAILED[@]} -ne 0 ]; then
     echo "FAILED: ${FAILED[*]}"
