@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -117,12 +119,55 @@ struct PowerTerms {
     }
 };
 
-inline double powerRatioToDb(double ratio)
+// Natural logarithm of a positive normal number, in a form the compiler can
+// vectorise (std::log cannot be): exponent from the bits, mantissa by the
+// classic fdlibm polynomial, within an ulp. The logarithm is most of the
+// cost of a curve.
+inline double logOfNormal(double x)
 {
-    // Written so that a NaN ratio also lands on the floor.
-    ratio = ratio > kMinPowerRatio ? ratio : kMinPowerRatio;
-    ratio = ratio < kMaxPowerRatio ? ratio : kMaxPowerRatio;
-    return kDbPerLnPower * std::log(ratio);
+    constexpr double kLn2Hi = 6.93147180369123816490e-01;
+    constexpr double kLn2Lo = 1.90821492927058770002e-10;
+    constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01,
+                     kLg3 = 2.857142874366239149e-01, kLg4 = 2.222219843214978396e-01,
+                     kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
+                     kLg7 = 1.479819860511658591e-01;
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    // x = 2^k m with m in [sqrt 1/2, sqrt 2), decided and built in integers
+    // only, so that the loop has no branch and no FP select.
+    constexpr std::uint64_t kFraction = 0x000fffffffffffffull;
+    constexpr std::uint64_t kSqrt2Fraction = 0x6a09e667f3bcdull;
+    const std::uint64_t fraction = bits & kFraction;
+    const std::uint64_t upper = (kSqrt2Fraction - fraction) >> 63; // 1 when m would be >= sqrt 2
+    const std::uint64_t mantissaBits = fraction | (0x3ff0000000000000ull - (upper << 52));
+    // The biased exponent as a double without an integer conversion.
+    const std::uint64_t exponentBits = ((bits >> 52) + upper) | 0x4330000000000000ull;
+    double m;
+    double k;
+    std::memcpy(&m, &mantissaBits, sizeof m);
+    std::memcpy(&k, &exponentBits, sizeof k);
+    k -= 4503599627370496.0 + 1023.0; // 2^52 + bias
+    const double f = m - 1.0;
+    const double s = f / (2.0 + f);
+    const double z = s * s;
+    const double w = z * z;
+    const double r = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)))
+        + w * (kLg2 + w * (kLg4 + w * kLg6));
+    const double halfF2 = 0.5 * f * f;
+    return k * kLn2Hi - ((halfF2 - (s * (halfF2 + r) + k * kLn2Lo)) - f);
+}
+
+// Power ratios to dB in place. Clamping first, in its own loop, keeps both
+// loops vectorisable; written so that a NaN ratio also lands on the floor.
+void powerRatiosToDb(double *values)
+{
+    for (int j = 0; j < EQFilter::kPoints; ++j) {
+        double r = values[j];
+        r = r > kMinPowerRatio ? r : kMinPowerRatio;
+        values[j] = r < kMaxPowerRatio ? r : kMaxPowerRatio;
+    }
+    for (int j = 0; j < EQFilter::kPoints; ++j)
+        values[j] = kDbPerLnPower * logOfNormal(values[j]);
 }
 
 void sectionToDb(const EQFilter::Biquad &q, double *out)
@@ -132,9 +177,9 @@ void sectionToDb(const EQFilter::Biquad &q, double *out)
     for (int j = 0; j < EQFilter::kPoints; ++j) {
         const double n = t.nLinear + t.nCos * p.cosine[j];
         const double d = t.dLinear + t.dCos * p.cosine[j];
-        out[j] = powerRatioToDb((n * n + t.nSin2 * p.sineSquared[j])
-                                / (d * d + t.dSin2 * p.sineSquared[j]));
+        out[j] = (n * n + t.nSin2 * p.sineSquared[j]) / (d * d + t.dSin2 * p.sineSquared[j]);
     }
+    powerRatiosToDb(out);
 }
 
 // A cascade multiplies the powers and takes one logarithm per point.
@@ -155,7 +200,8 @@ void cascadeToDb(const EQFilter::Biquad *sections, int count, double *out)
         }
     }
     for (int j = 0; j < EQFilter::kPoints; ++j)
-        out[j] = powerRatioToDb(num[j] / den[j]);
+        out[j] = num[j] / den[j];
+    powerRatiosToDb(out);
 }
 
 EQFilter::Biquad withNonZeroA0(EQFilter::Biquad q)
