@@ -3,8 +3,9 @@
 // complex-arithmetic reference. run_eqfilter.sh adds the numpy reference.
 //
 //   bench_eqfilter [benchmark flags] [--eq_dump=PREFIX]
-// --eq_dump writes PREFIX.image (the working image) and PREFIX.totals (the
-// 60 total curves, outputs then inputs) for eqfilter_numpy.py to check.
+// --eq_dump writes PREFIX.table (the frequencies), PREFIX.image (the working
+// image) and PREFIX.totals (the 60 total curves, outputs then inputs) for
+// eqfilter_numpy.py to recompute and check.
 
 #include "device/ParameterImage.h"
 #include "eq/EQFilter.h"
@@ -135,7 +136,8 @@ bool dump(const std::string &prefix)
     };
     add(EQFilter::kOutputMode, kOutputCount);
     add(EQFilter::kInputMode, kInputCount);
-    return writeFile(prefix + ".image", g_workImage.bytes(), sizeof g_workImage)
+    return writeFile(prefix + ".table", g_frequencyStepTable, sizeof g_frequencyStepTable)
+        && writeFile(prefix + ".image", g_workImage.bytes(), sizeof g_workImage)
         && writeFile(prefix + ".totals", totals.data(), totals.size() * sizeof(double));
 }
 

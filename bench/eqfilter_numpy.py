@@ -2,9 +2,10 @@
 """The EQ curve maths written again in numpy, as a speed and value reference
 for bench_eqfilter.
 
-  eqfilter_numpy.py IMAGE TOTALS [CPP_JSON]
-      IMAGE:  the raw working image (11432 bytes) written by bench_eqfilter
-      TOTALS: its 60 total curves (24 outputs, 36 inputs; 241 doubles each)
+  eqfilter_numpy.py PREFIX [CPP_JSON]
+      PREFIX.table:  the 241 table frequencies, written by bench_eqfilter
+      PREFIX.image:  the raw working image (11432 bytes)
+      PREFIX.totals: its 60 total curves (24 outputs, 36 inputs; 241 doubles each)
       Recomputes all 60 channels from the image, checks the totals, times
       the recompute and, given bench_eqfilter's JSON, prints the ratios.
   eqfilter_numpy.py --crossover-table
@@ -18,25 +19,16 @@ import timeit
 
 import numpy as np
 
-TABLE = np.array([
-    19.7, 20.3, 20.9, 21.5, 22.1, 22.7, 23.4, 24.1, 24.8, 25.5, 26.3, 27, 27.8, 28.7, 29.5, 30.4, 31.3, 32.2, 33.1, 34.1,
-    35.1, 36.1, 37.2, 38.3, 39.4, 40.5, 41.7, 42.9, 44.2, 45.5, 46.8, 48.2, 49.6, 51.1, 52.6, 54.1, 55.7, 57.3, 59, 60.7,
-    62.5, 64.3, 66.2, 68.2, 70.2, 72.2, 74.3, 76.5, 78.7, 81.1, 83.4, 85.9, 88.4, 91, 93.6, 96.4, 99.2, 102, 105, 108,
-    111, 115, 118, 121, 125, 129, 132, 136, 140, 144, 149, 153, 158, 162, 167, 172, 179, 182, 187, 193,
-    198, 204, 210, 216, 223, 229, 236, 243, 250, 257, 265, 273, 281, 289, 297, 306, 315, 324, 334, 344,
-    354, 364, 375, 386, 397, 409, 420, 433, 445, 459, 472, 486, 500, 515, 530, 545, 561, 578, 595, 612,
-    630, 648, 667, 687, 707, 728, 749, 771, 794, 817, 841, 866, 891, 917, 944, 972, 1000, 1030, 1060, 1090,
-    1123, 1155, 1190, 1224, 1260, 1297, 1335, 1374, 1414, 1456, 1498, 1542, 1587, 1634, 1682, 1731, 1782, 1834, 1888, 1943,
-    2000, 2059, 2119, 2181, 2245, 2311, 2378, 2448, 2520, 2594, 2670, 2748, 2828, 2911, 2997, 3084, 3175, 3268, 3364, 3462,
-    3564, 3668, 3776, 3886, 4000, 4117, 4238, 4362, 4490, 4621, 4757, 4896, 5000, 5187, 5339, 5496, 5657, 5823, 5993, 6169,
-    6350, 6536, 6727, 6924, 7127, 7336, 7551, 7772, 8000, 8234, 8476, 8724, 8980, 9243, 9514, 9792, 10079, 10374, 10679, 10992,
-    11314, 11645, 11987, 12338, 12699, 13071, 13454, 13849, 14254, 14672, 15102, 15545, 16000, 16469, 16951, 17448, 17959, 18486, 19027, 19585,
-    20000])
-
 W0_PER_HZ = 0.00006544985
-OMEGA = 6.2831852 * TABLE / 96000.0
-COS = np.cos(OMEGA)
-SIN = np.sin(OMEGA)
+TABLE = COS = SIN = None
+
+
+def use_points(hertz):
+    """Sets the evaluation points (the frequency step table)."""
+    global TABLE, COS, SIN
+    TABLE = np.asarray(hertz, dtype=float)
+    omega = 6.2831852 * TABLE / 96000.0
+    COS, SIN = np.cos(omega), np.sin(omega)
 
 # (divisor, constants); constant 0 = empty slot, slot 0 first-order on even slopes
 LR = [(1, [1]), (1, [1]), (1, [1, 0.70422535211]), (1, [0.70422535211, 0.70422535211]),
@@ -125,12 +117,12 @@ def crossover_sections(high, freq, ftype, slope):
     return rows
 
 
-def sections_db(rows, c=COS, s=SIN):
+def sections_db(rows):
     if not rows:
-        return np.zeros_like(c)
+        return np.zeros_like(COS)
     q = np.array(rows, dtype=float)[:, :, None]
-    num = np.prod(power(q[:, 0], q[:, 1], q[:, 2], c, s), axis=0)
-    den = np.prod(power(q[:, 3], q[:, 4], q[:, 5], c, s), axis=0)
+    num = np.prod(power(q[:, 0], q[:, 1], q[:, 2], COS, SIN), axis=0)
+    den = np.prod(power(q[:, 3], q[:, 4], q[:, 5], COS, SIN), axis=0)
     return 10 * np.log10(num / den)
 
 
@@ -159,11 +151,11 @@ def recompute(image):
 
 
 def crossover_table():
-    points = nearest_step([500, 1000, 2000, 4000])
+    use_points([500, 1000, 2000, 4000])  # entries of the step table
     for high in (True, False):
         for ftype in range(3):
             for slope in range(8):
-                v = sections_db(crossover_sections(high, 1000, ftype, slope), COS[points], SIN[points])
+                v = sections_db(crossover_sections(high, 1000, ftype, slope))
                 name = '%s %s %d' % ('hp' if high else 'lp', ('LR', 'BW', 'Bessel')[ftype], slope)
                 print('        {"%s", %s, %d, %d, {%s}},' % (name, 'true' if high else 'false', ftype, slope,
                       ', '.join('%.4f' % d for d in v)))
@@ -173,15 +165,17 @@ def main():
     if len(sys.argv) > 1 and sys.argv[1] == '--crossover-table':
         crossover_table()
         return
-    image = open(sys.argv[1], 'rb').read()
-    cpp_totals = np.fromfile(sys.argv[2], dtype='<f8').reshape(60, len(TABLE))
+    prefix = sys.argv[1]
+    use_points(np.fromfile(prefix + '.table', dtype='<f8'))
+    image = open(prefix + '.image', 'rb').read()
+    cpp_totals = np.fromfile(prefix + '.totals', dtype='<f8').reshape(60, len(TABLE))
     totals = recompute(image)
     print('numpy vs C++ totals: max |difference| %.3g dB' % np.max(np.abs(totals - cpp_totals)))
     runs = 50
     best = min(timeit.repeat(lambda: recompute(image), number=runs, repeat=5)) / runs
     print('numpy full recompute, 24 outputs + 36 inputs: %.3f ms' % (best * 1e3))
-    if len(sys.argv) > 3:
-        report = json.load(open(sys.argv[3]))
+    if len(sys.argv) > 2:
+        report = json.load(open(sys.argv[2]))
         # medians when the run repeated, else the single figures
         times = {b.get('run_name', b['name']): b['real_time'] * {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3}[b['time_unit']]
                  for b in report['benchmarks']

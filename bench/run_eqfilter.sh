@@ -17,4 +17,4 @@ trap 'rm -rf "$work"' EXIT
     --benchmark_out="$work/cpp.json" --benchmark_out_format=json --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 echo
-"$python" "$here/eqfilter_numpy.py" "$work/eq.image" "$work/eq.totals" "$work/cpp.json"
+"$python" "$here/eqfilter_numpy.py" "$work/eq" "$work/cpp.json"

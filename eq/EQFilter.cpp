@@ -398,20 +398,15 @@ EQFilter::Biquad EQFilter::shelfBiquad(const Band &band)
     const double alpha = std::sin(w0) / 2 * std::sqrt(root);
     const double c = std::cos(w0);
     const double twoSqrtAAlpha = 2 * std::sqrt(a) * alpha;
-    if (high) {
-        return withNonZeroA0({a * ((a + 1) + (a - 1) * c + twoSqrtAAlpha),
-                              -2 * a * ((a - 1) + (a + 1) * c),
-                              a * ((a + 1) + (a - 1) * c - twoSqrtAAlpha),
-                              (a + 1) - (a - 1) * c + twoSqrtAAlpha,
-                              2 * ((a - 1) - (a + 1) * c),
-                              (a + 1) - (a - 1) * c - twoSqrtAAlpha});
-    }
-    return withNonZeroA0({a * ((a + 1) - (a - 1) * c + twoSqrtAAlpha),
-                          2 * a * ((a - 1) - (a + 1) * c),
-                          a * ((a + 1) - (a - 1) * c - twoSqrtAAlpha),
-                          (a + 1) + (a - 1) * c + twoSqrtAAlpha,
-                          -2 * ((a - 1) + (a + 1) * c),
-                          (a + 1) + (a - 1) * c - twoSqrtAAlpha});
+    // The high shelf is the low shelf mirrored by z -> -z: cos w0 and the
+    // z^-1 coefficients change sign.
+    const double mirror = high ? -1.0 : 1.0;
+    const double cm = mirror * c;
+    const double p = (a + 1) - (a - 1) * cm;
+    const double q = (a + 1) + (a - 1) * cm;
+    return withNonZeroA0({a * (p + twoSqrtAAlpha), mirror * 2 * a * ((a - 1) - (a + 1) * cm),
+                          a * (p - twoSqrtAAlpha), q + twoSqrtAAlpha,
+                          mirror * -2 * ((a - 1) + (a + 1) * cm), q - twoSqrtAAlpha});
 }
 
 int EQFilter::crossoverBiquads(bool highPass, const Crossover &filter, Biquad sections[kMaxSections])
