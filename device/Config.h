@@ -3,10 +3,30 @@
 // formats leave open. Kept in one place so they are easy to find and change.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace Config {
 // Organisation domain given to the application object.
 inline const QString makerWebAddress = QStringLiteral("www.brennic-audio.com");
 // Client brand code written into preset files and required on reading.
 inline const QString presetBrandCode = QStringLiteral("1001");
+
+// Preset files: the scramble works in blocks of this many bytes. Any value
+// of at least 2 is reversible; 1 would leave the text as it is.
+constexpr int presetScrambleBlockLength = 64;
+// No real preset file comes near this (a complete-device file is a few
+// hundred KB); anything larger is refused before it is read.
+constexpr qint64 presetFileMaxBytes = 4 * 1024 * 1024;
+
+// Profile of the integrating company carried in every preset file ("vmq").
+inline const QString presetCompanyBriefingEn = QStringLiteral("Car audio DSP tuning and integration");
+inline const QString presetCompanyBriefingZh = QStringLiteral("汽车音响DSP调音与集成");
+inline const QString presetCompanyContacts = QStringLiteral("Service");
+inline const QString presetCompanyName = QStringLiteral("VMQ Audio Integration");
+inline const QString presetCompanyQq = QStringLiteral("10000");
+inline const QString presetCompanyTel = QStringLiteral("000-00000000");
+inline const QString presetCompanyWeb = QStringLiteral("www.vmq-audio.example");
+inline const QString presetCompanyWeixin = QStringLiteral("VMQAUDIO");
+// Telephone text of the maker's own ("client") record in preset files.
+inline const QString presetClientTel = QStringLiteral("000-0000000");
 }
