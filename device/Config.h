@@ -13,4 +13,23 @@ inline const QString presetBrandCode = QStringLiteral("1001");
 // The byte pair repeated 32 times over one report that switches the device
 // into firmware-upgrade mode.
 inline constexpr quint8 upgradeEnterPattern[2] = {0x5A, 0xA5};
+
+// Preset files: the scramble works in blocks of this many bytes. Any value
+// of at least 2 is reversible; 1 would leave the text as it is.
+constexpr int presetScrambleBlockLength = 64;
+// No real preset file comes near this (a complete-device file is a few
+// hundred KB); anything larger is refused before it is read.
+constexpr qint64 presetFileMaxBytes = 4 * 1024 * 1024;
+
+// Profile of the integrating company carried in every preset file ("vmq").
+inline const QString presetCompanyBriefingEn = QStringLiteral("Car audio DSP tuning and integration");
+inline const QString presetCompanyBriefingZh = QStringLiteral("汽车音响DSP调音与集成");
+inline const QString presetCompanyContacts = QStringLiteral("Service");
+inline const QString presetCompanyName = QStringLiteral("VMQ Audio Integration");
+inline const QString presetCompanyQq = QStringLiteral("10000");
+inline const QString presetCompanyTel = QStringLiteral("000-00000000");
+inline const QString presetCompanyWeb = QStringLiteral("www.vmq-audio.example");
+inline const QString presetCompanyWeixin = QStringLiteral("VMQAUDIO");
+// Telephone text of the maker's own ("client") record in preset files.
+inline const QString presetClientTel = QStringLiteral("000-0000000");
 }

@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets in build-fuzz and runs one for a while.
-#   scripts/fuzz.sh <target> [seconds]     e.g. scripts/fuzz.sh fuzz_receiver 60
-# The target's seed corpus is fuzz/corpus/<name without "fuzz_">/; new inputs
-# go to build-fuzz/corpus/<name>/, crashes to build-fuzz/artifacts/.
+# Builds one libFuzzer target in build-fuzz/ (clang, ASan + UBSan, core only)
+# and runs it for the given number of seconds on its seeds in
+# fuzz/corpus/<target>/. New inputs go to build-fuzz/corpus/<target>/, crashes
+# to build-fuzz/artifacts/<target>/; the committed seeds are not changed.
+# Further arguments go to libFuzzer.
+#   scripts/fuzz.sh fuzz_presetfile 60
+#   scripts/fuzz.sh fuzz_presetfile 600 -jobs=4
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
-target=${1:?usage: scripts/fuzz.sh <target> [seconds]}
-seconds=${2:-60}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
-seeds="$root/fuzz/corpus/${target#fuzz_}"
-work="$build/corpus/${target#fuzz_}"
+if [ $# -lt 2 ]; then
+  echo "usage: $0 <target> <seconds> [libFuzzer options...]" >&2
+  exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+seeds=fuzz/corpus/$target
+if [ ! -d "$seeds" ]; then
+  echo "error: no seed folder $seeds" >&2
+  exit 2
+fi
 
-CXX=${CXX:-clang++} CC=${CC:-clang} cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARLO_FUZZ=ON -DHARLO_CORE_ONLY=ON \
-  -DHARLO_BUILD_TESTS=OFF -DHARLO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target "$target"
+ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
-mkdir -p "$work" "$build/artifacts"
-"$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" "$work" "$seeds"
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+  say "Configure (build-fuzz/)"
+  CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DHARLO_FUZZ=ON -DHARLO_CORE_ONLY=ON -DHARLO_BUILD_TESTS=OFF -DHARLO_BUILD_BENCH=OFF
+fi
+say "Build $target"
+cmake --build build-fuzz -j "$JOBS" --target "$target"
+
+work=build-fuzz/corpus/$target
+artifacts=build-fuzz/artifacts/$target
+mkdir -p "$work" "$artifacts"
+say "Fuzz $target for ${seconds}s"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0 \
+  "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  -artifact_prefix="$artifacts/" "$@" "$work" "$seeds"
