@@ -54,7 +54,7 @@ stage_asan() {
 }
 
 # Short smoke runs of the libFuzzer targets (clang, ASan + UBSan).
-FUZZ_TARGETS=(fuzz_receiver)
+FUZZ_TARGETS=(fuzz_receiver fuzz_presetfile)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 stage_fuzz() {
   local target
