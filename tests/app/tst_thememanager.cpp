@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMovie>
 #include <QtTest>
 
 class TestThemeManager : public QObject
@@ -22,6 +23,9 @@ private slots:
     void pixelScaling();
     void bothStyleSheetsUseWholePixels();
     void scalePixmapOfEmptyPathIsNull();
+    void namedImagesExistInBothThemes_data();
+    void namedImagesExistInBothThemes();
+    void scalePixmapTruncatesScaledSize();
     void channelColoursRepeatForSecondUnit();
 };
 
@@ -134,6 +138,55 @@ void TestThemeManager::scalePixmapOfEmptyPathIsNull()
 {
     QVERIFY(scalePixmap(QString()).isNull());
     QVERIFY(scalePixmap(QStringLiteral(":/Theme/Default/NoSuchImage")).isNull());
+}
+
+// Every image the shell and the kit load by name, in every theme.
+void TestThemeManager::namedImagesExistInBothThemes_data()
+{
+    QTest::addColumn<QString>("path");
+    const QStringList names = {
+        "ThumbPic", "Public/Start_Pic", "Public/logo", "Public/bridge_ico", "Public/bridgeO_ico",
+        "Public/Main/Main_max_Normal", "Public/Main/Main_max_Focus", "Public/Main/Main_max_Sel_Normal",
+        "Public/Main/Main_max_Sel_Focus",
+        "Button/LinkUSB_Normal", "Button/LinkUSB_Focus", "Button/LinkUSB_Sel", "Button/LinkUSB_SelFocus",
+        "Button/TopBtn_Normal", "Button/TopBtn_Focus", "Button/TopBtn_Sel",
+        "Button/Encry_Normal", "Button/Encry_Focus", "Button/Encry_Sel",
+        "Button/EQ_Btn_Normal", "Button/EQ_Btn_Focus", "Button/EQ_Btn_Sel",
+        "Button/Setting_Normal", "Button/Setting_Focus", "Button/Setting_Sel",
+        "Button/Global_Normal", "Button/Global_Focus", "Button/Global_Sel",
+        "Button/cas_normal", "Button/cas_focus", "Button/cas_sel", "Button/DelayLinkSel",
+        "Output/Clicp_ok", "Output/Clicp_little", "Output/Clicp_heave", "Output/Oct_Sel",
+        "Output/Out_Gain_Thumb", "Output/EQ", "Output/EQ2",
+        "HLP/Slider_Normal", "HLP/Slider_Focus", "HLP/Uint_Normal", "HLP/Unit_Focus",
+        "HLP/Arr_Left_Normal", "HLP/Arr_Left_Sel", "HLP/Arr_Right_Normal", "HLP/Arr_Right_Sel",
+    };
+    for (const QString folder : {QStringLiteral("Default"), QStringLiteral("GrayTheme")}) {
+        for (const QString &name : names) {
+            const QString path = QStringLiteral(":/Theme/%1/%2").arg(folder, name);
+            QTest::newRow(qPrintable(path)) << path;
+        }
+    }
+}
+
+void TestThemeManager::namedImagesExistInBothThemes()
+{
+    QFETCH(QString, path);
+    QVERIFY(!QPixmap(path).isNull());
+}
+
+void TestThemeManager::scalePixmapTruncatesScaledSize()
+{
+    applyTheme(0);
+    const QPixmap lamp(g_themeOutputDir + QStringLiteral("Clicp_ok"));
+    QCOMPARE(lamp.size(), QSize(18, 18));
+    g_uiScale = 1.25f;
+    QCOMPARE(scalePixmap(g_themeOutputDir + QStringLiteral("Clicp_ok")).size(), QSize(22, 22));
+    // 160 x 42 fits 200 x 52 only as 198 x 52 with its aspect ratio kept.
+    QCOMPARE(scalePixmap(g_themePublicDir + QStringLiteral("logo")).size(), QSize(198, 52));
+    // The bridge icon is an animation, named with its extension.
+    QMovie movie(g_themeDir + QStringLiteral("Face/bridging.gif"));
+    QVERIFY(movie.isValid());
+    QVERIFY(movie.frameCount() > 1);
 }
 
 void TestThemeManager::channelColoursRepeatForSecondUnit()
