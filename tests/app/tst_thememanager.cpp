@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QColor>
 #include <QMovie>
 #include <QtTest>
 
@@ -131,6 +132,13 @@ void TestThemeManager::bothStyleSheetsUseWholePixels()
         QVERIFY2(!sheet.contains(fraction), qPrintable(folder));
         QVERIFY2(!sheet.contains(otherUnit), qPrintable(folder));
         QVERIFY(sheet.contains(QStringLiteral("Noto Sans CJK SC")));
+        // Every colour is #rgb or #rrggbb and ends there.
+        const QRegularExpression colour(QStringLiteral("(?<=[\\s:])#[0-9A-Za-z]+"));
+        auto it = colour.globalMatch(sheet);
+        while (it.hasNext()) {
+            const QString c = it.next().captured();
+            QVERIFY2(QColor(c).isValid(), qPrintable(folder + QLatin1Char(' ') + c));
+        }
     }
 }
 
