@@ -22,28 +22,18 @@ std::function<NumSpin::DataErrorChoice(const QString &, const QString &)> NumSpi
 
 namespace {
 
-// Truncation toward zero that stays defined for any typed number.
-int truncToInt(double v)
+// The number limited to what an int holds (NaN as 0), so that converting
+// any typed number stays defined.
+double intRange(double v)
 {
     if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
+        return 0.0;
+    return qBound(double(std::numeric_limits<int>::min() + 1), v,
+                  double(std::numeric_limits<int>::max() - 1));
 }
 
-int roundToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return qRound(v);
-}
+int truncToInt(double v) { return int(intRange(v)); }
+int roundToInt(double v) { return qRound(intRange(v)); }
 
 // Speed of sound in m/s from the temperature code; base 331 m/s at code 50.
 double speedOfSound(double base = 331.0)
@@ -306,18 +296,19 @@ int NumSpin::stepFrequency(bool up)
 
 void NumSpin::stepUpValue()
 {
-    m_steppingUp = true;
-    m_storedValue = value();
-    const int next = (m_mode == 7 && value() > 50) ? stepFrequency(true) : steppedValue(true);
-    QSpinBox::setValue(next);
-    emit spinValue_Changed(value(), Route);
+    stepValue(true);
 }
 
 void NumSpin::stepDownValue()
 {
-    m_steppingUp = false;
+    stepValue(false);
+}
+
+void NumSpin::stepValue(bool up)
+{
+    m_steppingUp = up;
     m_storedValue = value();
-    const int next = (m_mode == 7 && value() > 50) ? stepFrequency(false) : steppedValue(false);
+    const int next = (m_mode == 7 && value() > 50) ? stepFrequency(up) : steppedValue(up);
     QSpinBox::setValue(next);
     emit spinValue_Changed(value(), Route);
 }

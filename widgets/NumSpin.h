@@ -57,6 +57,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void stepValue(bool up);
     int steppedValue(bool up) const;
     int stepFrequency(bool up);
     QString parameterName() const;

@@ -44,6 +44,15 @@ void hover(QWidget *w)
     QApplication::sendEvent(w, &e);
 }
 
+// A widget holding a margin-less row.
+QHBoxLayout *rowOf(QWidget **row, QWidget *parent)
+{
+    *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(*row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -57,9 +66,8 @@ QWidget *buttonStates(const QString &dir, const QString &base, const QString &no
                       const QString &text, const QString &selectedText, const QColor &textColour,
                       QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *row;
+    QHBoxLayout *layout = rowOf(&row, parent);
     for (int state = 0; state < 3; ++state) {
         auto *b = new myPushButton(row);
         b->setPixmaps(dir + base + normal, dir + base + focus, dir + base + selected,
@@ -108,9 +116,8 @@ QWidget *themePanel(int themeIndex)
     grid->setHorizontalSpacing(int(12 * g_uiScale));
     int row = 0;
 
-    auto *title = new QWidget(panel);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
+    QWidget *title;
+    QHBoxLayout *titleRow = rowOf(&title, panel);
     auto *logo = new QLabel(title);
     logo->setPixmap(scalePixmap(pub + QStringLiteral("logo")));
     titleRow->addWidget(logo);
@@ -136,9 +143,8 @@ QWidget *themePanel(int themeIndex)
     add(QStringLiteral("cascade"), buttonStates(button, QStringLiteral("cas"), "_normal", "_focus", "_sel", QString(),
                                                 QStringLiteral("主机"), QString(), textColour, panel));
     add(QStringLiteral("lock, max"), [&] {
-        auto *w = new QWidget(panel);
-        auto *l = new QHBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
+        QWidget *w;
+        QHBoxLayout *l = rowOf(&w, panel);
         l->addWidget(buttonStates(button, QStringLiteral("Encry"), "_Normal", "_Focus", "_Sel", QString(),
                                   QString(), QString(), textColour, w));
         l->addWidget(buttonStates(pub, QStringLiteral("Main/Main_max"), "_Normal", "_Focus", "_Sel_Normal", "_Sel_Focus",
@@ -147,9 +153,8 @@ QWidget *themePanel(int themeIndex)
     }());
 
     // Delay: minus, slider, plus and the paired spin in ms.
-    auto *delayRow = new QWidget(panel);
-    auto *delayLayout = new QHBoxLayout(delayRow);
-    delayLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *delayRow;
+    QHBoxLayout *delayLayout = rowOf(&delayRow, panel);
     auto *minus = new CustomButton(delayRow);
     minus->setText(QStringLiteral("-"));
     auto *delay = new PixmapSlider(delayRow);
@@ -203,9 +208,8 @@ QWidget *themePanel(int themeIndex)
     add(QStringLiteral("band gain"), bands);
 
     // Number spins in several display modes.
-    auto *spins = new QWidget(panel);
-    auto *spinLayout = new QHBoxLayout(spins);
-    spinLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *spins;
+    QHBoxLayout *spinLayout = rowOf(&spins, panel);
     spinLayout->addWidget(spin(0, 0, 1, 0, 295, 132, spins));       // Q
     spinLayout->addWidget(spin(7, 0, 1, 20, 20000, 1000, spins));   // crossover Hz
     spinLayout->addWidget(spin(5, 0, 1, 0, 1920, 96, spins));       // cm
@@ -219,9 +223,8 @@ QWidget *themePanel(int themeIndex)
     add(QStringLiteral("spins"), spins);
 
     // Combo box, sensitivity buttons and clip lamps.
-    auto *misc = new QWidget(panel);
-    auto *miscLayout = new QHBoxLayout(misc);
-    miscLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *misc;
+    QHBoxLayout *miscLayout = rowOf(&misc, panel);
     auto *combo = new ComBoxBtn(misc);
     combo->addItems({QStringLiteral("主机"), QStringLiteral("从机")});
     combo->setPixmaps(root + QStringLiteral("HLP/Uint_Normal"), root + QStringLiteral("HLP/Unit_Focus"));
@@ -258,9 +261,8 @@ QWidget *themePanel(int themeIndex)
     add(QStringLiteral("selectors"), misc);
 
     // Curve-visibility buttons in the channel colours.
-    auto *lines = new QWidget(panel);
-    auto *lineLayout = new QHBoxLayout(lines);
-    lineLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *lines;
+    QHBoxLayout *lineLayout = rowOf(&lines, panel);
     lineLayout->setSpacing(int(4 * g_uiScale));
     for (int ch = 0; ch < 8; ++ch) {
         auto *b = new LineButton(lines);
