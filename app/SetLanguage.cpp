@@ -1,6 +1,7 @@
 #include "app/SetLanguage.h"
 
 #include <QCoreApplication>
+#include <QTranslator>
 
 SetLanguage *SetLanguage::instance()
 {
@@ -13,13 +14,21 @@ SetLanguage::SetLanguage()
 {
 }
 
+SetLanguage::~SetLanguage()
+{
+    delete m_translator;
+}
+
 void SetLanguage::setLanguage(int code)
 {
     if (code == m_code)
         return;
     QCoreApplication::removeTranslator(m_translator);
-    if (code == 1) {
-        if (!m_translator->load(QStringLiteral(":/Language/QT_English.qm")))
+    if (code == 1 || code == 3) {
+        const QString file = code == 1 ? QStringLiteral(":/Language/QT_English.qm")
+                                       : QStringLiteral(":/Language/QT_Japanese");
+        // A file that does not load leaves the language as it was, silently.
+        if (!m_translator->load(file))
             return;
         QCoreApplication::installTranslator(m_translator);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The language service: one translator for the user-interface texts, whose
-// source language is Chinese.
+// source language is Chinese. Every window retranslates on LanguageChaned.
 
 #include <QObject>
-#include <QTranslator>
+
+class QTranslator;
 
 class SetLanguage : public QObject
 {
@@ -11,7 +12,7 @@ class SetLanguage : public QObject
 public:
     static SetLanguage *instance();
 
-    // 1 English, 2 Chinese (no translation), 3 Japanese.
+    // 1 English, 2 Chinese (no translation), 3 Japanese, others: none.
     void setLanguage(int code);
     int language() const { return m_code; }
 
@@ -20,7 +21,8 @@ signals:
 
 private:
     SetLanguage();
+    ~SetLanguage() override;
 
-    QTranslator *m_translator;
+    QTranslator *m_translator; // no parent: it must outlive any window
     int m_code = 0;
 };

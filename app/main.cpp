@@ -1,6 +1,6 @@
 #include "app/SetLanguage.h"
 #include "app/SplashScreen.h"
-#include "app/Theme.h"
+#include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"

@@ -69,6 +69,17 @@ void ThemeImagePainter::paintLayer(QPainter &painter, const QRect &canvas, const
         path.addEllipse(area);
     } else if (layer.shape == QLatin1String("rect")) {
         path.addRect(area);
+    } else if (layer.shape == QLatin1String("triangle")) {
+        const QPointF c = area.center();
+        QPolygonF tip;
+        switch (qMax(0, int(layer.radius))) {
+        case 90: tip << QPointF(area.right(), c.y()) << area.bottomLeft() << area.topLeft(); break;
+        case 180: tip << QPointF(c.x(), area.bottom()) << area.topLeft() << area.topRight(); break;
+        case 270: tip << QPointF(area.left(), c.y()) << area.topRight() << area.bottomRight(); break;
+        default: tip << QPointF(c.x(), area.top()) << area.bottomRight() << area.bottomLeft(); break;
+        }
+        path.addPolygon(tip);
+        path.closeSubpath();
     }
 
     if (!path.isEmpty()) {

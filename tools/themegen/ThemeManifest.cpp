@@ -7,7 +7,7 @@ namespace {
 const QStringList kStates{QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("pressed"),
                           QStringLiteral("checked"), QStringLiteral("disabled"), QStringLiteral("-")};
 const QStringList kShapes{QStringLiteral("rect"), QStringLiteral("roundrect"), QStringLiteral("circle"),
-                          QStringLiteral("text")};
+                          QStringLiteral("triangle"), QStringLiteral("text")};
 
 QString at(int line, const QString &what)
 {
@@ -32,6 +32,13 @@ bool parseShape(const QString &text, ManifestLayer *layer, int line, QString *er
     layer->shape = m.captured(1);
     if (!m.captured(2).isEmpty())
         layer->radius = m.captured(2).toDouble();
+    if (layer->shape == QLatin1String("triangle")) {
+        const double turn = layer->radius < 0 ? 0 : layer->radius;
+        if (turn != 0 && turn != 90 && turn != 180 && turn != 270) {
+            *error = at(line, QStringLiteral("triangle points at 0, 90, 180 or 270 degrees, not '%1'").arg(text));
+            return false;
+        }
+    }
     if (!m.captured(3).isEmpty())
         layer->area = QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(),
                             m.captured(6).toInt());

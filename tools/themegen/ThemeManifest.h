@@ -8,8 +8,9 @@
 // height
 // state    normal | hover | pressed | checked | disabled | -  (tints the fill)
 // theme    Default | GrayTheme | *  (both)
-// shape    rect | roundrect[:radius] | circle | text, optionally @x,y,w,h
-//          (default: the whole canvas)
+// shape    rect | roundrect[:radius] | circle | triangle[:0|90|180|270] | text,
+//          optionally @x,y,w,h (default: the whole canvas); a triangle points
+//          up, right, down or left (clockwise degrees from up)
 // fill     none | colour | colour>colour[>...] (vertical gradient),
 //          optionally |border-colour[:width]; colours #RRGGBB or #AARRGGBB
 // caption  text painted centred in the shape, "-" for none
@@ -25,8 +26,8 @@
 
 struct ManifestLayer
 {
-    QString shape;          // rect, roundrect, circle, text
-    double radius = -1;     // roundrect corner; < 0 picks one from the size
+    QString shape;          // rect, roundrect, circle, triangle, text
+    double radius = -1;     // roundrect corner (< 0 picks one from the size); triangle direction
     QRect area;             // null: the whole canvas
     QList<QColor> fill;     // empty: no fill; more than one: gradient
     QColor border;          // invalid: no border

@@ -1,0 +1,115 @@
+#include "app/ThemeManager.h"
+
+#include "device/DisplayScale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+const QList<QStringList> g_themeList = {
+    {QStringLiteral("0"), QStringLiteral("Default"), QStringLiteral("深色主题"),
+     QStringLiteral(":/Theme/") + QStringLiteral("Default/ThumbPic")},
+    {QStringLiteral("1"), QStringLiteral("GrayTheme"), QStringLiteral("灰白主题"),
+     QStringLiteral(":/Theme/") + QStringLiteral("Default/ThumbPic")},
+};
+
+QString g_themeDir = QStringLiteral(":/Theme/");
+QString g_themePublicDir;
+QString g_themeOutputDir;
+QString g_themeInputDir;
+QString g_themeButtonDir;
+
+static QStringList buildChannelColours()
+{
+    const QStringList first = {
+        "#8a9507", "#008740", "#af5c08", "#b48777", "#a31e64", "#08669f",
+        "#5c61b9", "#27aa8c", "#b9587e", "#b401ba", "#22fe8c", "#f7ff1f",
+        "#1782b9", "#0066ff", "#32b7e1", "#41e5d4", "#0091ff", "#1c22ff",
+        "#354fff", "#684bff", "#51b1ed", "#00419c", "#4384ff", "#09617e",
+    };
+    return first + first.mid(0, 12);
+}
+
+const QStringList g_channelColours = buildChannelColours();
+
+QString scaleStyleSheetPixels(const QString &styleSheet, double scale)
+{
+    if (scale == 1.0)
+        return styleSheet;
+    QString text = styleSheet;
+    // Greedy "\d+" matches the same digits the minimal form would: the whole
+    // run of digits directly before "px".
+    static const QRegularExpression pixelSize(QStringLiteral("\\d+px"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    int offset = 0;
+    while (true) {
+        const QRegularExpressionMatch m = pixelSize.match(text, offset);
+        if (!m.hasMatch())
+            break;
+        const int at = m.capturedStart();
+        const int digits = m.capturedLength() - 2;
+        const qint64 v = text.mid(at, digits).toLongLong();
+        const QString scaled = QString::number(qRound64(double(v) * scale));
+        text.replace(at, digits, scaled);
+        const int next = at + scaled.length();
+        if (next >= text.length() - 1)
+            break;
+        offset = next + 1;
+    }
+    return text;
+}
+
+void applyTheme(int themeNumber)
+{
+    QString folder;
+    bool found = false;
+    for (const QStringList &row : g_themeList) {
+        bool ok = false;
+        if (row.value(0).toInt(&ok, 10) == themeNumber && ok) {
+            folder = row.value(1);
+            found = true;
+        }
+    }
+    if (!found)
+        return;
+
+    QFile file(QStringLiteral(":/Theme/%1/MainStyle.qss").arg(folder));
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray raw = file.readAll();
+        const int zero = raw.indexOf('\0');
+        if (zero >= 0)
+            raw.truncate(zero);
+        const QString sheet = scaleStyleSheetPixels(QString::fromUtf8(raw), g_uiScale);
+        if (qApp)
+            qApp->setStyleSheet(sheet);
+        file.close();
+    }
+
+    g_themeDir = QStringLiteral(":/Theme/%1/").arg(folder);
+    g_themePublicDir = g_themeDir + QStringLiteral("Public/");
+    g_themeOutputDir = g_themeDir + QStringLiteral("Output/");
+    g_themeInputDir = g_themeDir + QStringLiteral("InputMusic/");
+    g_themeButtonDir = g_themeDir + QStringLiteral("Button/");
+}
+
+QPixmap scaledByUi(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return pixmap;
+    const QSize size(int(pixmap.width() * g_uiScale), int(pixmap.height() * g_uiScale));
+    return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap scaledToSize(const QPixmap &pixmap, const QSize &size)
+{
+    if (pixmap.isNull())
+        return pixmap;
+    return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap scalePixmap(const QString &path)
+{
+    if (path.isEmpty())
+        return QPixmap();
+    return scaledByUi(QPixmap(path));
+}

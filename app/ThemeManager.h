@@ -1,0 +1,38 @@
+#pragma once
+// The theme service: compiled-in themes, their style sheets scaled by the
+// display scale, the image folders every widget loads from, and the shared
+// image scaling.
+
+#include <QList>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// One row per theme: number, folder, display name, thumbnail path.
+extern const QList<QStringList> g_themeList;
+
+// Set by applyTheme; ":/Theme/" and empty groups before the first call.
+extern QString g_themeDir;
+extern QString g_themePublicDir;
+extern QString g_themeOutputDir;
+extern QString g_themeInputDir;
+extern QString g_themeButtonDir;
+
+// Curve colour per channel index; 24..35 repeat 0..11.
+extern const QStringList g_channelColours;
+
+// Loads the theme with that number; a number without a row changes nothing.
+void applyTheme(int themeNumber);
+
+// Every "<digits>px" of the text with the digits multiplied by scale and
+// rounded half away from zero. The text is returned unchanged at exactly 1.0.
+QString scaleStyleSheetPixels(const QString &styleSheet, double scale);
+
+// The image at path scaled by g_uiScale; a null image for an empty path.
+QPixmap scalePixmap(const QString &path);
+
+// trunc(width x g_uiScale) by trunc(height x g_uiScale), smooth, aspect kept.
+QPixmap scaledByUi(const QPixmap &pixmap);
+// The image fitted into size (smooth, aspect kept); null when it is null.
+QPixmap scaledToSize(const QPixmap &pixmap, const QSize &size);

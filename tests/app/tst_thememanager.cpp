@@ -1,0 +1,210 @@
+#include "device/DisplayScale.h"
+#include "app/ThemeManager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QColor>
+#include <QMovie>
+#include <QtTest>
+
+class TestThemeManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { g_uiScale = 1.0f; }
+    void init() { g_uiScale = 1.0f; }
+
+    void startsWithBareThemeRoot();
+    void grayThemeSetsItsFolders();
+    void unknownThemeChangesNothing();
+    void styleSheetInstalledUnchangedAtScaleOne();
+    void styleSheetScaledAtOneAndAHalf();
+    void pixelScaling_data();
+    void pixelScaling();
+    void bothStyleSheetsUseWholePixels();
+    void scalePixmapOfEmptyPathIsNull();
+    void namedImagesExistInBothThemes_data();
+    void namedImagesExistInBothThemes();
+    void scalePixmapTruncatesScaledSize();
+    void channelColoursRepeatForSecondUnit();
+};
+
+void TestThemeManager::startsWithBareThemeRoot()
+{
+    // Before the first applyTheme every widget would load from the root.
+    QCOMPARE(g_themeDir, QStringLiteral(":/Theme/"));
+    QVERIFY(g_themePublicDir.isEmpty());
+    QVERIFY(g_themeOutputDir.isEmpty());
+    QVERIFY(g_themeInputDir.isEmpty());
+    QVERIFY(g_themeButtonDir.isEmpty());
+}
+
+void TestThemeManager::grayThemeSetsItsFolders()
+{
+    applyTheme(1);
+    QCOMPARE(g_themeDir, QStringLiteral(":/Theme/GrayTheme/"));
+    QCOMPARE(g_themePublicDir, QStringLiteral(":/Theme/GrayTheme/Public/"));
+    QCOMPARE(g_themeOutputDir, QStringLiteral(":/Theme/GrayTheme/Output/"));
+    QCOMPARE(g_themeInputDir, QStringLiteral(":/Theme/GrayTheme/InputMusic/"));
+    QCOMPARE(g_themeButtonDir, QStringLiteral(":/Theme/GrayTheme/Button/"));
+    QVERIFY(qApp->styleSheet().contains(QStringLiteral("Gray")));
+    applyTheme(0);
+    QCOMPARE(g_themeDir, QStringLiteral(":/Theme/Default/"));
+    QCOMPARE(g_themeButtonDir, QStringLiteral(":/Theme/Default/Button/"));
+}
+
+void TestThemeManager::unknownThemeChangesNothing()
+{
+    applyTheme(1);
+    const QString sheet = qApp->styleSheet();
+    applyTheme(2);
+    applyTheme(-1);
+    QCOMPARE(g_themeDir, QStringLiteral(":/Theme/GrayTheme/"));
+    QCOMPARE(g_themePublicDir, QStringLiteral(":/Theme/GrayTheme/Public/"));
+    QCOMPARE(qApp->styleSheet(), sheet);
+}
+
+static QString resourceText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void TestThemeManager::styleSheetInstalledUnchangedAtScaleOne()
+{
+    const QString file = resourceText(QStringLiteral(":/Theme/Default/MainStyle.qss"));
+    QVERIFY(!file.isEmpty());
+    applyTheme(0);
+    QCOMPARE(qApp->styleSheet(), file);
+}
+
+void TestThemeManager::styleSheetScaledAtOneAndAHalf()
+{
+    const QString file = resourceText(QStringLiteral(":/Theme/Default/MainStyle.qss"));
+    QVERIFY(file.contains(QStringLiteral("font-size: 16px;")));
+    QVERIFY(file.contains(QStringLiteral("1px solid")));
+    g_uiScale = 1.5f;
+    applyTheme(0);
+    const QString sheet = qApp->styleSheet();
+    QVERIFY(sheet.contains(QStringLiteral("font-size: 24px;")));
+    QVERIFY(sheet.contains(QStringLiteral("2px solid")));
+    QVERIFY(!sheet.contains(QStringLiteral("1px solid")));
+    QCOMPARE(sheet, scaleStyleSheetPixels(file, 1.5));
+}
+
+void TestThemeManager::pixelScaling_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("18px at 1.5") << "font-size:18px;" << 1.5 << "font-size:27px;";
+    QTest::newRow("1px rounds away from zero") << "border:1px solid;" << 1.5 << "border:2px solid;";
+    QTest::newRow("scale 1.0 untouched") << "a:18px; b:7PX" << 1.0 << "a:18px; b:7PX";
+    QTest::newRow("upper case unit") << "b:10PX;" << 1.5 << "b:15PX;";
+    QTest::newRow("only digits before px") << "w:1.5px;" << 2.0 << "w:1.10px;";
+    QTest::newRow("several sizes") << "padding:2px 12px;min-height:28px" << 1.25
+                                   << "padding:3px 15px;min-height:35px";
+    QTest::newRow("number growing a digit") << "9px 9px" << 2.0 << "18px 18px";
+    QTest::newRow("no px at all") << "color:#12px34;" << 2.0 << "color:#24px34;";
+    QTest::newRow("last size at the end") << "x 8px" << 0.5 << "x 4px";
+    QTest::newRow("empty") << "" << 1.5 << "";
+}
+
+void TestThemeManager::pixelScaling()
+{
+    QFETCH(QString, text);
+    QFETCH(double, scale);
+    QFETCH(QString, expected);
+    QCOMPARE(scaleStyleSheetPixels(text, scale), expected);
+}
+
+void TestThemeManager::bothStyleSheetsUseWholePixels()
+{
+    // A fraction like 1.5px would only have its last digits scaled.
+    const QRegularExpression fraction(QStringLiteral("\\d\\.\\d+px"));
+    const QRegularExpression otherUnit(QStringLiteral("\\d+(pt|em|ex|%)"));
+    for (const QString folder : {QStringLiteral("Default"), QStringLiteral("GrayTheme")}) {
+        const QString sheet = resourceText(QStringLiteral(":/Theme/%1/MainStyle.qss").arg(folder));
+        QVERIFY2(!sheet.isEmpty(), qPrintable(folder));
+        QVERIFY2(!sheet.contains(fraction), qPrintable(folder));
+        QVERIFY2(!sheet.contains(otherUnit), qPrintable(folder));
+        QVERIFY(sheet.contains(QStringLiteral("Noto Sans CJK SC")));
+        // Every colour is #rgb or #rrggbb and ends there.
+        const QRegularExpression colour(QStringLiteral("(?<=[\\s:])#[0-9A-Za-z]+"));
+        auto it = colour.globalMatch(sheet);
+        while (it.hasNext()) {
+            const QString c = it.next().captured();
+            QVERIFY2(QColor(c).isValid(), qPrintable(folder + QLatin1Char(' ') + c));
+        }
+    }
+}
+
+void TestThemeManager::scalePixmapOfEmptyPathIsNull()
+{
+    QVERIFY(scalePixmap(QString()).isNull());
+    QVERIFY(scalePixmap(QStringLiteral(":/Theme/Default/NoSuchImage")).isNull());
+}
+
+// Every image the shell and the kit load by name, in every theme.
+void TestThemeManager::namedImagesExistInBothThemes_data()
+{
+    QTest::addColumn<QString>("path");
+    const QStringList names = {
+        "ThumbPic", "Public/Start_Pic", "Public/logo", "Public/bridge_ico", "Public/bridgeO_ico",
+        "Public/Main/Main_max_Normal", "Public/Main/Main_max_Focus", "Public/Main/Main_max_Sel_Normal",
+        "Public/Main/Main_max_Sel_Focus",
+        "Button/LinkUSB_Normal", "Button/LinkUSB_Focus", "Button/LinkUSB_Sel", "Button/LinkUSB_SelFocus",
+        "Button/TopBtn_Normal", "Button/TopBtn_Focus", "Button/TopBtn_Sel",
+        "Button/Encry_Normal", "Button/Encry_Focus", "Button/Encry_Sel",
+        "Button/EQ_Btn_Normal", "Button/EQ_Btn_Focus", "Button/EQ_Btn_Sel",
+        "Button/Setting_Normal", "Button/Setting_Focus", "Button/Setting_Sel",
+        "Button/Global_Normal", "Button/Global_Focus", "Button/Global_Sel",
+        "Button/cas_normal", "Button/cas_focus", "Button/cas_sel", "Button/DelayLinkSel",
+        "Output/Clicp_ok", "Output/Clicp_little", "Output/Clicp_heave", "Output/Oct_Sel",
+        "Output/Out_Gain_Thumb", "Output/EQ", "Output/EQ2",
+        "HLP/Slider_Normal", "HLP/Slider_Focus", "HLP/Uint_Normal", "HLP/Unit_Focus",
+        "HLP/Arr_Left_Normal", "HLP/Arr_Left_Sel", "HLP/Arr_Right_Normal", "HLP/Arr_Right_Sel",
+    };
+    for (const QString folder : {QStringLiteral("Default"), QStringLiteral("GrayTheme")}) {
+        for (const QString &name : names) {
+            const QString path = QStringLiteral(":/Theme/%1/%2").arg(folder, name);
+            QTest::newRow(qPrintable(path)) << path;
+        }
+    }
+}
+
+void TestThemeManager::namedImagesExistInBothThemes()
+{
+    QFETCH(QString, path);
+    QVERIFY(!QPixmap(path).isNull());
+}
+
+void TestThemeManager::scalePixmapTruncatesScaledSize()
+{
+    applyTheme(0);
+    const QPixmap lamp(g_themeOutputDir + QStringLiteral("Clicp_ok"));
+    QCOMPARE(lamp.size(), QSize(18, 18));
+    g_uiScale = 1.25f;
+    QCOMPARE(scalePixmap(g_themeOutputDir + QStringLiteral("Clicp_ok")).size(), QSize(22, 22));
+    // 160 x 42 fits 200 x 52 only as 198 x 52 with its aspect ratio kept.
+    QCOMPARE(scalePixmap(g_themePublicDir + QStringLiteral("logo")).size(), QSize(198, 52));
+    // The bridge icon is an animation, named with its extension.
+    QMovie movie(g_themeDir + QStringLiteral("Face/bridging.gif"));
+    QVERIFY(movie.isValid());
+    QVERIFY(movie.frameCount() > 1);
+}
+
+void TestThemeManager::channelColoursRepeatForSecondUnit()
+{
+    QCOMPARE(g_channelColours.size(), 36);
+    QCOMPARE(g_channelColours.at(0), QStringLiteral("#8a9507"));
+    QCOMPARE(g_channelColours.at(23), QStringLiteral("#09617e"));
+    for (int i = 24; i < 36; ++i)
+        QCOMPARE(g_channelColours.at(i), g_channelColours.at(i - 24));
+}
+
+QTEST_MAIN(TestThemeManager)
+#include "tst_thememanager.moc"

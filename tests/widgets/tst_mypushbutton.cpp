@@ -1,0 +1,200 @@
+#include "device/DisplayScale.h"
+#include "widgets/myPushButton.h"
+#include "KitImages.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestMyPushButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { g_uiScale = 1.0f; }
+
+    void stateImagesFollowHoverAndSelection();
+    void missingImagesAndFallbacks();
+    void signalsFromTheMouse();
+    void disabledButtonEntersWithoutHover();
+    void selectedMirrorsCheckedOnlyWhenCheckable();
+    void ownStyleReplacedAfter100ms();
+    void sizeFollowsScale();
+
+private:
+    KitImages m_images;
+};
+
+static void enter(QWidget &w)
+{
+    QTest::mouseMove(&w, QPoint(w.width() / 2, w.height() / 2));
+    if (!w.underMouse()) { // some platforms only report the pointer on a real move
+        QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(w.mapToGlobal(QPoint(1, 1))));
+        QApplication::sendEvent(&w, &e);
+    }
+}
+
+static void leave(QWidget &w, QWidget &elsewhere)
+{
+    QTest::mouseMove(&elsewhere, QPoint(2, 2));
+    if (w.underMouse()) {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(&w, &e);
+    }
+}
+
+void TestMyPushButton::stateImagesFollowHoverAndSelection()
+{
+    const QString normal = m_images.make("n", 40, 20, Qt::red);
+    const QString hover = m_images.make("h", 80, 40, Qt::green); // scaled to the normal size
+    const QString selected = m_images.make("s", 40, 20, Qt::blue);
+    const QString selectedHover = m_images.make("sh", 40, 20, Qt::yellow);
+
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new myPushButton(&window);
+    auto *other = new QWidget(&window);
+    other->setGeometry(100, 50, 50, 40);
+    button->setPixmaps(normal, hover, selected, selectedHover, QString(), QString());
+    QCOMPARE(button->size(), QSize(40, 20));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint centre(20, 10);
+    QCOMPARE(pixelAt(*button, centre), QColor(Qt::red));
+    enter(*button);
+    QCOMPARE(pixelAt(*button, centre), QColor(Qt::green));
+    button->setSelected(true, false);
+    QCOMPARE(pixelAt(*button, centre), QColor(Qt::yellow));
+    leave(*button, *other);
+    QCOMPARE(pixelAt(*button, centre), QColor(Qt::blue));
+    // A click leaves the own selection flag alone.
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, centre);
+    QVERIFY(button->isSelected());
+}
+
+void TestMyPushButton::missingImagesAndFallbacks()
+{
+    const QString normal = m_images.make("n2", 30, 30, Qt::red);
+    const QString selected = m_images.make("s2", 30, 30, Qt::blue);
+    myPushButton button;
+    // No hover image, empty selected-hover: selected-hover shows the selected image.
+    button.setPixmaps(normal, QStringLiteral("/no/such/image"), selected, QString(), QString(), QString());
+    button.setTextColors(Qt::black, Qt::magenta, Qt::white, QColor());
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&button, &e);
+    const QColor hovered = pixelAt(button, QPoint(2, 2));
+    QVERIFY2(hovered != QColor(Qt::red), "hover without an image shows no image");
+    button.setSelected(true, false);
+    QCOMPARE(pixelAt(button, QPoint(2, 2)), QColor(Qt::blue));
+
+    // Never given images: only the window-coloured text rectangle.
+    myPushButton bare;
+    bare.resize(30, 30);
+    bare.setTexts(QStringLiteral("x"));
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QCOMPARE(pixelAt(bare, QPoint(15, 15)), bare.palette().color(QPalette::Window));
+}
+
+void TestMyPushButton::signalsFromTheMouse()
+{
+    const QString normal = m_images.make("n3", 40, 20, Qt::red);
+    QWidget window;
+    window.resize(120, 60);
+    auto *button = new myPushButton(&window);
+    auto *buddy = new QWidget(&window);
+    buddy->setFocusPolicy(Qt::StrongFocus);
+    buddy->setGeometry(60, 0, 40, 40);
+    button->setPixmaps(normal, normal, normal, QString(), QString(), QString());
+    button->buddy = buddy;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy right(button, &myPushButton::rightButtonClicked);
+    QSignalSpy doubled(button, &myPushButton::doubleClicked);
+
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(clicked.count(), 1);
+    QTRY_VERIFY(buddy->hasFocus());
+
+    QTest::mouseClick(button, Qt::RightButton, Qt::NoModifier, QPoint(7, 9));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(right.count(), 1);
+    QCOMPARE(right.at(0).at(0).toPoint(), button->mapToGlobal(QPoint(7, 9)));
+
+    QTest::mouseDClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(doubled.count(), 1);
+    QCOMPARE(button->m_value.toInt(), 0);
+}
+
+void TestMyPushButton::disabledButtonEntersWithoutHover()
+{
+    const QString normal = m_images.make("n4", 20, 20, Qt::red);
+    const QString hover = m_images.make("h4", 20, 20, Qt::green);
+    myPushButton button;
+    button.setPixmaps(normal, hover, QString(), QString(), QString(), QString());
+    button.setEnabled(false);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QSignalSpy entered(&button, &myPushButton::mouseEntered);
+    QSignalSpy left(&button, &myPushButton::mouseLeaved);
+    const QColor before = pixelAt(button, QPoint(10, 10));
+    QVERIFY(before != QColor(Qt::red)); // the normal image at half opacity
+    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&button, &e);
+    QCOMPARE(entered.count(), 1);
+    QCOMPARE(pixelAt(button, QPoint(10, 10)), before);
+    QEvent out(QEvent::Leave);
+    QApplication::sendEvent(&button, &out);
+    QCOMPARE(left.count(), 1);
+}
+
+void TestMyPushButton::selectedMirrorsCheckedOnlyWhenCheckable()
+{
+    myPushButton plain;
+    QSignalSpy entered(&plain, &myPushButton::mouseEntered);
+    plain.setSelected(true, false);
+    QVERIFY(plain.isSelected());
+    QVERIFY(!plain.isChecked());
+    QCOMPARE(entered.count(), 0);
+    plain.setSelected(true, true);
+    QCOMPARE(entered.count(), 1);
+
+    myPushButton checkable;
+    checkable.setCheckable(true);
+    checkable.setSelected(true, false);
+    QVERIFY(checkable.isChecked());
+    checkable.setSelected(false, false);
+    QVERIFY(!checkable.isChecked());
+}
+
+void TestMyPushButton::ownStyleReplacedAfter100ms()
+{
+    myPushButton button;
+    button.setStyleSheet(QStringLiteral("QPushButton{background:red;}"));
+    QTRY_COMPARE_WITH_TIMEOUT(button.styleSheet(), QStringLiteral("QPushButton{background:transparent;}"), 2000);
+    button.setLabelMode(true);
+    QVERIFY(!button.isEnabled());
+    QCOMPARE(button.styleSheet(), QStringLiteral("background:transparent;border:none;"));
+    button.setLabelMode(false);
+    QVERIFY(button.isEnabled());
+}
+
+void TestMyPushButton::sizeFollowsScale()
+{
+    const QString normal = m_images.make("n5", 41, 20, Qt::red);
+    g_uiScale = 1.5f;
+    myPushButton button;
+    button.setPixmaps(normal, QString(), QString(), QString(), QString(), QString());
+    g_uiScale = 1.0f;
+    QCOMPARE(button.size(), QSize(61, 30)); // trunc(41 x 1.5) by trunc(20 x 1.5)
+    QCOMPARE(button.minimumSize(), button.maximumSize());
+}
+
+QTEST_MAIN(TestMyPushButton)
+#include "tst_mypushbutton.moc"

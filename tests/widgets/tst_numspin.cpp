@@ -1,0 +1,391 @@
+#include "device/DisplayScale.h"
+#include "device/HID_UsbTool.h"
+#include "device/ParameterImage.h"
+#include "widgets/NumSpin.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+struct Setup {
+    int mode;
+    int zeroPoint;
+    double step;
+    int minimum;
+    int maximum;
+};
+}
+Q_DECLARE_METATYPE(Setup)
+
+static void configure(NumSpin &spin, const Setup &s)
+{
+    spin.setLimits(s.minimum, s.maximum);
+    spin.setStep(s.step);
+    spin.setZeroPoint(s.zeroPoint);
+    spin.setMode(s.mode, false);
+}
+
+class TestNumSpin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        g_uiScale = 1.0f;
+        initParameterImage();
+    }
+    void init()
+    {
+        g_suppressDataErrorBox = 0;
+        g_linkActive = 0;
+        g_requestRestart = 0;
+        NumSpin::dataErrorPrompt = [](const QString &, const QString &) {
+            return NumSpin::IgnoreDataError;
+        };
+    }
+
+    void displayModes_data();
+    void displayModes();
+    void stepping_data();
+    void stepping();
+    void frequencyStepsHaveNoFixedPoint();
+    void modeChangeRerendersText();
+    void dataErrorWarnsUntilRestore();
+    void dataErrorRestoreRequestsResetOnlyWithLink();
+    void dataErrorBoxEscapeMeansIgnore();
+    void typingAndLeavingCommits();
+    void focusInAndOutWithoutTyping();
+    void wheelOverUnfocusedSpinChangesNothing();
+    void validatorAcceptsNumbersOnly();
+};
+
+// One row per case: how the spin is set up, a raw value with its text, and a
+// typed text with the value it parses to (skipped when the text is empty).
+void TestNumSpin::displayModes_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("parsed");
+
+    const Setup q{0, 0, 1, 0, 295};
+    QTest::newRow("0 Q index 132") << q << 132 << "1.015" << "1.015" << 132;
+    QTest::newRow("1 EQ freq") << Setup{1, 0, 1, 20, 20000} << 1000 << "1000" << "999.7" << 999;
+    const Setup eqGain{2, 600, 10, 480, 720};
+    QTest::newRow("2 gain 0 dB") << eqGain << 600 << "0.0" << "+2" << 620;
+    QTest::newRow("2 gain -3.5") << eqGain << 565 << "-3.5" << "-3.5" << 565;
+    QTest::newRow("2 off text") << eqGain << 700 << "10.0" << QString::fromUtf8("关闭") << 480;
+    QTest::newRow("3 channel volume") << Setup{3, 600, 10, 0, 720} << 610 << "1.0" << "abc" << 600;
+    const Setup ms{4, 0, 1, 0, 1920};
+    QTest::newRow("4 ms 96") << ms << 96 << "1.000" << "1" << 96;
+    QTest::newRow("4 ms 1") << ms << 1 << "0.010" << "-1" << 0;
+    QTest::newRow("4 ms max") << ms << 1920 << "20.000" << "25" << 1920;
+    QTest::newRow("4 ms max 480") << Setup{4, 0, 1, 0, 480} << 480 << "5.000" << "5" << 480;
+    const Setup cm{5, 0, 1, 0, 1920};
+    QTest::newRow("5 cm 96") << cm << 96 << "34.6" << "34.6" << 96;
+    QTest::newRow("5 cm beyond") << cm << 0 << "0.0" << "900" << 1920;
+    const Setup inch{6, 0, 1, 0, 1920};
+    QTest::newRow("6 inch 96") << inch << 96 << "13.6" << "13.6" << 96;
+    QTest::newRow("6 inch max base 331.4") << inch << 1920 << "272.8" << "272.8" << 1920;
+    QTest::newRow("7 HL freq") << Setup{7, 0, 1, 20, 20000} << 1000 << "1000Hz" << "80Hz" << 80;
+    QTest::newRow("8 master volume") << Setup{8, 60, 2, 0, 66} << 61 << "0.5" << "-30" << 0;
+    QTest::newRow("9 percent") << Setup{9, 100, 1, 0, 100} << 30 << "70%" << "70%" << 30;
+    QTest::newRow("10 dB") << Setup{10, 10, 1, 0, 20} << 4 << "-6dB" << "-6dB" << 4;
+    const Setup mixer{11, 0, 1, 0, 108};
+    QTest::newRow("11 mixer off") << mixer << 0 << QString::fromUtf8("关闭") << QString::fromUtf8("关闭") << 0;
+    QTest::newRow("11 mixer 0.0") << mixer << 96 << "0.0" << "0" << 96;
+    QTest::newRow("11 mixer +0.5") << mixer << 97 << "+0.5" << "+0.5" << 97;
+    QTest::newRow("11 mixer -47.5") << mixer << 1 << "-47.5" << "-47.5" << 1;
+    QTest::newRow("12 integer") << Setup{12, 0, 1, 0, 100} << 7 << "7" << "8" << 8;
+    QTest::newRow("13 phase") << Setup{13, 0, 1, 0, 90} << 45 << QString::fromUtf8("90°") << "91" << 45;
+    QTest::newRow("14 dBu") << Setup{14, 10, 0.5, 0, 100} << 30 << "5dBu" << "5dBu" << 30;
+    QTest::newRow("15 scaled") << Setup{15, 10, 0.5, 0, 100} << 30 << "5" << "6" << 32;
+    QTest::newRow("16 integer") << Setup{16, 0, 1, 0, 100} << 3 << "3" << "4" << 4;
+    QTest::newRow("17 rounded") << Setup{17, 0, 2, 0, 100} << 7 << "4" << "4" << 8;
+    QTest::newRow("18 temperature") << Setup{18, 0, 1, 0, 150} << 25 << QString::fromUtf8("25°C") << "30" << 30;
+    const Setup slope{19, 0, 1, 0, 8};
+    QTest::newRow("19 slope off") << slope << 8 << QString::fromUtf8("关闭") << QString::fromUtf8("关闭") << 0;
+    QTest::newRow("19 slope 12") << slope << 1 << "-12dB/Oct" << "-24" << 3;
+    QTest::newRow("19 slope 48") << slope << 7 << "-48dB/Oct" << "-48dB/Oct" << 7;
+    QTest::newRow("20 sensitivity") << Setup{20, 0, 0.1, 0, 100} << 40 << "4.0dBu" << "4.0dBu" << 40;
+    QTest::newRow("21 unknown") << Setup{21, 0, 1, 0, 100} << 5 << "null" << "55" << 0;
+    QTest::newRow("99 unknown") << Setup{99, 0, 1, 0, 100} << 5 << "null" << "" << 0;
+    QTest::newRow("step 0 shows raw scale") << Setup{3, 600, 0, 0, 720} << 610 << "10.0" << "" << 0;
+}
+
+void TestNumSpin::displayModes()
+{
+    QFETCH(Setup, setup);
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(int, parsed);
+
+    NumSpin spin;
+    configure(spin, setup);
+    spin.setValueChecked(value);
+    QCOMPARE(spin.text(), text);
+    QCOMPARE(spin.textFromValue(value), text);
+    if (!typed.isEmpty())
+        QCOMPARE(spin.valueFromDisplayText(typed), parsed);
+}
+
+void TestNumSpin::stepping_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("expected");
+
+    const Setup freq{7, 0, 1, 20, 20000};
+    QTest::newRow("7 up from 50 is +1") << freq << 50 << true << 51;
+    QTest::newRow("7 up from 51") << freq << 51 << true << 52;
+    QTest::newRow("7 up from 19585") << freq << 19585 << true << 20000;
+    QTest::newRow("7 up at 20000") << freq << 20000 << true << 20000;
+    QTest::newRow("7 down from 52") << freq << 52 << false << 51;
+    QTest::newRow("7 down from 51 to table 49.6") << freq << 51 << false << 49;
+    QTest::newRow("7 down from 49 is -1") << freq << 49 << false << 48;
+    QTest::newRow("7 up capped by own maximum") << Setup{7, 0, 1, 20, 1000} << 1000 << true << 1000;
+    const Setup gain{2, 600, 10, 480, 720};
+    QTest::newRow("2 up") << gain << 600 << true << 601;
+    QTest::newRow("2 down at minimum") << gain << 480 << false << 480;
+    QTest::newRow("3 up at maximum") << Setup{3, 600, 10, 0, 720} << 720 << true << 720;
+    QTest::newRow("3 down") << Setup{3, 600, 10, 0, 720} << 600 << false << 599;
+    QTest::newRow("9 up lowers") << Setup{9, 100, 1, 0, 100} << 30 << true << 29;
+    QTest::newRow("9 down raises") << Setup{9, 100, 1, 0, 100} << 30 << false << 31;
+    QTest::newRow("11 down to off") << Setup{11, 0, 1, 0, 108} << 1 << false << 0;
+    QTest::newRow("17 up by step") << Setup{17, 0, 2, 0, 100} << 7 << true << 9;
+    QTest::newRow("17 down by step") << Setup{17, 0, 2, 0, 100} << 7 << false << 5;
+    QTest::newRow("4 delay down at 0") << Setup{4, 0, 1, 0, 1920} << 0 << false << 0;
+    QTest::newRow("4 delay up at max") << Setup{4, 0, 1, 0, 1920} << 1920 << true << 1920;
+}
+
+void TestNumSpin::stepping()
+{
+    QFETCH(Setup, setup);
+    QFETCH(int, start);
+    QFETCH(bool, up);
+    QFETCH(int, expected);
+
+    NumSpin spin;
+    configure(spin, setup);
+    spin.Route = 7;
+    spin.setValueChecked(start);
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int, int)));
+    QSignalSpy shortForm(&spin, SIGNAL(spinValue_Changed(int)));
+    if (up)
+        spin.stepUpValue();
+    else
+        spin.stepDownValue();
+    QCOMPARE(spin.value(), expected);
+    // A step emits also when the value stays at a limit.
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), expected);
+    QCOMPARE(changed.at(0).at(1).toInt(), 7);
+    QCOMPARE(shortForm.count(), 1);
+}
+
+void TestNumSpin::frequencyStepsHaveNoFixedPoint()
+{
+    NumSpin spin;
+    configure(spin, Setup{7, 0, 1, 20, 20000});
+    spin.setValueChecked(51);
+    int steps = 0;
+    while (spin.value() < 20000 && steps < 1000) {
+        const int before = spin.value();
+        spin.stepUpValue();
+        QVERIFY2(spin.value() > before, qPrintable(QString::number(before)));
+        ++steps;
+    }
+    QCOMPARE(steps, 207);
+    // And back down, never stuck either.
+    steps = 0;
+    while (spin.value() > 51 && steps < 1000) {
+        const int before = spin.value();
+        spin.stepDownValue();
+        QVERIFY2(spin.value() < before, qPrintable(QString::number(before)));
+        ++steps;
+    }
+    QVERIFY(steps < 1000);
+}
+
+void TestNumSpin::modeChangeRerendersText()
+{
+    NumSpin spin;
+    configure(spin, Setup{4, 0, 1, 0, 1920});
+    spin.setValueChecked(96);
+    QCOMPARE(spin.text(), QStringLiteral("1.000"));
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    spin.setMode(5, false);
+    QCOMPARE(spin.text(), QStringLiteral("1.000"));
+    spin.setMode(5, true);
+    QCOMPARE(spin.text(), QStringLiteral("34.6"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestNumSpin::dataErrorWarnsUntilRestore()
+{
+    QStringList prompts;
+    NumSpin::DataErrorChoice answer = NumSpin::IgnoreDataError;
+    NumSpin::dataErrorPrompt = [&](const QString &text, const QString &info) {
+        prompts << text + QLatin1Char('|') + info;
+        return answer;
+    };
+    NumSpin spin;
+    configure(spin, Setup{3, 600, 10, 0, 720});
+    spin.setValueChecked(300);
+    QCOMPARE(prompts.size(), 0);
+
+    spin.setValueChecked(800);
+    spin.setValueChecked(800);
+    QCOMPARE(prompts.size(), 2);
+    QCOMPARE(prompts.at(0), QString::fromUtf8("检测到数据错误！|通道音量Pos数据错误：800"));
+    QCOMPARE(spin.value(), 720); // clamped in the spin
+    QCOMPARE(g_suppressDataErrorBox, quint8(0));
+
+    answer = NumSpin::RestoreFactory;
+    spin.setValueChecked(-5);
+    QCOMPARE(prompts.size(), 3);
+    QCOMPARE(g_suppressDataErrorBox, quint8(1));
+    spin.setValueChecked(900);
+    QCOMPARE(prompts.size(), 3);
+    QCOMPARE(spin.value(), 720);
+
+    // Modes without a parameter name still warn, with an empty name.
+    g_suppressDataErrorBox = 0;
+    NumSpin plain;
+    configure(plain, Setup{12, 0, 1, 0, 10});
+    plain.setValueChecked(11);
+    QCOMPARE(prompts.last(), QString::fromUtf8("检测到数据错误！|Pos数据错误：11"));
+}
+
+void TestNumSpin::dataErrorRestoreRequestsResetOnlyWithLink()
+{
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::RestoreFactory; };
+    NumSpin spin;
+    configure(spin, Setup{1, 0, 1, 20, 20000});
+    spin.setValueChecked(5);
+    QCOMPARE(g_requestRestart, quint8(0));
+
+    g_suppressDataErrorBox = 0;
+    g_linkActive = 1;
+    spin.setValueChecked(5);
+    QCOMPARE(g_requestRestart, quint8(1));
+}
+
+void TestNumSpin::dataErrorBoxEscapeMeansIgnore()
+{
+    // The real box: Escape must answer "忽略", never the factory reset.
+    int attempts = 0;
+    QTimer closer;
+    closer.setInterval(50);
+    connect(&closer, &QTimer::timeout, [&] {
+        ++attempts;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (attempts < 100) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (!box->buttons().isEmpty()) {
+                box->buttons().first()->click(); // never leave the test hanging
+            }
+        }
+    });
+    closer.start();
+    const NumSpin::DataErrorChoice choice = NumSpin::showDataErrorBox(QStringLiteral("t"), QStringLiteral("i"));
+    closer.stop();
+    QCOMPARE(choice, NumSpin::IgnoreDataError);
+    QVERIFY(attempts < 100);
+}
+
+void TestNumSpin::typingAndLeavingCommits()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *spin = new NumSpin(&window);
+    auto *other = new QPushButton(QStringLiteral("x"), &window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(spin);
+    layout->addWidget(other);
+    configure(*spin, Setup{2, 600, 10, 480, 720});
+    spin->setValueChecked(600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QTest::mouseClick(spin->findChild<QLineEdit *>(), Qt::LeftButton);
+    QTRY_VERIFY(spin->hasFocus());
+    spin->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(spin->findChild<QLineEdit *>(), QStringLiteral("-3.5"));
+    other->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!spin->hasFocus());
+    QCOMPARE(spin->value(), 565);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 565);
+    QCOMPARE(spin->text(), QStringLiteral("-3.5"));
+}
+
+void TestNumSpin::focusInAndOutWithoutTyping()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *spin = new NumSpin(&window);
+    auto *other = new QPushButton(QStringLiteral("x"), &window);
+    layout->addWidget(spin);
+    layout->addWidget(other);
+    configure(*spin, Setup{6, 0, 1, 0, 1920});
+    spin->Route = 3;
+    spin->setValueChecked(96);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QStringList order;
+    connect(spin, qOverload<int>(&NumSpin::spinClicked), [&](int r) { order << QStringLiteral("clicked%1").arg(r); });
+    connect(spin, &NumSpin::spinValue_Changed, [&](int v, int r) { order << QStringLiteral("changed%1/%2").arg(v).arg(r); });
+    connect(spin, &NumSpin::spinFocusOut, [&] { order << QStringLiteral("out"); });
+    QTest::mouseClick(spin->findChild<QLineEdit *>(), Qt::LeftButton);
+    QTRY_VERIFY(spin->hasFocus());
+    other->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!spin->hasFocus());
+    QCOMPARE(order, QStringList({"clicked3", "changed96/3", "out"}));
+    QCOMPARE(spin->value(), 96);
+}
+
+void TestNumSpin::wheelOverUnfocusedSpinChangesNothing()
+{
+    NumSpin spin;
+    configure(spin, Setup{12, 0, 1, 0, 100});
+    spin.setValueChecked(50);
+    spin.show();
+    QWheelEvent wheel(QPointF(5, 5), spin.mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&spin, &wheel);
+    QVERIFY(!wheel.isAccepted());
+    QCOMPARE(spin.value(), 50);
+}
+
+void TestNumSpin::validatorAcceptsNumbersOnly()
+{
+    NumSpin spin;
+    int pos = 0;
+    QString ok = QStringLiteral("-12.5");
+    QCOMPARE(spin.validate(ok, pos), QValidator::Acceptable);
+    QString letters = QStringLiteral("1a2b");
+    QCOMPARE(spin.validate(letters, pos), QValidator::Invalid);
+    QString tooLong = QStringLiteral("12345678901");
+    QCOMPARE(spin.validate(tooLong, pos), QValidator::Acceptable); // nine digits, any one character, more digits
+    QString wayTooLong = QStringLiteral("1234567890123456789012");
+    QCOMPARE(spin.validate(wayTooLong, pos), QValidator::Invalid);
+}
+
+QTEST_MAIN(TestNumSpin)
+#include "tst_numspin.moc"

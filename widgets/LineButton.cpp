@@ -1,0 +1,80 @@
+#include "widgets/LineButton.h"
+
+#include "device/DisplayScale.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+LineButton::LineButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    m_font.setPixelSize(qMax(1, int(16 * g_uiScale)));
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    setStyleSheet(QStringLiteral("QPushButton{background:transparent;}"));
+}
+
+void LineButton::setLabel(const QString &label)
+{
+    m_text = label;
+    m_selectedText = label;
+    setFixedWidth(int(QFontMetrics(m_font).horizontalAdvance(label) + 20 * g_uiScale));
+    update();
+}
+
+void LineButton::setTextColors(const QColor &normal, const QColor &hover, const QColor &selected)
+{
+    m_textNormal = normal;
+    m_textHover = hover;
+    m_textSelected = selected;
+}
+
+void LineButton::setBackgroundColors(const QColor &normal, const QColor &hover, const QColor &selected)
+{
+    m_backNormal = normal;
+    m_backHover = hover;
+    m_backSelected = selected;
+}
+
+void LineButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void LineButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    QPainter painter(this);
+    const QRect r(m_leftOffset, 2 * m_topOffset, width() - 1, height() - 1);
+    QColor back = m_selected ? m_backSelected : (m_hover ? m_backHover : m_backNormal);
+    const QColor fore = m_selected ? m_textSelected : (m_hover ? m_textHover : m_textNormal);
+    back.setAlphaF(1.0);
+    painter.setPen(back);
+    QColor brush = back;
+    brush.setAlphaF(0.1);
+    painter.setBrush(brush);
+    painter.drawRect(r);
+    painter.setFont(m_font);
+    painter.setPen(fore);
+    const QString &caption = m_selected ? m_selectedText : m_text;
+    painter.drawText(r, Qt::AlignCenter, caption.isEmpty() ? text() : caption);
+}
+
+void LineButton::enterEvent(QEvent *event)
+{
+    QPushButton::enterEvent(event);
+    if (isEnabled()) {
+        m_hover = true;
+        update();
+    }
+}
+
+void LineButton::leaveEvent(QEvent *event)
+{
+    QPushButton::leaveEvent(event);
+    m_hover = false;
+    update();
+}

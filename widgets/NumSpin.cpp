@@ -1,0 +1,357 @@
+#include "widgets/NumSpin.h"
+
+#include "device/HID_UsbTool.h"
+#include "device/ParameterImage.h"
+#include "device/Units.h"
+#include "widgets/NumLabel.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+#include <limits>
+
+quint8 g_suppressDataErrorBox = 0;
+
+std::function<NumSpin::DataErrorChoice(const QString &, const QString &)> NumSpin::dataErrorPrompt =
+    &NumSpin::showDataErrorBox;
+
+namespace {
+
+// The number limited to what an int holds (NaN as 0), so that converting
+// any typed number stays defined.
+double intRange(double v)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return qBound(double(std::numeric_limits<int>::min() + 1), v,
+                  double(std::numeric_limits<int>::max() - 1));
+}
+
+int truncToInt(double v) { return int(intRange(v)); }
+int roundToInt(double v) { return qRound(intRange(v)); }
+
+// Speed of sound in m/s from the temperature code; base 331 m/s at code 50.
+double speedOfSound(double base = 331.0)
+{
+    return base + 0.6 * (g_temperatureCode - 50);
+}
+
+constexpr double kInchesPerMetre = 3.2808 * 12.0;
+
+QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+QString sixDigits(double v) { return QString::number(v, 'g', 6); }
+
+} // namespace
+
+NumSpin::DataErrorChoice NumSpin::showDataErrorBox(const QString &text, const QString &informativeText)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    QPushButton *ignore = box.addButton(tr("忽略"), QMessageBox::ActionRole);
+    QPushButton *restore = box.addButton(tr("恢复出厂"), QMessageBox::ActionRole);
+    // Escape or closing the window must never mean a factory reset.
+    box.setEscapeButton(ignore);
+    box.setText(text);
+    box.setInformativeText(informativeText);
+    box.exec();
+    return box.clickedButton() == restore ? RestoreFactory : IgnoreDataError;
+}
+
+NumSpin::NumSpin(QWidget *parent)
+    : QSpinBox(parent)
+    , m_validator(new QRegExpValidator(
+          QRegExp(QStringLiteral("-?[0-9]{0,9}.?[0-9]{0,9}"), Qt::CaseSensitive, QRegExp::RegExp), this))
+{
+    setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setFocusPolicy(Qt::ClickFocus);
+    setRange(m_minimum, m_maximum);
+}
+
+void NumSpin::setMode(int mode, bool refresh)
+{
+    m_mode = mode;
+    if (refresh)
+        setSpecialValueText(specialValueText()); // renders the text again, emits nothing
+}
+
+void NumSpin::setStep(double step)
+{
+    m_step = step;
+    setSingleStep(qMax(0, truncToInt(step)));
+}
+
+void NumSpin::setZeroPoint(double zeroPoint)
+{
+    m_zeroPoint = truncToInt(zeroPoint);
+}
+
+void NumSpin::setLimits(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+    setRange(minimum, maximum);
+}
+
+void NumSpin::setColors(const QString &background, const QString &text)
+{
+    setStyleSheet(QStringLiteral("background:%1;color:%2;").arg(background, text));
+}
+
+void NumSpin::setUnitLabel(NumLabel *label, bool linked)
+{
+    m_unitLabel = label;
+    m_unitLabelLinked = linked;
+}
+
+QString NumSpin::parameterName() const
+{
+    switch (m_mode) {
+    case 0: return tr("Q值");
+    case 1: return tr("EQ频率");
+    case 2: return tr("EQ增益");
+    case 3: return tr("通道音量");
+    case 4:
+    case 5:
+    case 6: return tr("延时");
+    case 7: return tr("高低通频率");
+    case 8: return tr("主音量");
+    case 11: return tr("混音");
+    case 13: return tr("低音相位");
+    default: return QString();
+    }
+}
+
+void NumSpin::setValueChecked(int value)
+{
+    m_storedValue = value;
+    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0) {
+        const QString info = parameterName() + tr("Pos数据错误：") + QString::number(value);
+        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory) {
+            g_suppressDataErrorBox = 1;
+            if (g_linkActive)
+                g_requestRestart = 1;
+        } else {
+            g_suppressDataErrorBox = 0;
+        }
+    }
+    QSpinBox::setValue(m_storedValue);
+}
+
+double NumSpin::stepDivisor() const
+{
+    // A step of 0 would only be a set-up slip; show the raw scale then.
+    return m_step == 0.0 ? 1.0 : m_step;
+}
+
+QString NumSpin::textFromValue(int v) const
+{
+    const double s = stepDivisor();
+    const int zp = m_zeroPoint;
+    const double limitMs = m_maximum == 480 ? 5.0 : 20.0;
+    const double ms = v == m_maximum ? limitMs : v * g_msPerDelayStep;
+    switch (m_mode) {
+    case 0: return fixed(bandwidthQ(v), 3);
+    case 1: return QString::number(v);
+    case 2:
+    case 3: return fixed((v - zp) / s, 1);
+    case 4: return fixed(roundHalfUp(ms, 3), 3);
+    case 5: return fixed(roundHalfUp(ms * speedOfSound() / 1000.0 * 100.0, 3), 1);
+    case 6: {
+        const double c = v == m_maximum ? speedOfSound(331.4) : speedOfSound();
+        return fixed(roundHalfUp(ms * c / 1000.0 * kInchesPerMetre, 3), 1);
+    }
+    case 7: return QString::number(v) + QStringLiteral("Hz");
+    case 8: return sixDigits((v - zp) / s);
+    case 9: return sixDigits(double(zp) - v) + QStringLiteral("%");
+    case 10: return QString::number(qint64(v) - zp) + QStringLiteral("dB");
+    case 11: {
+        if (v == minimum())
+            return tr("关闭");
+        const double level = v * 0.5 - 48.0;
+        return (level > 0 ? QStringLiteral("+") : QString()) + fixed(level, 1);
+    }
+    case 12:
+    case 16: return QString::number(v);
+    case 13: return QString::number((qint64(v) - zp) * 2) + QStringLiteral("°");
+    case 14: return sixDigits(v * m_step - zp) + QStringLiteral("dBu");
+    case 15: return sixDigits(v * m_step - zp);
+    case 17: return sixDigits(roundToInt(v / s));
+    case 18: return QString::number(v) + QStringLiteral("°C");
+    case 19:
+        if (v == 8)
+            return tr("关闭");
+        return QStringLiteral("-") + QString::number(6 * qint64(v) + 6) + QStringLiteral("dB/Oct");
+    case 20: return fixed(v * m_step - zp, 1) + QStringLiteral("dBu");
+    default: return QStringLiteral("null");
+    }
+}
+
+int NumSpin::valueFromDisplayText(const QString &text) const
+{
+    switch (m_mode) {
+    case 2: case 3: case 8: case 9: case 11: case 14: case 15: case 17: case 19: case 20:
+        if (text == tr("关闭"))
+            return minimum();
+        break;
+    default:
+        break;
+    }
+
+    const double n = parseNumber(text);
+    const double s = stepDivisor();
+    const int zp = m_zeroPoint;
+    const double limitMs = m_maximum == 480 ? 5.0 : 20.0;
+    auto delayFromMs = [&](double ms) {
+        return ms >= limitMs ? m_maximum : truncToInt(ms / g_msPerDelayStep + 0.5);
+    };
+    switch (m_mode) {
+    case 0: return bandwidthIndexForQ(n);
+    case 1:
+    case 7:
+    case 12:
+    case 16:
+    case 18: return truncToInt(n);
+    case 2:
+    case 3:
+    case 8: return truncToInt(n * m_step + zp + 0.5);
+    case 4:
+        if (n < 0)
+            return 0;
+        return delayFromMs(n);
+    case 5: {
+        const double c = speedOfSound();
+        const double metres = qBound(0.0, n / 100.0, limitMs * c / 1000.0);
+        return delayFromMs(metres * 1000.0 / c);
+    }
+    case 6: {
+        const double c = speedOfSound();
+        const double inches = qBound(0.0, n, limitMs * c / 1000.0 * kInchesPerMetre);
+        return delayFromMs(inches / 39.3696 * 1000.0 / c);
+    }
+    case 9: return truncToInt(zp - n);
+    case 10: {
+        QString digits = text;
+        digits.remove(QLatin1Char('d')).remove(QLatin1Char('B'));
+        return digits.toInt() + zp;
+    }
+    case 11: return truncToInt((n + 48.0) * 2.0);
+    case 13: return truncToInt(n) / 2 + zp;
+    case 14:
+    case 15:
+    case 20: return truncToInt((n + zp) / s + 0.5);
+    case 17: return roundToInt(n * m_step);
+    case 19: return truncToInt(std::fabs(n) / 6.0 - 1.0);
+    default: return 0;
+    }
+}
+
+int NumSpin::valueFromText(const QString &text) const
+{
+    // The base class re-reads the shown text on focus loss and Enter; the text
+    // it shows for the current value stands for that value.
+    if (text == textFromValue(value()))
+        return value();
+    return valueFromDisplayText(text);
+}
+
+QValidator::State NumSpin::validate(QString &input, int &pos) const
+{
+    return m_validator->validate(input, pos);
+}
+
+int NumSpin::steppedValue(bool up) const
+{
+    const int v = value();
+    switch (m_mode) {
+    case 2: {
+        const int g = g_eqGainStep == 0 ? 1 : g_eqGainStep;
+        return up ? ((v + g) / g) * g : ((v - g) / g) * g;
+    }
+    case 9: return up ? v - 1 : v + 1;
+    case 17: return up ? truncToInt(v + m_step) : truncToInt(v - m_step);
+    default: return up ? v + 1 : v - 1;
+    }
+}
+
+int NumSpin::stepFrequency(bool up)
+{
+    const int i = nearestFrequencyStep(value());
+    int result;
+    if (up) {
+        const int next = qMin(i + 1, kFrequencySteps - 1);
+        result = qMin(int(g_frequencyStepTable[next]), m_maximum);
+    } else {
+        const int previous = qMax(i - 1, 1);
+        result = qMax(int(g_frequencyStepTable[previous]), m_minimum);
+    }
+    m_storedValue = result;
+    return result;
+}
+
+void NumSpin::stepUpValue()
+{
+    stepValue(true);
+}
+
+void NumSpin::stepDownValue()
+{
+    stepValue(false);
+}
+
+void NumSpin::stepValue(bool up)
+{
+    m_steppingUp = up;
+    m_storedValue = value();
+    const int next = (m_mode == 7 && value() > 50) ? stepFrequency(up) : steppedValue(up);
+    QSpinBox::setValue(next);
+    emit spinValue_Changed(value(), Route);
+}
+
+void NumSpin::commitText()
+{
+    m_storedValue = valueFromDisplayText(lineEdit()->text());
+    QSpinBox::setValue(m_storedValue);
+    emit spinValue_Changed(value(), Route);
+}
+
+void NumSpin::focusInEvent(QFocusEvent *event)
+{
+    if (hasFocus()) {
+        if (m_unitLabelLinked && m_unitLabel)
+            m_unitLabel->showFocusColor();
+        QTimer::singleShot(20, this, [this] {
+            if (hasFocus())
+                selectAll();
+        });
+        emit spinClicked(Route);
+    }
+    QSpinBox::focusInEvent(event);
+}
+
+void NumSpin::focusOutEvent(QFocusEvent *event)
+{
+    if (!hasFocus()) {
+        commitText();
+        if (m_unitLabelLinked && m_unitLabel)
+            m_unitLabel->showNormalColor();
+        emit spinFocusOut();
+    }
+    clearFocus();
+    QSpinBox::focusOutEvent(event);
+}
+
+void NumSpin::wheelEvent(QWheelEvent *event)
+{
+    // Unfocused, the wheel belongs to the parent (a scroll area, say).
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSpinBox::wheelEvent(event);
+}

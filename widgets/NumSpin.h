@@ -1,0 +1,76 @@
+#pragma once
+// The number field of every page: a spin box without arrows whose value is a
+// raw device code and whose text shows it in engineering units, by display
+// mode (NumSpinMode 0..20).
+
+#include <QSpinBox>
+#include <functional>
+
+class NumLabel;
+class QRegExpValidator;
+
+// Set by "恢复出厂" in the data-error box: later out-of-range values load
+// silently. The main window clears it when the device link is lost.
+extern quint8 g_suppressDataErrorBox;
+
+class NumSpin : public QSpinBox
+{
+    Q_OBJECT
+public:
+    enum DataErrorChoice { IgnoreDataError, RestoreFactory };
+    // Asks the user about an out-of-range value. The default shows the standard
+    // warning box; tests replace it so nothing blocks.
+    static std::function<DataErrorChoice(const QString &text, const QString &informativeText)>
+        dataErrorPrompt;
+    static DataErrorChoice showDataErrorBox(const QString &text, const QString &informativeText);
+
+    explicit NumSpin(QWidget *parent = nullptr);
+
+    void setMode(int mode, bool refresh = false);
+    int mode() const { return m_mode; }
+    void setStep(double step);
+    void setZeroPoint(double zeroPoint);
+    void setLimits(int minimum, int maximum);
+    void setValueChecked(int value);
+    void setColors(const QString &background, const QString &text);
+    void setUnitLabel(NumLabel *label, bool linked);
+
+    void stepUpValue();
+    void stepDownValue();
+    void commitText();
+
+    QString textFromValue(int value) const override;
+    int valueFromDisplayText(const QString &text) const;
+    QValidator::State validate(QString &input, int &pos) const override;
+
+    int Route = -1;
+
+signals:
+    void spinValue_Changed(int value, int route = -1);
+    void spinClicked(int route = -1);
+    void spinFocusOut();
+
+protected:
+    int valueFromText(const QString &text) const override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void stepValue(bool up);
+    int steppedValue(bool up) const;
+    int stepFrequency(bool up);
+    QString parameterName() const;
+    double stepDivisor() const;
+
+    QRegExpValidator *m_validator;
+    NumLabel *m_unitLabel = nullptr;
+    int m_storedValue = 0;
+    int m_mode = 0;
+    int m_minimum = 0;
+    int m_maximum = 99;
+    double m_step = 1.0;
+    int m_zeroPoint = 0;
+    bool m_steppingUp = false;
+    bool m_unitLabelLinked = false;
+};

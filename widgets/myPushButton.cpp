@@ -1,0 +1,204 @@
+#include "widgets/myPushButton.h"
+
+#include "device/DisplayScale.h"
+#include "app/ThemeManager.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QTimer>
+
+myPushButton::myPushButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    m_font.setPixelSize(qRound(m_fontPixelSize * g_uiScale));
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    // Images are scaled once and kept by the widgets; the cache only costs memory.
+    QPixmapCache::setCacheLimit(1);
+    QTimer::singleShot(100, this, [this] {
+        setStyleSheet(QStringLiteral("QPushButton{background:transparent;}"));
+    });
+}
+
+void myPushButton::setPixmaps(const QString &normal, const QString &hover, const QString &selected,
+                              const QString &selectedHover, const QString &fifth, const QString &sixth)
+{
+    m_normal = scaledByUi(QPixmap(normal));
+    const QSize size = m_normal.size();
+    auto load = [&size](const QString &path) { return scaledToSize(QPixmap(path), size); };
+    m_hoverPix = load(hover);
+    m_selectedPix = load(selected);
+    const QPixmap five = load(fifth);
+    const QPixmap six = load(sixth);
+    m_fifth = five.isNull() ? m_normal : five;
+    m_sixth = six.isNull() ? m_normal : six;
+    m_selectedHoverPix = selectedHover.isEmpty() ? m_selectedPix : load(selectedHover);
+    if (m_sixth.isNull() && !m_fifth.isNull())
+        m_sixth = m_fifth;
+    resize(size);
+    setFixedSize(size);
+}
+
+void myPushButton::setTexts(const QString &text, const QString &selectedText)
+{
+    m_text = text;
+    m_selectedText = selectedText.isEmpty() ? text : selectedText;
+    update();
+}
+
+void myPushButton::setTextColors(const QColor &normal, const QColor &hover, const QColor &selected,
+                                 const QColor &selectedHover)
+{
+    m_normalColor = normal;
+    m_hoverColor = hover;
+    m_selectedColor = selected;
+    m_selectedHoverColor = selectedHover.isValid() ? selectedHover : hover;
+}
+
+void myPushButton::setFontPixelSize(int size)
+{
+    m_fontPixelSize = size;
+    m_font.setPixelSize(qMax(1, qRound(size * g_uiScale)));
+}
+
+void myPushButton::setTextTopOffset(int offset) { m_textTopOffset = offset; }
+void myPushButton::setTextLeftMargin(int margin) { m_textLeftMargin = margin; }
+void myPushButton::setTextRightMargin(int margin) { m_textRightMargin = margin; }
+void myPushButton::setTextBottom(int bottom) { m_textBottom = bottom; }
+void myPushButton::setSubCaption(const QString &caption) { m_subCaption = caption; }
+
+void myPushButton::setSelected(bool selected, bool emitEntered)
+{
+    if (m_selected != selected) {
+        m_selected = selected;
+        update();
+    }
+    if (isCheckable())
+        QAbstractButton::setChecked(selected);
+    if (emitEntered)
+        emit mouseEntered();
+}
+
+void myPushButton::setLabelMode(bool on)
+{
+    m_labelMode = on;
+    if (on) {
+        setCursor(Qt::ArrowCursor);
+        setEnabled(false);
+        setStyleSheet(QStringLiteral("background:transparent;border:none;"));
+    } else {
+        setCursor(Qt::PointingHandCursor);
+        setEnabled(true);
+    }
+    update();
+}
+
+QRect myPushButton::textRect() const
+{
+    const float s = g_uiScale;
+    const int left = qRound(m_textLeftMargin * s);
+    int top = qRound(2 * m_textTopOffset * s);
+    const int right = left + width() - qRound(m_textRightMargin * s) - 1;
+    int bottom = m_textBottom != 0 ? qRound(m_textBottom * s) : height();
+    if (m_textBottom == 0 && !m_subCaption.isEmpty()) {
+        top = qRound((2 * m_textTopOffset + 4) * s);
+        bottom = height() / 2;
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void myPushButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (m_labelMode)
+        return;
+
+    QPainter painter(this);
+    const QRect rect = textRect();
+    const QPixmap *reference = &m_normal;
+    if (m_normal.isNull()) {
+        if (m_fifth.isNull()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(palette().color(QPalette::Window));
+            painter.drawRect(rect);
+            return;
+        }
+        reference = &m_fifth;
+    }
+    const int x = (width() - reference->width()) / 2;
+    const int y = (height() - reference->height()) / 2;
+
+    painter.setFont(m_font);
+    if (m_text.isEmpty()) {
+        m_text = text();
+        m_selectedText = text();
+    }
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+
+    const QPixmap *image;
+    QColor colour;
+    const QString *caption;
+    if (!m_selected) {
+        image = m_hover ? &m_hoverPix : &m_normal;
+        colour = m_hover ? m_hoverColor : m_normalColor;
+        caption = &m_text;
+    } else {
+        image = m_hover ? &m_selectedHoverPix : &m_selectedPix;
+        colour = m_hover ? (m_selectedHoverColor.isValid() ? m_selectedHoverColor : m_hoverColor)
+                         : m_selectedColor;
+        caption = &m_selectedText;
+    }
+    if (!image->isNull())
+        painter.drawPixmap(x, y, *image);
+    if (!caption->isEmpty()) {
+        painter.setPen(colour);
+        painter.drawText(rect, Qt::AlignCenter, *caption);
+    }
+    if (!m_subCaption.isEmpty()) {
+        const int top = int(height() / 2 - 3 * g_uiScale);
+        const QRect sub(QPoint(rect.left(), top), QPoint(rect.right(), top + height() / 2 - 1));
+        painter.setPen(QColor("#6c6c6c"));
+        painter.drawText(sub, Qt::AlignCenter, m_subCaption);
+    }
+}
+
+void myPushButton::enterEvent(QEvent *event)
+{
+    QPushButton::enterEvent(event);
+    if (isEnabled()) {
+        m_hover = true;
+        update();
+    }
+    emit mouseEntered();
+}
+
+void myPushButton::leaveEvent(QEvent *event)
+{
+    QPushButton::leaveEvent(event);
+    m_hover = false;
+    update();
+    emit mouseLeaved();
+}
+
+void myPushButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && buddy)
+        buddy->setFocus(Qt::OtherFocusReason);
+    QPushButton::mousePressEvent(event);
+}
+
+void myPushButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPushButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightButtonClicked(mapToGlobal(event->pos()));
+}
+
+void myPushButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPushButton::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The themed push button: up to four state images (normal, hover, selected,
+// selected while hovered) with a text over them. "Selected" is the button's
+// own flag, mirrored into the checked state only for checkable buttons.
+
+#include <QColor>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVariant>
+
+class myPushButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit myPushButton(QWidget *parent = nullptr);
+
+    // Image paths without extension: normal, hover, selected, selected-hover,
+    // centring reference, spare. An empty selected-hover means the selected one.
+    void setPixmaps(const QString &normal, const QString &hover, const QString &selected,
+                    const QString &selectedHover = QString(), const QString &fifth = QString(),
+                    const QString &sixth = QString());
+    void setTexts(const QString &text, const QString &selectedText = QString());
+    void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected,
+                       const QColor &selectedHover = QColor());
+    void setFontPixelSize(int size);
+    void setTextTopOffset(int offset);
+    void setTextLeftMargin(int margin);
+    void setTextRightMargin(int margin);
+    void setTextBottom(int bottom);
+    void setSubCaption(const QString &caption);
+    void setSelected(bool selected, bool emitEntered = false);
+    bool isSelected() const { return m_selected; }
+    void setLabelMode(bool on);
+
+    // Takes the focus on a left press; pages assign it directly.
+    QWidget *buddy = nullptr;
+    // A value pages store on the button (tab buttons: their page index).
+    QVariant m_value = QVariant(0);
+
+signals:
+    void mouseEntered();
+    void mouseLeaved();
+    void rightButtonClicked(QPoint globalPos);
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QRect textRect() const;
+
+    bool m_hover = false;
+    bool m_selected = false;
+    QString m_subCaption;
+    QString m_text;
+    QString m_selectedText;
+    QPixmap m_normal, m_hoverPix, m_selectedPix, m_selectedHoverPix, m_fifth, m_sixth;
+    QColor m_normalColor = QColor("#000");
+    QColor m_hoverColor = QColor("#F00");
+    QColor m_selectedColor = QColor("#FFF");
+    QColor m_selectedHoverColor;
+    QFont m_font;
+    bool m_labelMode = false;
+    int m_textTopOffset = -1;
+    int m_textLeftMargin = 0;
+    int m_textRightMargin = 0;
+    int m_textBottom = 0;
+    int m_fontPixelSize = 17;
+};
