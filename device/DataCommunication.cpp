@@ -57,6 +57,15 @@ QList<int> unitsInUse() { return g_cascadePresent ? QList<int>{1, 2} : QList<int
 
 QString versionText(const QString &id, int n) { return id.left(n); }
 
+// A record just read is what the device holds. Only that record goes into the
+// shadow (with the head, which nothing compares): copying the whole working
+// image would count every edit not yet scanned, in any record, as sent.
+void takeAsDeviceHeld(const quint8 *workRecord, quint8 *shadowRecord, int size)
+{
+    std::memcpy(shadowRecord, workRecord, size_t(size));
+    std::memcpy(g_shadowImage.head, g_workImage.head, kHeadSize);
+}
+
 } // namespace
 
 DataCommunication::DataCommunication(QObject *parent) : QThread(parent)
@@ -645,8 +654,7 @@ bool DataCommunication::storeInputReply()
     }
     const int r = u * kUnitInputs + h.id;
     std::memcpy(g_workImage.inputBytes(r), replyPayload(), h.length);
-    // What was read is what the device holds.
-    std::memcpy(g_shadowImage.inputBytes(r), g_workImage.inputBytes(r), kInputRecordSize);
+    takeAsDeviceHeld(g_workImage.inputBytes(r), g_shadowImage.inputBytes(r), kInputRecordSize);
     return true;
 }
 
@@ -662,9 +670,7 @@ bool DataCommunication::storeOutputReply()
     }
     const int r = u * kUnitOutputs + h.id;
     std::memcpy(g_workImage.outputBytes(r), replyPayload(), h.length);
-    // Only the record just read is taken as what the device holds: copying the
-    // whole working image would count every edit not yet sent as sent.
-    std::memcpy(g_shadowImage.outputBytes(r), g_workImage.outputBytes(r), kOutputRecordSize);
+    takeAsDeviceHeld(g_workImage.outputBytes(r), g_shadowImage.outputBytes(r), kOutputRecordSize);
     if (h.id == kLastOutput) {
         if (h.unit == 1 && g_versionAccepted)
             m_scanner.setDeviceRead(true);
