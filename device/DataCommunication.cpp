@@ -150,8 +150,8 @@ bool DataCommunication::sendHead()
             m_scanner.scanForChanges();
             return false;
         }
-        const QByteArray &head = g_sendQueue.first();
-        m_scanner.loadFrame(head, head.size());
+        m_sentFrame = g_sendQueue.first();
+        m_scanner.loadFrame(m_sentFrame, m_sentFrame.size());
         device = g_writeHandle;
     }
     return writeFrame(device);
@@ -331,7 +331,7 @@ bool DataCommunication::handleReply()
     g_replyHeader.entry = m_replyBuffer[6];
     g_replyHeader.length = quint16(m_replyBuffer[9] | (m_replyBuffer[10] << 8));
 
-    if (!g_progressTags.isEmpty() && g_progressTags.first() != 0)
+    if (answersHead() && !g_progressTags.isEmpty() && g_progressTags.first() != 0)
         emit submitPersent(g_progressTags.first());
 
     switch (g_replyHeader.status) {
@@ -349,7 +349,7 @@ bool DataCommunication::handleReply()
     case DeviceFrame::StatusDone:
         resetAssembly();
         m_repeatCount = 0;
-        popHead();
+        popAnsweredHead();
         if (g_replyHeader.id == kRestartId && g_replyHeader.unit == 1) {
             linkLost();   // the device restarts
             return false;
@@ -357,9 +357,22 @@ bool DataCommunication::handleReply()
         return true;
     default:
         resetAssembly();
-        popHead();
+        popAnsweredHead();
         return true;
     }
+}
+
+bool DataCommunication::answersHead() const
+{
+    // The queue may have been replaced while the frame was on its way
+    // (readDeviceVersion empties it); the reply then answers nothing queued.
+    return m_sentFrame.isEmpty() || (!g_sendQueue.isEmpty() && g_sendQueue.first() == m_sentFrame);
+}
+
+void DataCommunication::popAnsweredHead()
+{
+    if (answersHead())
+        popHead();
 }
 
 void DataCommunication::resetAssembly()
@@ -640,7 +653,7 @@ bool DataCommunication::storeReply()
         else
             storeSystemReply();
     }
-    popHead();
+    popAnsweredHead();
     return true;
 }
 

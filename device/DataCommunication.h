@@ -126,6 +126,8 @@ private:
 
     bool replyIsValid() const;
     void resetAssembly();
+    bool answersHead() const;
+    void popAnsweredHead();
 
     BufDataProce m_scanner;
     QMutex m_cycleMutex;
@@ -134,6 +136,7 @@ private:
     int m_repeatCount = 0;
     QElapsedTimer m_cycleStart;
     int m_upgradeCommand = 0;
+    QByteArray m_sentFrame;   // the frame of the cycle in flight
 
     int m_syncCount = 0;
     bool m_synced = false;

@@ -62,6 +62,7 @@ public:
     SimulatedAmplifier *sim = nullptr;
     DataCommunication *worker = nullptr;
     QStringList log;   // "reDataOver 1", "submitPersent 3", ...
+    int queueAtUnlink = -1;
 
     explicit LinkHarness(int replyLimitMs = 1000)
     {
@@ -129,6 +130,13 @@ public:
             if (unit == 2)
                 g_cascadePresent = true;
         }, Qt::QueuedConnection);
+        // A lost link or a refused device: the main window unlinks.
+        auto unlink = [this] {
+            queueAtUnlink = queueSize();
+            worker->stop();
+        };
+        connect(worker, QOverload<bool>::of(&DataCommunication::USB_Closed), this, unlink, Qt::QueuedConnection);
+        connect(worker, &DataCommunication::versionMismatch, this, unlink, Qt::QueuedConnection);
         g_linkActive = 1;
         worker->start();
     }

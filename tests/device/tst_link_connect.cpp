@@ -192,7 +192,10 @@ private slots:
         link.sim->setFirmwareId(1, id);
         QVERIFY(link.startLink());
         QVERIFY(link.waitForEvent(outcome));
-        QVERIFY(link.idle(2));
+        if (version.isEmpty())
+            QVERIFY(link.waitFor([&] { return link.worker->isFinished(); }));
+        else
+            QVERIFY(link.idle(2));
         LinkDataGuard guard;
         QCOMPARE(g_deviceVersion, version);
         if (version.isEmpty()) {
