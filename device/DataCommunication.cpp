@@ -87,6 +87,9 @@ DataCommunication::~DataCommunication()
     // The worker may be waiting for the lock; never wait for it holding one.
     LinkDataUnlocker unlocker;
     wait();
+    // Pairs with the end of run(): the thread's last writes are handed over
+    // through the link lock (race checkers do not see inside QThread::wait).
+    QMutexLocker handOver(&g_linkDataLock);
 }
 
 // --- Thread and cycle -----------------------------------------------------------
@@ -111,6 +114,7 @@ void DataCommunication::run()
         else
             transferCycle();
     }
+    QMutexLocker handOver(&g_linkDataLock);
 }
 
 void DataCommunication::upgradeCycle()
