@@ -241,6 +241,25 @@ bool copyFirstDifferingByte(const quint8 *work, quint8 *shadow, int offset, int 
     return false;
 }
 
+// The first band entry, channel by channel, in which the working image
+// differs from the shadow; copied whole.
+bool copyFirstDifferingBand(bool output, int channels, int entries, int *channel, int *entry)
+{
+    for (int c = 0; c < channels; ++c) {
+        const quint8 *w = output ? g_workImage.outputBytes(c) : g_workImage.inputBytes(c);
+        quint8 *s = output ? g_shadowImage.outputBytes(c) : g_shadowImage.inputBytes(c);
+        for (int e = 0; e < entries; ++e) {
+            if (entryDiffers(w, s, e)) {
+                copyEntry(w, s, e);
+                *channel = c;
+                *entry = e;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int channelsInUse(int perUnit) { return g_cascadePresent ? 2 * perUnit : perUnit; }
 
 } // namespace
@@ -381,17 +400,12 @@ bool BufDataProce::scanSystemUnit1Rest()
 
 bool BufDataProce::scanInputs()
 {
-    for (int i = 0; i < channelsInUse(kUnitInputs); ++i) {
-        const quint8 *w = g_workImage.inputBytes(i);
-        quint8 *s = g_shadowImage.inputBytes(i);
-        for (int e = 0; e < kInputBandEntries; ++e) {
-            if (entryDiffers(w, s, e)) {
-                copyEntry(w, s, e);
-                g_parametersChanged = 1;
-                emit sendMusicData(i, e);
-                return true;
-            }
-        }
+    int channel = 0;
+    int entry = 0;
+    if (copyFirstDifferingBand(false, channelsInUse(kUnitInputs), kInputBandEntries, &channel, &entry)) {
+        g_parametersChanged = 1;
+        emit sendMusicData(channel, entry);
+        return true;
     }
     // Channel settings of every input, chained or not.
     for (int i = 0; i < kInputCount; ++i) {
@@ -417,17 +431,12 @@ bool BufDataProce::scanInputs()
 bool BufDataProce::scanOutputs()
 {
     const int outputs = channelsInUse(kUnitOutputs);
-    for (int o = 0; o < outputs; ++o) {
-        const quint8 *w = g_workImage.outputBytes(o);
-        quint8 *s = g_shadowImage.outputBytes(o);
-        for (int e = 0; e < kOutputBandEntries; ++e) {
-            if (entryDiffers(w, s, e)) {
-                copyEntry(w, s, e);
-                g_parametersChanged = 1;
-                emit sendOutputData(o, e);
-                return true;
-            }
-        }
+    int channel = 0;
+    int entry = 0;
+    if (copyFirstDifferingBand(true, outputs, kOutputBandEntries, &channel, &entry)) {
+        g_parametersChanged = 1;
+        emit sendOutputData(channel, entry);
+        return true;
     }
     for (int o = 0; o < outputs; ++o) {
         const quint8 *w = g_workImage.outputBytes(o);

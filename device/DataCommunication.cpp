@@ -661,33 +661,35 @@ bool DataCommunication::storeReply()
     return true;
 }
 
-bool DataCommunication::storeInputReply()
+bool DataCommunication::storeRecordReply(bool output)
 {
     const ReplyHeader &h = g_replyHeader;
     const int u = unitIndex(h.unit);
+    auto record = [output](ParameterImage &image, int r) { return output ? image.outputBytes(r) : image.inputBytes(r); };
     if (h.entry == DeviceFrame::WholeRecord && h.group != 0) {
-        std::memcpy(g_presetStore[u][h.group - 1].inputBytes(h.id), replyPayload(), h.length);
+        std::memcpy(record(g_presetStore[u][h.group - 1], h.id), replyPayload(), h.length);
         return true;
     }
-    const int r = u * kUnitInputs + h.id;
-    std::memcpy(g_workImage.inputBytes(r), replyPayload(), h.length);
-    takeAsDeviceHeld(g_workImage.inputBytes(r), g_shadowImage.inputBytes(r), kInputRecordSize);
+    const int r = u * (output ? kUnitOutputs : kUnitInputs) + h.id;
+    std::memcpy(record(g_workImage, r), replyPayload(), h.length);
+    takeAsDeviceHeld(record(g_workImage, r), record(g_shadowImage, r), output ? kOutputRecordSize : kInputRecordSize);
+    return false;
+}
+
+bool DataCommunication::storeInputReply()
+{
+    storeRecordReply(false);
     return true;
 }
 
 bool DataCommunication::storeOutputReply()
 {
     const ReplyHeader &h = g_replyHeader;
-    const int u = unitIndex(h.unit);
-    if (h.entry == DeviceFrame::WholeRecord && h.group != 0) {
-        std::memcpy(g_presetStore[u][h.group - 1].outputBytes(h.id), replyPayload(), h.length);
+    if (storeRecordReply(true)) {
         if (h.id == kLastOutput && h.group == kLastSlot && (!g_cascadePresent || h.unit == 2))
             emit readOutAllData();
         return true;
     }
-    const int r = u * kUnitOutputs + h.id;
-    std::memcpy(g_workImage.outputBytes(r), replyPayload(), h.length);
-    takeAsDeviceHeld(g_workImage.outputBytes(r), g_shadowImage.outputBytes(r), kOutputRecordSize);
     if (h.id == kLastOutput) {
         if (h.unit == 1 && g_versionAccepted)
             m_scanner.setDeviceRead(true);

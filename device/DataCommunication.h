@@ -115,6 +115,8 @@ private:
     void queueRecordReads(int block, int entry, int group);
     void queueNameWrites(int group, bool tagged);
 
+    // A record reply into its slot (true) or the live record and its shadow.
+    bool storeRecordReply(bool output);
     bool storeInputReply();
     bool storeOutputReply();
     bool storeSystemReply();
