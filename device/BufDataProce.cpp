@@ -188,3 +188,298 @@ bool BufDataProce::nextReport()
     m_position += n;
     return true;
 }
+
+// --- Change scanner -----------------------------------------------------------
+
+namespace {
+
+constexpr int kStatusPollId = 3;
+constexpr int kInputBandEntries = 6;
+constexpr int kOutputBandEntries = 31;
+
+SystemBlock &work1() { return g_systemBlocks[0]; }
+SystemBlock &work2() { return g_systemBlocks[1]; }
+SystemBlock &shadow1() { return g_shadowSystemBlocks[0]; }
+SystemBlock &shadow2() { return g_shadowSystemBlocks[1]; }
+
+// Copies every byte of [from, from + n) in which work differs from compared
+// into each of the targets; true when any differed.
+bool copyDifferingBytes(const quint8 *work, const quint8 *compared, int from, int n,
+                        std::initializer_list<quint8 *> targets)
+{
+    bool any = false;
+    for (int k = from; k < from + n; ++k) {
+        if (work[k] == compared[k])
+            continue;
+        any = true;
+        const quint8 value = work[k];
+        for (quint8 *t : targets)
+            t[k] = value;
+    }
+    return any;
+}
+
+bool entryDiffers(const quint8 *work, const quint8 *shadow, int entry)
+{
+    return std::memcmp(work + entry * kItemSize, shadow + entry * kItemSize, kItemSize) != 0;
+}
+
+void copyEntry(const quint8 *work, quint8 *shadow, int entry)
+{
+    std::memcpy(shadow + entry * kItemSize, work + entry * kItemSize, kItemSize);
+}
+
+// The first differing byte of an entry, copied alone.
+bool copyFirstDifferingByte(const quint8 *work, quint8 *shadow, int offset, int n)
+{
+    for (int k = offset; k < offset + n; ++k) {
+        if (work[k] != shadow[k]) {
+            shadow[k] = work[k];
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first band entry, channel by channel, in which the working image
+// differs from the shadow; copied whole.
+bool copyFirstDifferingBand(bool output, int channels, int entries, int *channel, int *entry)
+{
+    for (int c = 0; c < channels; ++c) {
+        const quint8 *w = output ? g_workImage.outputBytes(c) : g_workImage.inputBytes(c);
+        quint8 *s = output ? g_shadowImage.outputBytes(c) : g_shadowImage.inputBytes(c);
+        for (int e = 0; e < entries; ++e) {
+            if (entryDiffers(w, s, e)) {
+                copyEntry(w, s, e);
+                *channel = c;
+                *entry = e;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int channelsInUse(int perUnit) { return g_cascadePresent ? 2 * perUnit : perUnit; }
+
+} // namespace
+
+bool BufDataProce::scanForChanges()
+{
+    if (!m_deviceRead) {
+        statusPoll();
+        return true;
+    }
+    if (g_requestBulkPending) {
+        scanBulkRequests();
+        return true;
+    }
+    if (scanRequestFlags() || scanSystemUnit1() || scanSystemUnit2() || scanSystemUnit1Rest()
+        || scanInputs() || scanOutputs())
+        return true;
+    statusPoll();
+    return true;
+}
+
+bool BufDataProce::scanBulkRequests()
+{
+    if (g_requestPresetFileSingle || g_requestPresetFileComplete) {
+        g_requestBulkPending = 0;
+        emit sendPresetFile();
+        return true;
+    }
+    if (g_requestStoreDownload) {
+        g_requestStoreDownload = 0;
+        g_requestBulkPending = 0;
+        emit setDownMCUPreset();
+    }
+    if (g_requestStoreUpload) {
+        g_requestStoreUpload = 0;
+        g_requestBulkPending = 0;
+        emit setUpMCUPreset();
+    }
+    statusPoll();
+    return true;
+}
+
+bool BufDataProce::scanRequestFlags()
+{
+    if (g_requestReadAllGroups) {
+        g_requestReadAllGroups = 0;
+        emit getAllUserProgrom();
+    } else if (g_requestRestart) {
+        g_requestRestart = 0;
+        emit sendSYSData(96, 0);
+    } else if (g_groupToDelete != 0) {
+        emit delPGGroup(g_groupToDelete);
+        g_groupToDelete = 0;
+    } else if (g_requestNameSend) {
+        g_requestNameSend = 0;
+        emit sendSYSData(0, 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool BufDataProce::scanSystemUnit1()
+{
+    struct Item { int id; int unit; bool bothShadows; };
+    static const Item items[] = {{2, 0, true}, {5, 0, true}, {6, 1, false}, {7, 1, false}, {10, 0, true}};
+    for (const Item &item : items) {
+        quint8 *s1 = shadow1().bytes;
+        quint8 *s2 = item.bothShadows ? shadow2().bytes : s1;
+        if (copyDifferingBytes(work1().bytes, s1, DeviceFrame::systemItemOffset(item.id), kItemSize, {s1, s2})) {
+            emit sendSYSData(item.id, item.unit);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BufDataProce::scanSystemUnit2()
+{
+    if (!g_cascadePresent)
+        return false;
+    quint8 *w1 = work1().bytes;
+    quint8 *w2 = work2().bytes;
+    quint8 *s2 = shadow2().bytes;
+    // Sources, volumes and main settings follow unit 1.
+    for (int id : {2, 5}) {
+        const int from = DeviceFrame::systemItemOffset(id);
+        if (copyDifferingBytes(w1, s2, from, kItemSize, {w2, s2})) {
+            emit sendSYSData(id, 2);
+            return true;
+        }
+    }
+    // Channel types are the unit's own.
+    for (int id : {6, 7}) {
+        if (copyDifferingBytes(w2, s2, DeviceFrame::systemItemOffset(id), kItemSize, {s2})) {
+            emit sendSYSData(id, 2);
+            return true;
+        }
+    }
+    // Id 8 follows unit 1 except for the unit's own bridge bits (byte 35).
+    const int bridge = SystemByte::BridgeBits;
+    bool differs = w2[bridge] != s2[bridge];
+    for (int k = 32; k < 40; ++k)
+        differs = differs || (k != bridge && w1[k] != s2[k]);
+    if (differs) {
+        for (int k = 32; k < 40; ++k) {
+            if (k == bridge) {
+                s2[k] = w2[k];
+            } else {
+                s2[k] = w1[k];
+                w2[k] = w1[k];
+            }
+        }
+        emit sendSYSData(8, 2);
+        return true;
+    }
+    if (copyDifferingBytes(w1, s2, DeviceFrame::systemItemOffset(10), kItemSize, {w2, s2})) {
+        emit sendSYSData(10, 2);
+        return true;
+    }
+    return false;
+}
+
+bool BufDataProce::scanSystemUnit1Rest()
+{
+    quint8 *w1 = work1().bytes;
+    quint8 *s1 = shadow1().bytes;
+    if (copyFirstDifferingByte(w1, s1, DeviceFrame::systemItemOffset(52), kItemSize)) {
+        emit sendSYSData(52, 0);
+        return true;
+    }
+    if (copyDifferingBytes(w1, s1, DeviceFrame::systemItemOffset(8), kItemSize, {s1})) {
+        emit sendSYSData(8, 1);
+        return true;
+    }
+    return false;
+}
+
+bool BufDataProce::scanInputs()
+{
+    int channel = 0;
+    int entry = 0;
+    if (copyFirstDifferingBand(false, channelsInUse(kUnitInputs), kInputBandEntries, &channel, &entry)) {
+        g_parametersChanged = 1;
+        emit sendMusicData(channel, entry);
+        return true;
+    }
+    // Channel settings of every input, chained or not.
+    for (int i = 0; i < kInputCount; ++i) {
+        const quint8 *w = g_workImage.inputBytes(i);
+        quint8 *s = g_shadowImage.inputBytes(i);
+        for (int e : {10, 11, 12}) {
+            if (entryDiffers(w, s, e)) {
+                copyEntry(w, s, e);
+                if (e != 10)
+                    g_parametersChanged = 1;
+                emit sendMusicData(i, e);
+                return true;
+            }
+        }
+        if (copyFirstDifferingByte(w, s, 13 * kItemSize, kItemSize)) {
+            emit sendMusicData(i, 13);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BufDataProce::scanOutputs()
+{
+    const int outputs = channelsInUse(kUnitOutputs);
+    int channel = 0;
+    int entry = 0;
+    if (copyFirstDifferingBand(true, outputs, kOutputBandEntries, &channel, &entry)) {
+        g_parametersChanged = 1;
+        emit sendOutputData(channel, entry);
+        return true;
+    }
+    for (int o = 0; o < outputs; ++o) {
+        const quint8 *w = g_workImage.outputBytes(o);
+        quint8 *s = g_shadowImage.outputBytes(o);
+        if (copyDifferingBytes(w, s, 31 * kItemSize, kItemSize, {s})) {
+            emit sendOutputData(o, 31);
+            return true;
+        }
+        if (entryDiffers(w, s, 32)) {
+            copyEntry(w, s, 32);
+            g_parametersChanged = 1;
+            emit sendOutputData(o, 32);
+            return true;
+        }
+        // Mixer levels: position j of entry 33, then of entry 34.
+        for (int j = 0; j < kItemSize; ++j) {
+            for (int e : {33, 34}) {
+                const int k = e * kItemSize + j;
+                if (w[k] != s[k]) {
+                    s[k] = w[k];
+                    g_parametersChanged = 1;
+                    emit sendOutputData(o, e);
+                    return true;
+                }
+            }
+        }
+        if (entryDiffers(w, s, 36)) {
+            copyEntry(w, s, 36);
+            emit sendOutputData(o, 36);
+            return true;
+        }
+        if (copyDifferingBytes(w, s, 35 * kItemSize, kItemSize, {s})) {
+            g_parametersChanged = 1;
+            emit sendOutputData(o, 35);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BufDataProce::statusPoll()
+{
+    const int unit = g_cascadePresent && m_lastPollUnit == 1 ? 2 : 1;
+    m_lastPollUnit = unit;
+    emit sendSYSData(kStatusPollId, unit);
+}

@@ -3,7 +3,7 @@
 // is built from the request template's header and a payload taken from the
 // image copies, the system blocks, the preset store or, in upgrade mode,
 // the firmware parts; a built frame is then handed out in 65-byte reports.
-// The change scanner joins this class with the worker thread.
+// The change scanner finds what the pages changed and asks for it by signal.
 
 #include "device/DeviceFrame.h"
 
@@ -27,7 +27,36 @@ public:
     // whole frame has been handed out.
     bool nextReport();
 
+    // One pass of the change scanner (worker thread, under g_linkDataLock):
+    // serves at most one request flag or copies at most one difference into
+    // the shadow and emits one request signal; with nothing to do, a status
+    // poll. Until the device has been read (setDeviceRead), a pass only polls:
+    // the working image still holds defaults, not what the device holds.
+    bool scanForChanges();
+    void setDeviceRead(bool read) { m_deviceRead = read; }
+    bool deviceRead() const { return m_deviceRead; }
+    int lastPollUnit() const { return m_lastPollUnit; }
+
+signals:
+    void sendSYSData(int id, int unit);
+    void delPGGroup(int group);
+    void sendMusicData(int input, int entry);
+    void sendOutputData(int output, int entry);
+    void sendPresetFile();
+    void getAllUserProgrom();
+    void setDownMCUPreset();
+    void setUpMCUPreset();
+
 private:
+    bool scanBulkRequests();
+    bool scanRequestFlags();
+    bool scanSystemUnit1();
+    bool scanSystemUnit2();
+    bool scanSystemUnit1Rest();
+    bool scanInputs();
+    bool scanOutputs();
+    void statusPoll();
+
     static void fillWritePayload(const quint8 *header, quint8 *payload, int length);
     static void fillUpgradePayload(const quint8 *header, quint8 *payload, int length,
                                    bool lastBlock, int count);
@@ -35,4 +64,6 @@ private:
     quint8 m_frame[DeviceFrame::MaxSize] = {};
     int m_length = 0;
     int m_position = 0;
+    int m_lastPollUnit = 1;
+    bool m_deviceRead = false;
 };

@@ -1,14 +1,27 @@
 #pragma once
-// The device-link worker. For now the receiver: it finds a reply in the
-// stream of 64-byte input chunks, assembles it in a 400-byte buffer and
-// checks it. The thread, the transfer cycle, the request slots and the
-// status-letter handling are added on top of this class.
+// The device-link worker thread. It repeats one transfer cycle: send the
+// head of the send queue, read and handle the reply, pause 20 ms; with an
+// empty queue the change scanner runs instead. The object lives in the GUI
+// thread and is never moved, so its request slots run there; only run()
+// (cycle, scanner, reply storing) runs in the worker thread.
+//
+// Locking: the worker takes g_linkDataLock only while it copies the head
+// frame, scans, and checks, stores and pops a reply. GUI-thread members
+// (request slots, stop, markPresetCustom, setMainOutput, readDeviceVersion)
+// take a LinkDataGuard.
 
+#include "device/BufDataProce.h"
 #include "device/LinkConfig.h"
 
-#include <QObject>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
 
-class DataCommunication : public QObject {
+#include <atomic>
+
+class HidTransport;
+
+class DataCommunication : public QThread {
     Q_OBJECT
 public:
     static constexpr int ChunkSize = LinkConfig::reportDataSize;
@@ -17,24 +30,115 @@ public:
     static constexpr int ReplyPayloadOffset = 11;
 
     explicit DataCommunication(QObject *parent = nullptr);
+    ~DataCommunication() override;
 
-    // Moves bytes 1..64 of g_inputReport into the chunk, zeroes the report and
-    // assembles; true when a complete reply was handled.
+    // GUI thread: empties the send queue and both tag lists; no further cycle runs.
+    void stop();
+    // Removes the head of the send queue and of both tag lists.
+    static void popHead();
+    // The last progress tag the last bulk sequence handed out.
+    int queuedFrameCount() const { return m_progressCounter; }
+    // Queues the firmware identifier read of a unit; for unit 1 the queue
+    // is emptied first.
+    bool readDeviceVersion(int unit);
+    // After an edit that changes the sound (or when forced): the live preset
+    // becomes "Custom" and its name is sent.
+    void markPresetCustom(bool force);
+    // Main output on or off on every unit, as the next progress step.
+    void setMainOutput(bool on);
+    // Read-all sequences; queued by the version check, in the worker.
+    bool readAllUnit1();
+    bool readAllUnit2();
+
+    // Receiver: moves bytes 1..64 of g_inputReport into the chunk, zeroes the
+    // report and assembles; true when a complete reply was handled.
     bool takeReport();
-    // The sync hunt and assembly over the first count bytes of the chunk;
-    // hands a complete reply to handleReply and returns its result.
     bool assembleReply(int count);
-    // Checks the assembled reply; a valid one fills g_replyHeader. An
-    // invalid one resets the assembly and counts as not handled.
+    // Checks the assembled reply and handles its status letter.
     bool handleReply();
+    bool storeReply();
 
     const quint8 *replyPayload() const { return m_replyBuffer + ReplyPayloadOffset; }
     bool isSynced() const { return m_synced; }
     int assembledBytes() const { return m_assembled; }
+    BufDataProce &scanner() { return m_scanner; }
+
+signals:
+    void USB_Closed(bool closed = true);
+    void versionMismatch();
+    void showProcessBar();
+    void submitPersent(int tag);
+    void readSysDataOver();
+    void readOutDataOver();
+    void readOutAllData();
+    void reLampDataOver(int unit);
+    void reDataOver(int unit);
+    void sendDownPresetFile(bool fileSent);
+    void showHexProcess(const QString &text);
+    void ReOpenUSB();
+    void closeUpDateHex(bool ok);
+    void updateEffName();
+    void sig_CheckUSBLink();
+    void sig_linkCasMac();
+    void sig_updateCasMac();
+
+public slots:
+    void SendSYSID(int mID, int mDriveID);
+    void SendOutDataID(int nChannelID, int nDataID);
+    void SendMusicDataID(int nChannelID, int nDataID);
+    void DownPresetFile();
+    void GetAllUserProgroms();
+    void DownMCUPreset(bool nFlag);
+    void DownMCUPreset();
+    void UpMCUPreset();
+    void DelPGGroupID(int mPGID);
+
+protected:
+    void run() override;
 
 private:
+    void transferCycle();
+    // Firmware transfer; not part of this link yet.
+    void upgradeCycle();
+    bool sendHead();
+    void receiveReply();
+    bool writeFrame(HidTransport *device);
+    bool keepRunning() const;
+    void linkLost();
+
+    void queueWrite(int block, int id, int entry, int group, bool whole, int tag, int unit);
+    void queueRead(int block, int id, int entry, int group, int tag, int unit);
+    void queueFrame(int op, int block, int id, int entry, int group, int length, int tag, int unit);
+    int nextTag() { return ++m_progressCounter; }
+    // Each channel of both units in turn (unit 2 while chained), one frame each.
+    void queueRecordWrites(int block, int group);
+    void queueRecordReads(int block, int entry, int group);
+    void queueNameWrites(int group, bool tagged);
+
+    // A record reply into its slot (true) or the live record and its shadow.
+    bool storeRecordReply(bool output);
+    bool storeInputReply();
+    bool storeOutputReply();
+    bool storeSystemReply();
+    void storeStatusPoll();
+    void cascadeTest();
+    void checkVersion();
+    quint8 payloadByte(int k) const;
+    void copyPayload(quint8 *dest, int n) const;
+
     bool replyIsValid() const;
     void resetAssembly();
+    bool answersHead() const;
+    void popAnsweredHead();
+
+    BufDataProce m_scanner;
+    QMutex m_cycleMutex;
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<int> m_progressCounter{0};
+    int m_repeatCount = 0;
+    QElapsedTimer m_cycleStart;
+    int m_upgradeCommand = 0;
+    QByteArray m_sentFrame;   // the frame of the cycle in flight
 
     int m_syncCount = 0;
     bool m_synced = false;

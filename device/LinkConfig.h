@@ -19,4 +19,6 @@ constexpr int reportDataSize = 64;
 // Time limits of one cycle (milliseconds).
 constexpr int writeTimeoutMs = 100;
 constexpr int receiveLimitMs = 8000;
+// Pause at the end of every cycle; not adjustable, the device relies on it.
+constexpr int cyclePauseMs = 20;
 }

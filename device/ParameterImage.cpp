@@ -50,6 +50,12 @@ int g_secondUnitModel = 0;
 bool g_cascadePresent = false;
 quint8 g_showMasterUnit = 1;
 
+quint8 g_lampStatus[2 * kLampBytesPerUnit] = {};
+quint8 g_cascadeLinked = 0;
+quint8 g_cascadeLinked2 = 0;
+quint8 g_versionAccepted = 0;
+quint8 g_parametersChanged = 0;
+
 quint8 g_requestTemplate[kRequestTemplateSize];
 
 namespace {

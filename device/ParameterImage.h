@@ -216,6 +216,14 @@ extern int g_secondUnitModel;   // 0 none, 1..3 by the second unit's identifier
 extern bool g_cascadePresent;
 extern quint8 g_showMasterUnit; // non-zero: pages show unit 1
 
+// --- Link status, written by the worker's reply storing ----------------------
+constexpr int kLampBytesPerUnit = 12;
+extern quint8 g_lampStatus[2 * kLampBytesPerUnit]; // level lamps, unit 1 then unit 2
+extern quint8 g_cascadeLinked;      // link bits last seen in unit 1's status
+extern quint8 g_cascadeLinked2;
+extern quint8 g_versionAccepted;    // unit 1 named itself a supported model
+extern quint8 g_parametersChanged;  // an edit that turns the preset into "Custom" went out
+
 // The request header every outgoing frame is built from.
 extern quint8 g_requestTemplate[kRequestTemplateSize];
 

@@ -3,6 +3,7 @@
 
 #include "device/DataCommunication.h"
 #include "device/DeviceFrame.h"
+#include "device/GlobalConstants.h"
 #include "device/ReplyHeader.h"
 
 #include <cstddef>
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A fresh receiver per input, on the heap, so an overrun of its reply
     // buffer (its last member) leaves the object and is caught.
     auto rx = std::make_unique<DataCommunication>();
+    // Accepted version replies queue read-alls; keep the queue from growing.
+    g_sendQueue.clear();
+    g_progressTags.clear();
     for (size_t at = 0; at < size; at += LinkConfig::reportDataSize) {
         const size_t n = std::min<size_t>(LinkConfig::reportDataSize, size - at);
         std::memset(g_inputReport, 0, sizeof g_inputReport);

@@ -53,6 +53,16 @@ stage_asan() {
     run_tests asan-tests --test-dir build-asan
 }
 
+# The link tests (worker thread against the simulator) under ThreadSanitizer, core only.
+stage_tsan() {
+  say "Build (build-tsan/, TSan, core only)"
+  build_tree build-tsan all -DHARLO_TSAN=ON -DHARLO_CORE_ONLY=ON -DHARLO_BUILD_TESTS=ON -DHARLO_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug
+  say "Tests (TSan, link)"
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-qt.supp" \
+    run_tests tsan-tests --test-dir build-tsan -L link
+}
+
 # Short smoke runs of the libFuzzer targets (clang, ASan + UBSan).
 FUZZ_TARGETS=(fuzz_receiver fuzz_presetfile)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
@@ -72,6 +82,7 @@ main() {
   stage_tests
   stage_x11_tests
   stage_asan
+  stage_tsan
   stage_fuzz
   say "Summary"
   if [ ${#FAILED[@]} -ne 0 ]; then

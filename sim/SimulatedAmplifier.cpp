@@ -125,6 +125,15 @@ struct SimulatedAmplifier::Private {
         return r ? QByteArray(reinterpret_cast<const char *>(r), size) : QByteArray();
     }
 
+    void setRecord(int block, int unit, int group, int channel, const QByteArray &bytes)
+    {
+        QMutexLocker lock(&mutex);
+        int size = 0;
+        quint8 *r = units[unit == 2 ? 1 : 0].record(block, group, channel, &size);
+        if (r)
+            std::memcpy(r, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
+    }
+
     bool secondUnitLinked() const { return secondModel != 0 && polls[0] >= linkAfterPolls; }
 
     void notify(bool arrived)
@@ -611,6 +620,26 @@ void SimulatedAmplifier::setSystemByte(int unit, int byte, quint8 value)
     QMutexLocker lock(&d->mutex);
     if (byte >= 0 && byte < kSystemBlockSize)
         d->units[unit == 2 ? 1 : 0].system[byte] = value;
+}
+
+void SimulatedAmplifier::setInputRecord(int unit, int group, int channel, const QByteArray &bytes)
+{
+    d->setRecord(BlockInput, unit, group, channel, bytes);
+}
+
+void SimulatedAmplifier::setOutputRecord(int unit, int group, int channel, const QByteArray &bytes)
+{
+    d->setRecord(BlockOutput, unit, group, channel, bytes);
+}
+
+void SimulatedAmplifier::setPresetName(int unit, int group, const QByteArray &name)
+{
+    QMutexLocker lock(&d->mutex);
+    quint8 *field = d->nameOf(d->units[unit == 2 ? 1 : 0], group);
+    if (!field)
+        return;
+    std::memset(field, 0, kPresetNameSize);
+    std::memcpy(field, name.constData(), size_t(qMin(kPresetNameSize, int(name.size()))));
 }
 
 int SimulatedAmplifier::factoryResets() const

@@ -66,6 +66,12 @@ public:
     QByteArray presetName(int unit, int group) const;   // group 0: live name
     QByteArray systemBlock(int unit) const;
     void setSystemByte(int unit, int byte, quint8 value);
+    // Memory that differs from the program's defaults, for tests that must
+    // tell the device's values from the defaults. Sizes beyond the record
+    // or name are cut.
+    void setInputRecord(int unit, int group, int channel, const QByteArray &bytes);
+    void setOutputRecord(int unit, int group, int channel, const QByteArray &bytes);
+    void setPresetName(int unit, int group, const QByteArray &name);
     int factoryResets() const;
     int statusPolls(int unit) const;
     bool isPresent() const;

@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("two sync bytes, then a start byte")
             << QList<QByteArray>{hexBytes("6F 6F EE") + statusReply(2)} << QStringList{"0:S/2/0/9/3/0/8"};
         QTest::newRow("noise before a reply")
-            << QList<QByteArray>{hexBytes("01 EE 6F 6F AA 6F 00 6F 6F 12") + doneReply(96)} << QStringList{"0:Q/1/0/9/96/0/8"};
+            << QList<QByteArray>{hexBytes("01 EE 6F 6F AA 6F 00 6F 6F 12") + doneReply(95)} << QStringList{"0:Q/1/0/9/95/0/8"};
         QTest::newRow("sync split over two reports")
             << QList<QByteArray>{hexBytes("00*62") + statusReply()} << QStringList{"1:S/1/0/9/3/0/8"};
         QTest::newRow("reply split over two reports")

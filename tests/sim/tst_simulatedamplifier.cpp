@@ -259,7 +259,11 @@ private slots:
         const QByteArray defaults = sim->outputRecord(1, 0, 4);
         QCOMPARE(exchange(*sim, writeFrame(1, 0, 4, 4, 31, QByteArray(8, '\x01'))), 'Q');
         QVERIFY(sim->outputRecord(1, 0, 4) != defaults);
-        QCOMPARE(exchange(*sim, writeFrame(1, 0, 9, 96, 0, QByteArray(8, '\0'))), 'Q');
+        // The restart acknowledgement ends the link, so the receiver does not
+        // count it as handled; its header is still the one taken.
+        g_replyHeader = ReplyHeader();
+        QCOMPARE(exchange(*sim, writeFrame(1, 0, 9, 96, 0, QByteArray(8, '\0'))), char(0));
+        QCOMPARE(char(g_replyHeader.status), 'Q');
         QCOMPARE(int(g_replyHeader.id), 96);
         QCOMPARE(sim->factoryResets(), 1);
         QCOMPARE(sim->outputRecord(1, 0, 4), defaults);

@@ -1,0 +1,15 @@
+#pragma once
+// The time limits of the transfer cycle. The program always runs with the
+// defaults; tests shorten them so that a silent device is noticed in
+// milliseconds rather than seconds. The 20 ms pause is not among them.
+
+#include "device/LinkConfig.h"
+
+struct LinkTimings {
+    int reportTimeoutMs = LinkConfig::writeTimeoutMs;   // per written report
+    int replyLimitMs = LinkConfig::receiveLimitMs;      // from cycle start to reply
+
+    static LinkTimings current();
+    // For tests only; set before a link starts.
+    static void setForTests(const LinkTimings &timings);
+};

@@ -1,0 +1,148 @@
+// The change scanner's fixed order, pass by pass, without a thread.
+
+#include <QtTest>
+
+#include "device/BufDataProce.h"
+#include "device/ParameterImage.h"
+
+#include <functional>
+
+using Edit = std::function<void()>;
+Q_DECLARE_METATYPE(Edit)
+
+namespace {
+
+// Runs passes until a status poll; lists every emitted signal.
+QStringList passes(BufDataProce &scanner, int maxPasses = 10)
+{
+    QStringList out;
+    bool polled = false;
+    QObject::connect(&scanner, &BufDataProce::sendSYSData, [&](int id, int unit) {
+        if (id == 3)
+            polled = true;
+        out << QStringLiteral("sys %1/%2").arg(id).arg(unit);
+    });
+    QObject::connect(&scanner, &BufDataProce::sendOutputData, [&](int o, int e) { out << QStringLiteral("out %1/%2").arg(o).arg(e); });
+    QObject::connect(&scanner, &BufDataProce::sendMusicData, [&](int i, int e) { out << QStringLiteral("in %1/%2").arg(i).arg(e); });
+    QObject::connect(&scanner, &BufDataProce::delPGGroup, [&](int g) { out << QStringLiteral("delete %1").arg(g); });
+    QObject::connect(&scanner, &BufDataProce::sendPresetFile, [&] { out << "file"; });
+    QObject::connect(&scanner, &BufDataProce::getAllUserProgrom, [&] { out << "six-slot read"; });
+    QObject::connect(&scanner, &BufDataProce::setDownMCUPreset, [&] { out << "slot write"; });
+    QObject::connect(&scanner, &BufDataProce::setUpMCUPreset, [&] { out << "slot recall"; });
+    for (int i = 0; i < maxPasses && !polled; ++i)
+        scanner.scanForChanges();
+    return out;
+}
+
+} // namespace
+
+class TestChangeScanner : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        initParameterImage();
+        g_shadowSystemBlocks[0] = g_systemBlocks[0];
+        g_cascadePresent = false;
+        g_parametersChanged = 0;
+    }
+
+    void order_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QStringList>("signalsEmitted");
+        QTest::addColumn<bool>("changed");
+
+        QTest::newRow("band before channel gain") << Edit([] {
+            g_workImage.outputs[5].gain = 610;
+            g_workImage.outputs[3].bands[2].gain = 610;
+        }) << QStringList{"out 3/2", "out 5/31", "sys 3/1"} << true;
+        QTest::newRow("channel gain alone does not make the preset custom")
+            << Edit([] { g_workImage.outputs[5].gain = 610; }) << QStringList{"out 5/31", "sys 3/1"} << false;
+        QTest::newRow("mixer position 3 of entry 34 before position 6 of entry 33") << Edit([] {
+            g_workImage.outputBytes(0)[270] = 9;
+            g_workImage.outputBytes(0)[275] = 9;
+        }) << QStringList{"out 0/34", "out 0/33", "sys 3/1"} << true;
+        QTest::newRow("input 20's delay is sent without a second unit")
+            << Edit([] { g_workImage.inputs[20].delay = 99; }) << QStringList{"in 20/10", "sys 3/1"} << false;
+        QTest::newRow("input 20's bands are not")
+            << Edit([] { g_workImage.inputs[20].bands[0].gain = 650; }) << QStringList{"sys 3/1"} << false;
+        QTest::newRow("output 14 only while chained")
+            << Edit([] { g_workImage.outputs[14].bands[0].gain = 650; }) << QStringList{"sys 3/1"} << false;
+        QTest::newRow("flags before differences, in their order") << Edit([] {
+            g_requestNameSend = 1;
+            g_groupToDelete = 4;
+            g_requestRestart = 1;
+            g_requestReadAllGroups = 1;
+            g_systemBlocks[0][2] = 1;
+        }) << QStringList{"six-slot read", "sys 96/0", "delete 4", "sys 0/0", "sys 2/0", "sys 3/1"} << false;
+        QTest::newRow("bulk pending holds every difference back") << Edit([] {
+            g_requestBulkPending = 1;
+            g_requestStoreDownload = 1;
+            g_workImage.outputs[0].gain = 1;
+        }) << QStringList{"slot write", "sys 3/1"} << false;
+        QTest::newRow("system items: id 52 one byte at a time, then id 8") << Edit([] {
+            g_systemBlocks[0][33] = 7;
+            g_systemBlocks[0][40] = 2;
+            g_systemBlocks[0][41] = 2;
+        }) << QStringList{"sys 52/0", "sys 52/0", "sys 8/1", "sys 3/1"} << false;
+        QTest::newRow("chained: the main volume reaches both units in one write") << Edit([] {
+            g_cascadePresent = true;
+            g_systemBlocks[0][3] = 40;
+        }) << QStringList{"sys 2/0", "sys 3/2"} << false;
+        QTest::newRow("chained: unit 2 keeps its bridge bits") << Edit([] {
+            g_cascadePresent = true;
+            g_systemBlocks[1][35] = 4;
+        }) << QStringList{"sys 8/2", "sys 3/2"} << false;
+    }
+
+    void order()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QStringList, signalsEmitted);
+        QFETCH(bool, changed);
+        BufDataProce scanner;
+        scanner.setDeviceRead(true);
+        edit();
+        QCOMPARE(passes(scanner), signalsEmitted);
+        QCOMPARE(bool(g_parametersChanged), changed);
+    }
+
+    void copiesIntoTheShadowBeforeSignalling()
+    {
+        BufDataProce scanner;
+        scanner.setDeviceRead(true);
+        g_workImage.outputs[3].bands[2].gain = 611;
+        bool copied = false;
+        connect(&scanner, &BufDataProce::sendOutputData, this, [&] { copied = g_shadowImage.outputs[3].bands[2].gain == 611; });
+        scanner.scanForChanges();
+        QVERIFY(copied);
+    }
+
+    void beforeTheDeviceIsReadOnlyPolls()
+    {
+        BufDataProce scanner;
+        g_workImage.outputs[3].bands[2].gain = 611;
+        g_requestNameSend = 1;
+        QCOMPARE(passes(scanner), QStringList{"sys 3/1"});
+        QCOMPARE(g_shadowImage.outputs[3].bands[2].gain, quint16(600));
+        QCOMPARE(int(g_requestNameSend), 1);
+        g_requestNameSend = 0;
+    }
+
+    void pollsAlternateWhileChained()
+    {
+        BufDataProce scanner;
+        scanner.setDeviceRead(true);
+        g_cascadePresent = true;
+        QStringList polls;
+        connect(&scanner, &BufDataProce::sendSYSData, this, [&](int, int unit) { polls << QString::number(unit); });
+        for (int i = 0; i < 4; ++i)
+            scanner.scanForChanges();
+        QCOMPARE(polls, (QStringList{"2", "1", "2", "1"}));
+        g_cascadePresent = false;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChangeScanner)
+#include "tst_changescanner.moc"
