@@ -1,3 +1,4 @@
+#include "app/HarloApplication.h"
 #include "app/SetLanguage.h"
 #include "app/SplashScreen.h"
 #include "app/ThemeManager.h"
@@ -5,8 +6,10 @@
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/LauncherArguments.h"
+#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "dialogs/QMsgBox.h"
 #include "sim/TransportFactory.h"
 
 #include <QApplication>
@@ -43,7 +46,10 @@ void applyLanguage()
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication app(argc, argv);
+    HarloApplication app(argc, argv);
+    // Every dispatched event holds the link data lock; sleeping gives it up.
+    releaseLinkDataLockWhileIdle();
+    QMsgBox::installAsMessageHook();
 
     initParameterImage();
     // The amplifier through hidapi, or the simulator when HARLO_DEVICE asks for it.

@@ -1,0 +1,43 @@
+#pragma once
+// The program's own message box: title and icon by kind, up to three buttons
+// by button mode, and an optional auto-close time. showMsgBox reaches it
+// through the hook that installAsMessageHook sets.
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class QMsgBox;
+}
+
+class QMsgBox : public QDialog
+{
+    Q_OBJECT
+public:
+    QMsgBox(QWidget *parent, const QString &text, int kind, int buttonMode, int timeoutMs);
+    ~QMsgBox() override;
+
+    // Answer of the three-way modes 5, 9 and 10.
+    int resultCode = 0;
+
+    // Makes showMsgBox build a box on the stack and run it modally.
+    static void installAsMessageHook();
+
+private slots:
+    void on_QB_next_clicked();
+    void on_QB_cancel_clicked();
+    void on_QB_skip_clicked();
+    void on_QB_CloseDlg_clicked();
+
+private:
+    void applyKind();
+    void applyButtonMode();
+    void scaleToDisplay();
+    bool isThreeWay() const;
+
+    Ui::QMsgBox *m_ui;
+    int m_buttonMode;
+    int m_timeoutMs;
+    int m_kind;
+    QString m_text;
+};
