@@ -159,4 +159,22 @@
         <translation>Unmute</translation>
     </message>
 </context>
+<context>
+    <name>LoadDisplayDlg</name>
+    <message>
+        <source>数据加载中</source>
+        <translation>Data processing</translation>
+    </message>
+    <message>
+        <source>检测时间预计1分钟，请耐心等待</source>
+        <translation>Loading takes 1 minute, please wait</translation>
+    </message>
+</context>
+<context>
+    <name>QCustomProgressbar</name>
+    <message>
+        <source>数据处理中</source>
+        <translation>Data processing</translation>
+    </message>
+</context>
 </TS>

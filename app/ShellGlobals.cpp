@@ -1,0 +1,8 @@
+#include "app/ShellGlobals.h"
+
+QObject *g_mainWindow = nullptr;
+quint8 g_statusHold = 0;
+quint8 g_keyNavigationEnabled = 1;
+quint8 g_deviceLocked = 0;
+char g_lockPassword[6] = {};
+QList<QPixmap> g_clipIcons;

@@ -1,0 +1,49 @@
+#pragma once
+// The translucent veil laid over the main window during a bulk transfer,
+// with the circular progress indicator in its middle. It hides itself when
+// the progress reaches the maximum or when no progress came for 3 s.
+
+#include <QDialog>
+#include <QRect>
+
+class QTimer;
+class QCustomProgressbar;
+
+namespace Ui {
+class LoadDisplayDlg;
+}
+
+class LoadDisplayDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LoadDisplayDlg(QWidget *parent = nullptr);
+    ~LoadDisplayDlg() override;
+
+    void setOverlayGeometry(const QRect &rect);
+    void reloadThemeImages();
+    int maximum() const { return m_maximum; }
+    QCustomProgressbar *indicator() const;
+
+    // Spare operations nothing calls yet.
+    void startBusyAnimation();
+    void setIndicatorText(const QString &text);
+    void retranslate();
+
+signals:
+    void reseTopHint(bool);
+
+public slots:
+    void setPersent(int value);
+    void setMaxRange(int maximum);
+    void HideWidget();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Ui::LoadDisplayDlg *m_ui;
+    int m_maximum = 0;
+    QRect m_overlay;
+    QTimer *m_idleTimer;
+};
