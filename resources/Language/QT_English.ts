@@ -177,4 +177,22 @@
         <translation>Data processing</translation>
     </message>
 </context>
+<context>
+    <name>USBTempForm</name>
+    <message>
+        <source>温度</source>
+        <translation>Temperature</translation>
+    </message>
+</context>
+<context>
+    <name>SwichGuiForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>主题切换中，请稍后</source>
+        <translation>Theme switching in progress, please wait a moment</translation>
+    </message>
+</context>
 </TS>

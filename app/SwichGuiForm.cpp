@@ -1,0 +1,32 @@
+#include "app/SwichGuiForm.h"
+#include "ui_SwichGuiForm.h"
+
+#include "device/SettingsStore.h"
+
+#include <QPainter>
+
+SwichGuiForm::SwichGuiForm(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::SwichGuiForm)
+{
+    m_ui->setupUi(this);
+}
+
+SwichGuiForm::~SwichGuiForm()
+{
+    delete m_ui;
+}
+
+void SwichGuiForm::retranslate()
+{
+    m_ui->retranslateUi(this);
+}
+
+void SwichGuiForm::paintEvent(QPaintEvent *)
+{
+    const bool dark = g_themeIndex == 0;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(dark ? "#daa41b" : "#ffbf00"), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(QColor(dark ? "#f3f2f2" : "#000000"));
+    painter.drawRect(1, 1, width() - 2, height() - 2);
+}

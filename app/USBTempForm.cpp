@@ -1,0 +1,49 @@
+#include "app/USBTempForm.h"
+#include "ui_USBTempForm.h"
+
+#include "device/DisplayScale.h"
+
+#include <QTimer>
+
+namespace {
+constexpr int kTemperatureMode = 18;
+}
+
+USBTempForm::USBTempForm(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::USBTempForm)
+{
+    m_ui->setupUi(this);
+    m_ui->spinBox_temp->setMode(kTemperatureMode);
+    m_ui->spinBox_temp->setLimits(0, 150);
+    m_ui->widget_temp_lamp->setRange(0, 100);
+    const float s = g_uiScale;
+    m_ui->widget_temp_lamp->setFixedSize(int(165 * s), int(30 * s));
+    m_ui->spinBox_temp->setFixedSize(int(70 * s), int(30 * s));
+    m_ui->QWidget_Title_Label->setFixedHeight(int(28 * s));
+}
+
+USBTempForm::~USBTempForm()
+{
+    delete m_ui;
+}
+
+void USBTempForm::setTemperature(int degrees, bool force)
+{
+    if (m_hold && !force)
+        return;
+    m_hold = true;
+    QTimer::singleShot(3000, this, [this] { m_hold = false; });
+    m_ui->spinBox_temp->setValueChecked(degrees);
+    m_ui->widget_temp_lamp->setValue(degrees);
+}
+
+int USBTempForm::temperature() const
+{
+    return m_ui->spinBox_temp->value();
+}
+
+void USBTempForm::retranslate()
+{
+    m_ui->QWidget_Title_Label->setText(tr("温度"));
+}
