@@ -71,7 +71,7 @@ void tst_StatusWidgets::temperatureHold()
     QCOMPARE(form.temperature(), 0);
     form.setTemperature(70, false);
     QCOMPARE(form.temperature(), 0);
-    QTest::qWait(3100);
+    QTest::qWait(3400); // a 3 s single-shot is a coarse timer
     form.setTemperature(70, false);
     QCOMPARE(form.temperature(), 70);
     QCOMPARE(bar->value(), 70);
