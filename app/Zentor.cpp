@@ -1,21 +1,1057 @@
 #include "app/Zentor.h"
+#include "ui_Zentor.h"
 
+#include "app/SetLanguage.h"
+#include "app/ShellGlobals.h"
+#include "app/SwichGuiForm.h"
+#include "app/ThemeManager.h"
+#include "device/ChannelModel.h"
+#include "device/DeviceText.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
+#include "device/HidHotplugMonitor.h"
+#include "device/MessageHelper.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "dialogs/AdvDlg.h"
+#include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/SourcePresetDialog.h"
+#include "dialogs/UpgradeProcessDlg.h"
+#include "eq/EQForm.h"
+#include "eq/EQGlobalForm.h"
+#include "eq/InputEQForm.h"
+#include "pages/DelayForm.h"
+#include "pages/DelayOFFDlg.h"
+#include "pages/MainGain_Dlg.h"
+#include "pages/MixerForm.h"
+#include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+QSettings shellSettings(const QString &area)
+{
+    return QSettings(g_settingsOrganisation, area);
+}
+
+void setPageButton(myPushButton *button, const QString &normal, const QString &hover, const QString &selected,
+                   const QColor &normalText)
+{
+    button->setPixmaps(g_themeButtonDir + normal, g_themeButtonDir + hover, g_themeButtonDir + selected);
+    button->setTextColors(normalText, QColor("#fff"), QColor("#FFF"), QColor("#FFF"));
+}
+
+} // namespace
 
 Zentor::Zentor(QWidget *parent)
-    : QWidget(parent)
+    : QDialog(parent)
+    , m_ui(new Ui::Zentor)
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowTitle(g_productName);
-    resize(int(kDesignWidth * g_uiScale), int(kDesignHeight * g_uiScale));
+    m_ui->setupUi(this);
+    initWindow();
+    assignDefaultChannelTypes();
+    refreshAllPages(false);
+    refreshCascadeDisplay();
 }
+
+Zentor::~Zentor()
+{
+    shutdownLink();
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    delete m_advancedDialog;
+    delete m_loadingVeil;
+    delete m_ui;
+}
+
+void Zentor::initWindow()
+{
+    m_hidTool.forgetDevicePath();
+    loadStoredSettings();
+    buildSpeakerPositionNames();
+    connect(SetLanguage::instance(), &SetLanguage::LanguageChaned, this, &Zentor::onLanguageChanged);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setWindowTitle(g_productName);
+    setMouseTracking(true);
+
+    g_mainWindow = this;
+    m_hidTool.registerDeviceNotification();
+    if (HidHotplugMonitor *monitor = m_hidTool.deviceNotifier()) {
+        connect(monitor, &HidHotplugMonitor::deviceArrived, this, &Zentor::onDeviceArrived);
+        connect(monitor, &HidHotplugMonitor::deviceRemoved, this, &Zentor::onDeviceRemoved);
+    }
+
+    m_ui->label_cureff->hide();
+    m_ui->QLabel_CurEffName->hide();
+    m_ui->QBtn_adv_gui->hide();
+
+    g_clipIcons.clear();
+    for (const char *name : {"Clicp_ok", "Clicp_little", "Clicp_heave"})
+        g_clipIcons.append(scalePixmap(g_themeOutputDir + QLatin1String(name)));
+
+    m_ui->QB_Option_Menu->updateLanguageActions();
+    m_ui->QB_Option_Menu->updateThemeActions();
+    connect(m_ui->QB_Option_Menu, &OptionsMenuBtn::themeChanged, this, &Zentor::ThemeChangedUI);
+    connect(m_ui->QB_Option_Menu, &OptionsMenuBtn::opensourcepresetDlg, this, &Zentor::Slot_OpenSourcePresetDlg);
+    connect(this, &Zentor::sig_Upgrade, m_ui->QB_Option_Menu, &OptionsMenuBtn::On_Open_Upgrade_Dlg,
+            Qt::QueuedConnection);
+
+    setupTopBar();
+    m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
+    setupTabButtons();
+    m_ui->mainTabWidget->tabBar()->hide();
+    createPages();
+
+    m_advancedDialog = new AdvDlg;
+    m_advancedDialog->hide();
+
+    m_lockLabel = new QLabel(this);
+    m_lockLabel->setObjectName(QStringLiteral("LabelEncryDlg"));
+    m_lockLabel->setText(tr("数据已加密"));
+    m_lockLabel->setAlignment(Qt::AlignCenter);
+    m_lockLabel->raise();
+    m_lockLabel->hide();
+
+    m_loadingVeil = new LoadDisplayDlg(this);
+    m_loadingVeil->hide();
+    m_themeSwitchOverlay = new SwichGuiForm(this);
+    m_themeSwitchOverlay->hide();
+
+    m_ui->QBtn_MAC1->setTexts(tr("主机"));
+    m_ui->QBtn_MAC2->setTexts(tr("从机"));
+    updateMasterSlaveButtons();
+
+    m_cascadeVersionTimer = new QTimer(this);
+    connect(m_cascadeVersionTimer, &QTimer::timeout, this, [this] { cascadeVersionStep(); });
+    m_relinkTimer = new QTimer(this);
+    m_relinkTimer->setObjectName(QStringLiteral("m_relinkTimer"));
+    connect(m_relinkTimer, &QTimer::timeout, this, &Zentor::Slot_RelinkUSB_Func);
+
+    scaleChildGeometry();
+}
+
+void Zentor::loadStoredSettings()
+{
+    QSettings file = shellSettings(QStringLiteral("PC_File"));
+    g_firmwareFilePath = file.value(QStringLiteral("Hex_Name")).toString();
+    g_firmwareFolder = file.value(QStringLiteral("Hex_Path")).toString();
+    if (g_firmwareFolder.isEmpty())
+        g_firmwareFolder = QDir::currentPath();
+
+    QSettings link = shellSettings(QStringLiteral("SetLink"));
+    const QString stored = link.value(QStringLiteral("SetOutputLink")).toString();
+    if (!stored.isEmpty())
+        g_defaultOutputLinkText = stored;
+    for (const QChar c : qAsConst(g_defaultOutputLinkText)) {
+        // A character that is no digit reads as 0.
+        const int kind = c.isDigit() ? c.digitValue() : 0;
+        if (kind >= 0 && kind <= 5)
+            g_linkKindEnabled[kind] = 1;
+    }
+}
+
+void Zentor::setupTopBar()
+{
+    myPushButton *link = m_ui->QBtn_LinkUSB;
+    link->setPixmaps(g_themeButtonDir + QStringLiteral("LinkUSB_Normal"), g_themeButtonDir + QStringLiteral("LinkUSB_Focus"),
+                     g_themeButtonDir + QStringLiteral("LinkUSB_Sel"), g_themeButtonDir + QStringLiteral("LinkUSB_SelFocus"));
+    link->setTexts(tr("未连接"), tr("已连接"));
+    link->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
+    link->setFontPixelSize(20);
+
+    m_ui->Layout_widget_tab_btns->setSpacing(g_themeIndex == 0 ? 2 : 0);
+    m_ui->label_model_name->setText(g_productName);
+
+    m_ui->QLOGO->setPixmap(scalePixmap(g_themePublicDir + QStringLiteral("logo")));
+    m_ui->btnMenu_Max->setPixmaps(g_themePublicDir + QStringLiteral("Main/Main_max_Normal"),
+                                  g_themePublicDir + QStringLiteral("Main/Main_max_Focus"),
+                                  g_themePublicDir + QStringLiteral("Main/Main_max_Sel_Normal"),
+                                  g_themePublicDir + QStringLiteral("Main/Main_max_Sel_Focus"));
+
+    myPushButton *joint = m_ui->QBtn_RL_Link;
+    joint->setPixmaps(g_themeButtonDir + QStringLiteral("TopBtn_Normal"), g_themeButtonDir + QStringLiteral("TopBtn_Focus"),
+                      g_themeButtonDir + QStringLiteral("TopBtn_Sel"));
+    joint->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
+    joint->setTexts(tr("联调"), tr("取消联调"));
+
+    myPushButton *lock = m_ui->QBtn_Encry;
+    lock->setPixmaps(g_themeButtonDir + QStringLiteral("Encry_Normal"), g_themeButtonDir + QStringLiteral("Encry_Focus"),
+                     g_themeButtonDir + QStringLiteral("Encry_Sel"));
+    lock->setTexts(tr("加密"), tr("解密"));
+    lock->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"), QColor("#fff"));
+}
+
+void Zentor::setupTabButtons()
+{
+    m_tabButtons = {m_ui->QBtn_eq_gui, m_ui->QBtn_inputeq, m_ui->QBtn_delay_gui,
+                    m_ui->QBtn_mixer_gui, m_ui->QBtn_adv_gui, m_ui->QBtn_setting};
+    for (myPushButton *button : qAsConst(m_tabButtons)) {
+        button->setTextTopOffset(-1);
+        connect(button, &QPushButton::clicked, this, &Zentor::Slot_MainGui_switch);
+    }
+    applyThemeIcons();
+
+    const struct {
+        myPushButton *button;
+        const char *text;
+        int page;
+    } tabs[] = {
+        {m_ui->QBtn_eq_gui, QT_TR_NOOP("主页"), 0},    {m_ui->QBtn_inputeq, QT_TR_NOOP("输入"), 2},
+        {m_ui->QBtn_delay_gui, QT_TR_NOOP("延时"), 3}, {m_ui->QBtn_mixer_gui, QT_TR_NOOP("混音"), 1},
+        {m_ui->QBtn_adv_gui, QT_TR_NOOP("高级"), 4},   {m_ui->QBtn_setting, QT_TR_NOOP("全局"), 5},
+    };
+    for (const auto &tab : tabs) {
+        tab.button->setFontPixelSize(20);
+        tab.button->m_value = tab.page;
+        tab.button->setTexts(tr(tab.text));
+    }
+    m_ui->QBtn_eq_gui->setSelected(true);
+}
+
+void Zentor::createPages()
+{
+    QTabWidget *stack = m_ui->mainTabWidget;
+    m_outputEqPage = new EQForm;
+    stack->insertTab(0, m_outputEqPage, QStringLiteral("1"));
+    stack->setCurrentIndex(0);
+    m_mixerPage = new MixerForm;
+    stack->insertTab(1, m_mixerPage, QStringLiteral("2"));
+    m_inputEqPage = new InputEQForm;
+    stack->insertTab(2, m_inputEqPage, QStringLiteral("3"));
+    m_delayPage = new DelayForm;
+    stack->insertTab(3, m_delayPage, QStringLiteral("4"));
+    m_wholeUnitEqPage = new EQGlobalForm;
+    stack->insertTab(5, m_wholeUnitEqPage, QStringLiteral("6"));
+}
+
+void Zentor::scaleChildGeometry()
+{
+    const float s = g_uiScale;
+    for (QWidget *child : findChildren<QWidget *>()) {
+        const QRect r = child->geometry();
+        child->resize(int(r.width() * s), int(r.height() * s));
+        child->move(int(r.x() * s), int(r.y() * s));
+    }
+    const QSize topButton(int(98 * s), int(36 * s));
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->QB_File_Menu), static_cast<QWidget *>(m_ui->QB_Reset_map),
+                       static_cast<QWidget *>(m_ui->QB_Option_Menu)})
+        w->setFixedSize(topButton);
+    const QSize frameButton(int(22 * s), int(20 * s));
+    m_ui->btnMenu_Min->setFixedSize(frameButton);
+    m_ui->btnMenu_Close->setFixedSize(frameButton);
+    m_ui->widget_topnav->setFixedHeight(int(42 * s));
+    m_ui->QLabel_CurEffName->setFixedHeight(int(20 * s));
+    m_ui->horizontalLayout_3->setContentsMargins(9, 3, 9, 3);
+    const QSize design(int(kDesignWidth * s), int(kDesignHeight * s));
+    setMinimumSize(design);
+    resize(design);
+}
+
+// --- Page refreshes ------------------------------------------------------
+
+void Zentor::refreshAllPages(bool keepLock)
+{
+    if (!keepLock) {
+        g_deviceLocked = isDeviceLocked() ? 1 : 0;
+        const quint8 *record = g_workImage.outputBytes(0);
+        for (int i = 0; i < 6; ++i)
+            g_lockPassword[i] = char(record[OutputOffset::LockCode + i]);
+        updateLockOverlay();
+    }
+    for (int &solo : g_outputSolo)
+        solo = 0;
+    m_outputEqPage->reloadFromRecord(keepLock);
+    m_inputEqPage->reloadFromRecord();
+    m_mixerPage->InitMixData();
+    m_delayPage->refreshFromImage();
+    m_wholeUnitEqPage->reloadFromRecord(false);
+    m_ui->widget_inputsource->refreshFromData();
+    m_ui->widget_PG->refreshSlotButtons();
+    m_advancedDialog->refreshFromData();
+    if (m_sourcePresetDialog) {
+        m_sourcePresetDialog->deleteLater();
+        m_sourcePresetDialog = nullptr;
+    }
+}
+
+void Zentor::refreshCascadeDisplay()
+{
+    if (g_cascadePresent) {
+        const QSize icon(int(24 * g_uiScale), int(24 * g_uiScale));
+        m_ui->label_bridge_ico->setFixedSize(icon);
+        m_ui->label_bridge_ico->show();
+        if (m_bridgeMovie) {
+            m_bridgeMovie->setScaledSize(icon);
+            m_bridgeMovie->start();
+        }
+        m_ui->widget_MACLink->show();
+    } else {
+        m_ui->label_bridge_ico->hide();
+        if (m_bridgeMovie)
+            m_bridgeMovie->stop();
+        m_ui->widget_MACLink->hide();
+        if (g_currentOutputChannel > 9)
+            m_outputEqPage->setCurrentChannel(0);
+        g_showMasterUnit = 1;
+        m_ui->QBtn_MAC1->setSelected(true);
+        m_ui->QBtn_MAC2->setSelected(false);
+    }
+    buildSpeakerPositionNames();
+    refreshRoutingPages(-1);
+    updateFocusList();
+}
+
+void Zentor::refreshRoutingPages(int kind)
+{
+    if (kind != 2)
+        m_inputEqPage->updateChannelButtons();
+    if (kind != 0)
+        m_outputEqPage->updateChannelButtons();
+    m_mixerPage->updateChannelLayout();
+    m_delayPage->updateChannelLayout();
+    m_wholeUnitEqPage->updateChannelList();
+}
+
+void Zentor::refreshCurrentPage()
+{
+    switch (m_currentPage) {
+    case 0:
+        m_outputEqPage->volumePanel()->updateMainVolume();
+        break;
+    case 2:
+        m_inputEqPage->refreshMainGain();
+        break;
+    case 5:
+        m_wholeUnitEqPage->refreshMainGain();
+        break;
+    default:
+        break;
+    }
+}
+
+void Zentor::refreshCurrentEqPage(bool outputSide)
+{
+    if (outputSide) {
+        if (m_currentPage == 0)
+            m_outputEqPage->refreshBands();
+        else if (m_currentPage == 5)
+            m_wholeUnitEqPage->refreshBands();
+    } else if (m_currentPage == 2) {
+        m_inputEqPage->refreshBands();
+    }
+}
+
+void Zentor::updateFocusList()
+{
+    m_focusList.clear();
+    if (g_deviceLocked)
+        return;
+    switch (m_currentPage) {
+    case 0:
+        m_focusList = m_outputEqPage->collectEditableSpins();
+        break;
+    case 1:
+        m_focusList = m_mixerPage->spinBoxes();
+        break;
+    case 2:
+        m_focusList = m_inputEqPage->collectEditableSpins();
+        break;
+    case 3:
+        m_focusList = m_delayPage->spinBoxes();
+        break;
+    case 5:
+        m_focusList = m_wholeUnitEqPage->collectEditableSpins();
+        break;
+    default:
+        break;
+    }
+}
+
+void Zentor::updateLockOverlay()
+{
+    if (g_deviceLocked) {
+        m_lockLabel->setGeometry(m_ui->mainTabWidget->geometry());
+        m_lockLabel->raise();
+        m_lockLabel->show();
+    } else {
+        m_lockLabel->hide();
+    }
+    m_ui->QBtn_Encry->setSelected(g_deviceLocked != 0);
+}
+
+void Zentor::updateMasterSlaveButtons()
+{
+    m_ui->QBtn_MAC1->setSelected(g_showMasterUnit != 0);
+    m_ui->QBtn_MAC2->setSelected(g_showMasterUnit == 0);
+}
+
+void Zentor::setJointTuningChecked(bool checked)
+{
+    m_ui->QBtn_RL_Link->setSelected(checked);
+}
+
+void Zentor::holdStatusUpdates(int ms)
+{
+    g_statusHold = 1;
+    QTimer::singleShot(ms, this, [] { g_statusHold = 0; });
+}
+
+void Zentor::startFileOperationHold()
+{
+    m_fileOperationHold = 1;
+    QTimer::singleShot(3000, this, [this] { m_fileOperationHold = 0; });
+}
+
+void Zentor::showThemeSwitchOverlay()
+{
+    m_themeSwitchOverlay->update();
+    m_themeSwitchOverlay->raise();
+    m_themeSwitchOverlay->show();
+}
+
+void Zentor::buildSpeakerPositionNames()
+{
+    // The speaker-position name tables belong to the channel strips, which
+    // rebuild them themselves once they exist.
+}
+
+// --- Tabs and buttons ----------------------------------------------------
+
+void Zentor::Slot_MainGui_switch()
+{
+    auto *sender = qobject_cast<myPushButton *>(QObject::sender());
+    if (!sender)
+        return;
+    g_selectedEqBand = 0;
+    const int page = sender->m_value.toInt();
+    for (myPushButton *button : qAsConst(m_tabButtons)) {
+        button->setSelected(button->objectName() == sender->objectName(), true);
+        if (button->m_value.toInt() != page) {
+            button->setSelected(false, true);
+            continue;
+        }
+        m_currentPage = page;
+        m_ui->mainTabWidget->setCurrentIndex(page);
+        button->setSelected(true, true);
+        showPage(page);
+    }
+    if (m_currentPage != 3)
+        m_delayPage->clearDelayLinks();
+    if (m_currentPage != 0)
+        m_outputEqPage->unlinkAllChannels(false);
+    updateFocusList();
+    updateLockOverlay();
+}
+
+void Zentor::showPage(int page)
+{
+    switch (page) {
+    case 0:
+        m_outputEqPage->reloadFromRecord(false);
+        m_outputEqPage->retargetCurve();
+        m_outputEqPage->updateLayout();
+        m_outputEqPage->clearBandSelection();
+        break;
+    case 1:
+        m_mixerPage->InitMixData();
+        m_mixerPage->layoutControls();
+        QTimer::singleShot(200, m_mixerPage, &MixerForm::layoutControls);
+        break;
+    case 2:
+        m_inputEqPage->retargetCurve();
+        m_inputEqPage->reloadFromRecord();
+        m_inputEqPage->clearBandSelection();
+        if (!m_inputPageShownOnce) {
+            m_inputPageShownOnce = true;
+            QTimer::singleShot(600, m_inputEqPage, &InputEQForm::retargetCurve);
+        }
+        break;
+    case 3:
+        m_delayPage->refreshFromImage();
+        m_delayPage->placeBridgeButtons();
+        break;
+    case 5:
+        m_wholeUnitEqPage->retargetCurve();
+        m_wholeUnitEqPage->reloadFromRecord(false);
+        m_wholeUnitEqPage->clearBandSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+void Zentor::on_QBtn_MAC1_clicked()
+{
+    g_showMasterUnit = 1;
+    m_ui->QBtn_MAC1->setSelected(true);
+    m_ui->QBtn_MAC2->setSelected(false);
+    refreshCascadeDisplay();
+}
+
+void Zentor::on_QBtn_MAC2_clicked()
+{
+    g_showMasterUnit = 0;
+    m_ui->QBtn_MAC1->setSelected(false);
+    m_ui->QBtn_MAC2->setSelected(true);
+    refreshCascadeDisplay();
+}
+
+void Zentor::on_QBtn_Encry_clicked()
+{
+    m_lockDialog = new EncryPwd_Dlg;
+    if (m_lockDialog->exec() == QDialog::Accepted)
+        refreshAllPages(false);
+    delete m_lockDialog;
+    m_lockDialog = nullptr;
+    updateFocusList();
+}
+
+void Zentor::on_QBtn_RL_Link_clicked()
+{
+    if (g_deviceLocked) {
+        showMsgBox(tr("数据已加密"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+        return;
+    }
+    if (m_ui->QBtn_RL_Link->isSelected()) {
+        m_outputEqPage->unlinkAllChannels(true);
+        return;
+    }
+    if (!hasLeftRightPair()) {
+        showMsgBox(tr("没有左右通道可以联调!"), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
+        return;
+    }
+    if (m_outputEqPage->buildLinkGroups(0))
+        refreshAllPages(false);
+    m_outputEqPage->selectLinkedChannels();
+    m_outputEqPage->setLinkMode(true);
+    m_ui->QBtn_RL_Link->setSelected(true);
+}
+
+void Zentor::on_QB_Reset_map_clicked()
+{
+    if (g_deviceLocked) {
+        showMsgBox(tr("数据已加密"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+        return;
+    }
+    m_outputEqPage->resetOutputMap();
+}
+
+void Zentor::SLOT_Show_AdvDlg()
+{
+    m_advancedDialog->activateWindow();
+    m_advancedDialog->show();
+}
+
+void Zentor::Slot_OpenSourcePresetDlg()
+{
+    QPointer<SourcePresetDialog> dialog = new SourcePresetDialog;
+    m_sourcePresetDialog = dialog;
+    dialog->exec();
+    // refreshAllPages may have disposed of it meanwhile.
+    if (dialog && m_sourcePresetDialog == dialog)
+        delete dialog;
+    m_sourcePresetDialog = nullptr;
+}
+
+void Zentor::Slot_Show_LimT_Dlg()
+{
+}
+
+void Zentor::on_btnMenu_Min_clicked()
+{
+    showMinimized();
+}
+
+void Zentor::on_btnMenu_Close_clicked()
+{
+    close();
+}
+
+void Zentor::SLOT_CloseWindows(int command)
+{
+    Q_UNUSED(command)
+    close();
+}
+
+// --- Theme and language --------------------------------------------------
+
+void Zentor::applyThemeIcons()
+{
+    const QColor text(g_themeIndex == 0 ? "#fff" : "#000");
+    setPageButton(m_ui->QBtn_eq_gui, QStringLiteral("EQ_Btn_Normal"), QStringLiteral("EQ_Btn_Focus"),
+                  QStringLiteral("EQ_Btn_Sel"), text);
+    for (myPushButton *button : {m_ui->QBtn_delay_gui, m_ui->QBtn_inputeq, m_ui->QBtn_mixer_gui, m_ui->QBtn_adv_gui})
+        setPageButton(button, QStringLiteral("Setting_Normal"), QStringLiteral("Setting_Focus"),
+                      QStringLiteral("Setting_Sel"), text);
+    setPageButton(m_ui->QBtn_setting, QStringLiteral("Global_Normal"), QStringLiteral("Global_Focus"),
+                  QStringLiteral("Global_Sel"), text);
+    for (myPushButton *button : {m_ui->QBtn_MAC1, m_ui->QBtn_MAC2})
+        setPageButton(button, QStringLiteral("cas_normal"), QStringLiteral("cas_focus"), QStringLiteral("cas_sel"), text);
+
+    delete m_bridgeMovie;
+    m_bridgeMovie = new QMovie(g_themeDir + QStringLiteral("Face/bridging.gif"), QByteArray(), this);
+    m_ui->label_bridge_ico->setMovie(m_bridgeMovie);
+    m_ui->label_bridge_ico->setScaledContents(true);
+    if (g_cascadePresent)
+        m_bridgeMovie->start();
+}
+
+void Zentor::ThemeChangedUI()
+{
+    applyThemeIcons();
+    m_ui->Layout_widget_tab_btns->setSpacing(g_themeIndex == 0 ? 2 : 0);
+    m_ui->widget_inputsource->applyThemeIcons();
+    m_outputEqPage->applyTheme();
+    m_mixerPage->applyTheme();
+    m_delayPage->applyTheme();
+    m_wholeUnitEqPage->applyTheme();
+    m_loadingVeil->reloadThemeImages();
+    m_inputEqPage->applyTheme();
+    update();
+    m_themeSwitchOverlay->hide();
+}
+
+void Zentor::onLanguageChanged()
+{
+    buildSpeakerPositionNames();
+    m_lockLabel->setText(tr("数据已加密"));
+    m_ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
+    m_ui->QBtn_setting->setTexts(tr("全局"));
+    m_ui->QBtn_eq_gui->setTexts(tr("主页"));
+    m_ui->QBtn_inputeq->setTexts(tr("输入"));
+    m_ui->QBtn_delay_gui->setTexts(tr("延时"));
+    m_ui->QBtn_mixer_gui->setTexts(tr("混音"));
+    m_ui->QBtn_adv_gui->setTexts(tr("高级"));
+    m_ui->QBtn_RL_Link->setTexts(tr("联调"), tr("取消联调"));
+    m_ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
+    m_ui->QBtn_MAC1->setTexts(tr("主机"));
+    m_ui->QBtn_MAC2->setTexts(tr("从机"));
+
+    m_delayPage->retranslate();
+    m_outputEqPage->retranslate();
+    m_mixerPage->retranslate();
+    m_wholeUnitEqPage->retranslate();
+    m_ui->widget_PG->retranslate();
+    m_advancedDialog->retranslate();
+    m_themeSwitchOverlay->retranslate();
+    m_inputEqPage->retranslate();
+    m_ui->widget_temperature->retranslate();
+    m_ui->retranslateUi(this);
+
+    if (g_linkActive)
+        SLOT_Show_CurEffName();
+
+    m_ui->widget_inputsource->retranslate();
+    m_ui->widget_PG->retranslate();
+    m_ui->QB_Option_Menu->retranslate();
+    m_ui->QB_File_Menu->retranslateMenu();
+    refreshCascadeDisplay();
+}
+
+// --- Application-wide key and wheel handling -------------------------------
 
 bool Zentor::eventFilter(QObject *watched, QEvent *event)
 {
-    return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        if (handleKeyPress(static_cast<QKeyEvent *>(event)))
+            return true;
+    } else if (event->type() == QEvent::Wheel) {
+        if (handleWheel(static_cast<QWheelEvent *>(event)))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
+bool Zentor::handleKeyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Tab && m_currentPage != 1 && !g_deviceLocked) {
+        const int next = g_currentOutputChannel >= kOutputCount - 1 ? 0 : g_currentOutputChannel + 1;
+        m_outputEqPage->setCurrentChannel(next);
+        return true;
+    }
+    if (navigateFocusList(event))
+        return true;
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        if (stepFocusedSlider(key == Qt::Key_Up))
+            return true;
+    }
+    if (m_advancedDialog->isVisible() && m_advancedDialog->handleKey(event))
+        return true;
+    if (g_keyNavigationEnabled && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+        return true;
+    return false;
+}
+
+bool Zentor::navigateFocusList(QKeyEvent *event)
+{
+    const int count = m_focusList.size();
+    int focused = -1;
+    for (int i = 0; i < count; ++i) {
+        if (m_focusList.at(i)->hasFocus()) {
+            focused = i;
+            break;
+        }
+    }
+    if (focused < 0)
+        return false;
+    NumSpin *spin = m_focusList.at(focused);
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Right:
+        m_focusList.at((focused + 1) % count)->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Left:
+        m_focusList.at((focused + count - 1) % count)->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        spin->selectAll();
+        return true;
+    case Qt::Key_Up:
+        spin->stepUpValue();
+        return true;
+    case Qt::Key_Down:
+        spin->stepDownValue();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Zentor::stepFocusedSpin(const QList<NumSpin *> &spins, bool up)
+{
+    for (NumSpin *spin : spins) {
+        if (spin->hasFocus()) {
+            if (up)
+                spin->stepUpValue();
+            else
+                spin->stepDownValue();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Zentor::stepFocusedSlider(bool up)
+{
+    for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
+        if (slider->hasFocus()) {
+            if (up)
+                slider->stepUp();
+            else
+                slider->stepDown();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Zentor::handleWheel(QWheelEvent *event)
+{
+    if (m_currentPage == 2 && m_inputEqPage->wheelScrollChannels(event))
+        return true;
+    if (m_currentPage == 0 && m_outputEqPage->wheelScrollChannels(event))
+        return true;
+    const bool up = event->angleDelta().y() > 0;
+    if (stepFocusedSpin(m_focusList, up))
+        return true;
+    if (stepFocusedSlider(up))
+        return true;
+    if (m_advancedDialog->isVisible() && stepFocusedSpin(m_advancedDialog->spinBoxes(), up))
+        return true;
+    if (g_delayOffDialog && g_delayOffDialog->spinBox()->hasFocus()) {
+        if (up)
+            g_delayOffDialog->stepUp();
+        else
+            g_delayOffDialog->stepDown();
+        return true;
+    }
+    return false;
+}
+
+// --- Painting and events -------------------------------------------------
+
+void Zentor::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    if (g_themeIndex == 0) {
+        painter.fillRect(rect(), QColor("#000000"));
+        return;
+    }
+    const int band = m_ui->widget_topnav->geometry().bottom() + int(6 * g_uiScale);
+    painter.fillRect(QRect(0, 0, width(), band), QColor("#000000"));
+    painter.fillRect(QRect(0, band, width(), height() - band), QColor("#8a8a8a"));
+}
+
+void Zentor::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    m_outputEqPage->updateLayout();
+    m_inputEqPage->retargetCurve();
+    m_lockLabel->setGeometry(m_ui->mainTabWidget->geometry());
+    m_mixerPage->layoutControls();
+    m_delayPage->placeBridgeButtons();
+    m_wholeUnitEqPage->updateLayout();
+    m_themeSwitchOverlay->move(width() / 2 - m_themeSwitchOverlay->width() / 2,
+                               height() / 2 - m_themeSwitchOverlay->height() / 2);
+    m_loadingVeil->setOverlayGeometry(rect());
+}
+
+void Zentor::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QDialog::showEvent(event);
+    m_inputEqPage->retargetCurve();
+}
+
+void Zentor::closeEvent(QCloseEvent *event)
+{
+    shutdownLink();
+    QDialog::closeEvent(event);
+}
+
+// --- Device link ----------------------------------------------------------
+
 void Zentor::SLOT_AutoConnectUSB()
+{
+    tryConnect(true);
+}
+
+void Zentor::Slot_RelinkUSB_Func()
+{
+    SLOT_AutoConnectUSB();
+}
+
+void Zentor::SLOT_LinkUSB_Func(bool connect)
+{
+    if (connect)
+        tryConnect(false);
+    else
+        SLOT_USB_UnLink(true);
+}
+
+void Zentor::on_QBtn_LinkUSB_clicked()
+{
+    SLOT_LinkUSB_Func(!m_ui->QBtn_LinkUSB->isSelected());
+}
+
+void Zentor::tryConnect(bool automatic)
+{
+    if (g_linkActive)
+        return;
+    if (m_worker) {
+        if (!automatic)
+            showMsgBox(tr("通信服务进程正被占用，稍候（几秒）待进程停止后再操作"), MsgBoxKind::Tip,
+                       MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
+        return;
+    }
+    if (m_hidTool.connectDevice()) {
+        if (m_relinkTimer->isActive())
+            m_relinkTimer->stop();
+        startCommunication();
+    } else if (!automatic) {
+        showMsgBox(tr("未连接设备"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, 2000);
+    }
+}
+
+void Zentor::startCommunication()
+{
+    g_linkActive = 1;
+    m_ui->QB_File_Menu->setDevicePresetActionsEnabled(true);
+    m_ui->QBtn_LinkUSB->setSelected(true);
+}
+
+void Zentor::stopCommunication()
+{
+}
+
+void Zentor::onCommunicationFinished()
+{
+    m_hidTool.closeDevice();
+}
+
+void Zentor::shutdownLink()
+{
+    stopCommunication();
+}
+
+void Zentor::SLOT_USB_UnLink(bool showDialog)
+{
+    if (g_linkActive) {
+        g_suppressDataErrorBox = 0;
+        m_ui->QBtn_LinkUSB->setSelected(false);
+        m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
+        stopCommunication();
+        if (!m_worker)
+            onCommunicationFinished();
+        g_linkActive = 0;
+        g_cascadePresent = false;
+        g_showMasterUnit = 1;
+        refreshCascadeDisplay();
+        m_ui->QLabel_CurEffName->clear();
+        m_ui->widget_temperature->setTemperature(0, true);
+        m_loadingVeil->hide();
+        if (showDialog && !m_upgradeStarted)
+            showMsgBox(tr("USB连接已断开"), MsgBoxKind::UsbDisconnected, MsgBoxButtonMode::NoButtons,
+                       kMsgBoxNoticeMs);
+    }
+}
+
+void Zentor::onDeviceArrived(const QString &path)
+{
+    if (g_linkActive)
+        return;
+    // Only a device that is the amplifier is ever opened on a plug-in.
+    m_hidTool.findDevices();
+    if (!g_devicePaths.contains(path)) {
+        showMsgBox(tr("未连接设备"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, 2000);
+        return;
+    }
+    g_devicePath = path;
+    tryConnect(false);
+}
+
+void Zentor::onDeviceRemoved(const QString &path)
+{
+    if (path != g_devicePath || !g_usbConnected || !g_linkActive)
+        return;
+    SLOT_USB_UnLink(true);
+    g_devicePath.clear();
+}
+
+void Zentor::cascadeVersionStep()
+{
+    if (!m_loadingVeil->isHidden())
+        return;
+    m_cascadeVersionTimer->stop();
+}
+
+void Zentor::SLOT_ReDataOver(int unit)
+{
+    qDebug() << "read-all finished, unit" << unit;
+    if (unit == 2)
+        g_cascadePresent = true;
+    refreshCascadeDisplay();
+    m_outputEqPage->unlinkAllChannels(true);
+    m_outputEqPage->setLinkMode(false);
+    refreshAllPages(false);
+    SLOT_Show_CurEffName();
+}
+
+void Zentor::SLOT_ReSystemOver()
+{
+    g_systemBlocks[0][27] = 0;
+    g_systemBlocks[1][27] = 0;
+}
+
+void Zentor::SLOT_ReLampDataOver(int unit)
+{
+    if (g_linkActive && g_statusHold != 1 && unit == 1) {
+        SystemBlock &block = g_systemBlocks[0];
+        const int source = g_statusWords[0];
+        if (block[SystemByte::MainSource] != source) {
+            block[SystemByte::MainSource] = quint8(source);
+            g_shadowSystemBlocks[0][SystemByte::MainSource] = quint8(source);
+            m_ui->widget_inputsource->refreshFromData();
+            m_outputEqPage->volumePanel()->updateMainVolume();
+        }
+        bool changed = block[SystemByte::MainOn] != g_statusWords[14];
+        for (int i = 2; i <= 7; ++i)
+            changed = changed || block[i] != g_statusWords[i];
+        if (changed) {
+            for (int i = 2; i <= 7; ++i)
+                block[i] = quint8(g_statusWords[i]);
+            block[SystemByte::MainOn] = quint8(g_statusWords[14]);
+            m_outputEqPage->volumePanel()->updateMainVolume();
+        }
+    }
+    switch (m_currentPage) {
+    case 0:
+        m_outputEqPage->updateClipLamps();
+        break;
+    case 1:
+        m_mixerPage->updateClipLamps();
+        break;
+    case 2:
+        m_inputEqPage->updateClipLamps();
+        break;
+    case 5:
+        m_wholeUnitEqPage->updateClipLamps();
+        break;
+    default:
+        break;
+    }
+    const int temperature = g_statusWords[22];
+    const int shownUnit = g_showMasterUnit ? 1 : 2;
+    if (m_ui->widget_temperature->temperature() != temperature && unit == shownUnit)
+        m_ui->widget_temperature->setTemperature(temperature, false);
+}
+
+void Zentor::SLOT_Show_CurEffName()
+{
+    const int group = g_systemBlocks[0][SystemByte::CurrentPreset];
+    QString name;
+    if (group == 0)
+        name = textFromField(reinterpret_cast<const char *>(g_workImage.head), 16);
+    else if (group >= 1 && group <= kPresetSlots)
+        name = textFromField(reinterpret_cast<const char *>(g_presetStore[0][group - 1].head), 16);
+    if (name.isEmpty() || name == g_customPresetName)
+        name = tr("自定义");
+    m_ui->QLabel_CurEffName->setText(name);
+}
+
+void Zentor::SLOT_showProcessBar()
+{
+    if (!m_loadingVeil->isHidden())
+        return;
+    m_loadingVeil->setOverlayGeometry(rect());
+    auto *fadeIn = new QPropertyAnimation(m_loadingVeil, "windowOpacity", m_loadingVeil);
+    fadeIn->setDuration(300);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    m_loadingVeil->show();
+}
+
+void Zentor::SLOT_PresetFile_Func(bool whole)
+{
+    SLOT_showProcessBar();
+    if (whole)
+        refreshAllPages(false);
+}
+
+void Zentor::Slot_Show_Nobridge_Tie()
+{
+    if (g_cascadePresent)
+        m_relinkTimer->start(500);
+}
+
+void Zentor::Slot_Version_Mismatch(int command)
+{
+    if (g_launcherWindowTitle.isEmpty())
+        return;
+    showMsgBox(tr("设备更换，软件即将重新检测"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+    QTimer::singleShot(1000, this, [this, command] { SLOT_CloseWindows(command); });
+}
+
+void Zentor::openUpgradeProgress()
 {
 }

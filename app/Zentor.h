@@ -1,18 +1,158 @@
 #pragma once
-// The one main window. Frameless, built at the design size times g_uiScale;
-// it filters the events of the whole application.
+// The one main window: frameless, built from its Designer form, owner of the
+// pages, the top bar and the device link. It is the application-wide event
+// filter for keys and the wheel. Other code reaches it through g_mainWindow.
 
-#include <QWidget>
+#include "device/HID_UsbTool.h"
 
-class Zentor : public QWidget
+#include <QDialog>
+#include <QList>
+
+class AdvDlg;
+class DataCommunication;
+class DelayForm;
+class EQForm;
+class EQGlobalForm;
+class EncryPwd_Dlg;
+class InputEQForm;
+class LoadDisplayDlg;
+class MixerForm;
+class NumSpin;
+class QKeyEvent;
+class QLabel;
+class QMovie;
+class QTimer;
+class QWheelEvent;
+class SourcePresetDialog;
+class SwichGuiForm;
+class UpgradeProcessDlg;
+class myPushButton;
+
+namespace Ui {
+class Zentor;
+}
+
+class Zentor : public QDialog
 {
     Q_OBJECT
 public:
     explicit Zentor(QWidget *parent = nullptr);
+    ~Zentor() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Operations the pages and dialogs call after a data change.
+    void refreshAllPages(bool keepLock);
+    void refreshCascadeDisplay();
+    void refreshRoutingPages(int kind);
+    void refreshCurrentPage();
+    void refreshCurrentEqPage(bool outputSide);
+    void updateFocusList();
+    void updateLockOverlay();
+    void updateMasterSlaveButtons();
+    void setJointTuningChecked(bool checked);
+    void holdStatusUpdates(int ms);
+    void startFileOperationHold();
+    void showThemeSwitchOverlay();
+    void applyThemeIcons();
+    void onLanguageChanged();
+    void buildSpeakerPositionNames();
+    void scaleChildGeometry();
+    void openUpgradeProgress();
+
+    // Key and wheel handling of the event filter; true when consumed.
+    bool handleKeyPress(QKeyEvent *event);
+    bool handleWheel(QWheelEvent *event);
+
+    // Device link.
+    void tryConnect(bool automatic);
+    void startCommunication();
+    void stopCommunication();
+    void onCommunicationFinished();
+    // Stops the worker and waits for its thread to end.
+    void shutdownLink();
+
+    int currentPage() const { return m_currentPage; }
+    const QList<NumSpin *> &focusList() const { return m_focusList; }
+    const QList<myPushButton *> &tabButtons() const { return m_tabButtons; }
+    DataCommunication *worker() const { return m_worker; }
+    LoadDisplayDlg *loadingVeil() const { return m_loadingVeil; }
+    AdvDlg *advancedDialog() const { return m_advancedDialog; }
+    bool fileOperationHold() const { return m_fileOperationHold != 0; }
+
+signals:
+    void sig_Upgrade();
+
 public slots:
-    // First silent connect attempt after start-up.
+    void SLOT_Show_AdvDlg();
+    void SLOT_Show_CurEffName();
+    void SLOT_USB_UnLink(bool showDialog = true);
     void SLOT_AutoConnectUSB();
+    void SLOT_LinkUSB_Func(bool connect);
+    void SLOT_PresetFile_Func(bool whole);
+    void SLOT_showProcessBar();
+    void Slot_Version_Mismatch(int command = 2);
+    void SLOT_ReSystemOver();
+    void SLOT_ReDataOver(int unit = 1);
+    void SLOT_ReLampDataOver(int unit);
+    void on_btnMenu_Min_clicked();
+    void on_btnMenu_Close_clicked();
+    void SLOT_CloseWindows(int command = 0);
+    void Slot_Show_Nobridge_Tie();
+    void Slot_RelinkUSB_Func();
+    void Slot_MainGui_switch();
+    void on_QBtn_LinkUSB_clicked();
+    void Slot_Show_LimT_Dlg();
+    void ThemeChangedUI();
+    void on_QBtn_Encry_clicked();
+    void on_QBtn_MAC1_clicked();
+    void on_QBtn_MAC2_clicked();
+    void on_QBtn_RL_Link_clicked();
+    void on_QB_Reset_map_clicked();
+    void Slot_OpenSourcePresetDlg();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void initWindow();
+    void loadStoredSettings();
+    void setupTopBar();
+    void setupTabButtons();
+    void createPages();
+    void showPage(int page);
+    bool navigateFocusList(QKeyEvent *event);
+    bool stepFocusedSpin(const QList<NumSpin *> &spins, bool up);
+    bool stepFocusedSlider(bool up);
+    void onDeviceArrived(const QString &path);
+    void onDeviceRemoved(const QString &path);
+    void cascadeVersionStep();
+
+    MixerForm *m_mixerPage = nullptr;
+    EQForm *m_outputEqPage = nullptr;
+    DelayForm *m_delayPage = nullptr;
+    EQGlobalForm *m_wholeUnitEqPage = nullptr;
+    LoadDisplayDlg *m_loadingVeil = nullptr;
+    SwichGuiForm *m_themeSwitchOverlay = nullptr;
+    InputEQForm *m_inputEqPage = nullptr;
+    AdvDlg *m_advancedDialog = nullptr;
+    Ui::Zentor *m_ui = nullptr;
+    HID_UsbTool m_hidTool;
+    DataCommunication *m_worker = nullptr;
+    UpgradeProcessDlg *m_upgradeProgressDialog = nullptr;
+    SourcePresetDialog *m_sourcePresetDialog = nullptr;
+    EncryPwd_Dlg *m_lockDialog = nullptr;
+    QLabel *m_lockLabel = nullptr;
+    QList<myPushButton *> m_tabButtons;
+    QList<NumSpin *> m_focusList;
+    QTimer *m_cascadeVersionTimer = nullptr;
+    QTimer *m_relinkTimer = nullptr;
+    QMovie *m_bridgeMovie = nullptr;
+    int m_currentPage = 0;
+    quint8 m_fileOperationHold = 0;
+    bool m_inputPageShownOnce = false;
+    quint8 m_upgradeStarted = 0;
 };

@@ -195,4 +195,135 @@
         <translation>Theme switching in progress, please wait a moment</translation>
     </message>
 </context>
+<context>
+    <name>Zentor</name>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>Unlink</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>Encrypt</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>Decrypt</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>Current sound effects</translation>
+    </message>
+    <message>
+        <source>级联</source>
+        <translation>Cascade</translation>
+    </message>
+    <message>
+        <source>主页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input EQ</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay&amp;Gain</translation>
+    </message>
+    <message>
+        <source>混音</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>全局</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>主机</source>
+        <translation>Master</translation>
+    </message>
+    <message>
+        <source>从机</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connect</translation>
+    </message>
+    <message>
+        <source>数据已加密</source>
+        <translation>Data is encrypted</translation>
+    </message>
+    <message>
+        <source>没有左右通道可以联调!</source>
+        <translation>No L/R Sync tuning!</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>通信服务进程正被占用，稍候（几秒）待进程停止后再操作</source>
+        <translation>Communication service process is occupied. Please wait a few seconds until the process stops before operating</translation>
+    </message>
+    <message>
+        <source>USB连接已断开</source>
+        <translation>USB disconnected!</translation>
+    </message>
+    <message>
+        <source>版本号与固件版本不匹配</source>
+        <translation>Version number does not match firmware version</translation>
+    </message>
+    <message>
+        <source>固件更新失败</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message>
+        <source>固件更新完成</source>
+        <translation>Firmware update completed</translation>
+    </message>
+    <message>
+        <source>固件更新异常，请重新尝试更新</source>
+        <translation>Firmware update failed. Please retry updating</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>设备更换，软件即将重新检测</source>
+        <translation>Device changed, the software will detect it again</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>Tab 1</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Tab 2</translation>
+    </message>
+</context>
 </TS>

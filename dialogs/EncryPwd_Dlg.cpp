@@ -1,0 +1,6 @@
+#include "dialogs/EncryPwd_Dlg.h"
+
+EncryPwd_Dlg::EncryPwd_Dlg(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,19 @@
+#include "dialogs/InputSourceDlg.h"
+
+InputSourceDlg::InputSourceDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void InputSourceDlg::refreshFromData()
+{
+}
+
+void InputSourceDlg::retranslate()
+{
+    refreshFromData();
+}
+
+void InputSourceDlg::applyThemeIcons()
+{
+}

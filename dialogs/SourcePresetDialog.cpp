@@ -1,0 +1,6 @@
+#include "dialogs/SourcePresetDialog.h"
+
+SourcePresetDialog::SourcePresetDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}

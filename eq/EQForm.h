@@ -1,0 +1,41 @@
+#pragma once
+// The output equaliser page (page 0 of the main window) with its volume panel.
+
+#include <QList>
+#include <QWidget>
+
+class MainGain_Dlg;
+class NumSpin;
+class QWheelEvent;
+
+class EQForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EQForm(QWidget *parent = nullptr);
+    ~EQForm() override;
+
+    void reloadFromRecord(bool keepLock);
+    void retargetCurve();
+    void updateLayout();
+    void clearBandSelection();
+    void unlinkAllChannels(bool refresh);
+    void setCurrentChannel(int output);
+    void updateChannelButtons();
+    QList<NumSpin *> collectEditableSpins() const;
+    bool wheelScrollChannels(QWheelEvent *event);
+    void applyTheme();
+    void retranslate();
+    void refreshBands();
+    void resetOutputMap();
+    bool buildLinkGroups(int kind);
+    void selectLinkedChannels();
+    void setLinkMode(bool on);
+    void updateClipLamps();
+    MainGain_Dlg *volumePanel() const;
+
+private:
+    MainGain_Dlg *m_volumePanel = nullptr;
+};
+
+extern EQForm *g_outputEqPage;

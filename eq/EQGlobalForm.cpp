@@ -1,0 +1,57 @@
+#include "eq/EQGlobalForm.h"
+
+#include "device/ParameterImage.h"
+#include "widgets/NumSpin.h"
+
+EQGlobalForm::EQGlobalForm(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EQGlobalForm"));
+}
+
+void EQGlobalForm::retargetCurve()
+{
+}
+
+void EQGlobalForm::reloadFromRecord(bool keepLock)
+{
+    Q_UNUSED(keepLock)
+}
+
+void EQGlobalForm::clearBandSelection()
+{
+    g_selectedEqBand = 0;
+}
+
+void EQGlobalForm::updateChannelList()
+{
+}
+
+QList<NumSpin *> EQGlobalForm::collectEditableSpins() const
+{
+    return findChildren<NumSpin *>();
+}
+
+void EQGlobalForm::applyTheme()
+{
+}
+
+void EQGlobalForm::retranslate()
+{
+}
+
+void EQGlobalForm::refreshBands()
+{
+}
+
+void EQGlobalForm::refreshMainGain()
+{
+}
+
+void EQGlobalForm::updateLayout()
+{
+}
+
+void EQGlobalForm::updateClipLamps()
+{
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The whole-unit equaliser page (page 5 of the main window).
+
+#include <QList>
+#include <QWidget>
+
+class NumSpin;
+
+class EQGlobalForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EQGlobalForm(QWidget *parent = nullptr);
+
+    void retargetCurve();
+    void reloadFromRecord(bool keepLock);
+    void clearBandSelection();
+    void updateChannelList();
+    QList<NumSpin *> collectEditableSpins() const;
+    void applyTheme();
+    void retranslate();
+    void refreshBands();
+    void refreshMainGain();
+    void updateLayout();
+    void updateClipLamps();
+};

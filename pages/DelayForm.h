@@ -1,0 +1,26 @@
+#pragma once
+// The delay and gain page (page 3 of the main window).
+
+#include <QList>
+#include <QWidget>
+
+class NumSpin;
+
+class DelayForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DelayForm(QWidget *parent = nullptr);
+    ~DelayForm() override;
+
+    void refreshFromImage();
+    void placeBridgeButtons();
+    void clearDelayLinks();
+    void updateChannelLayout();
+    QList<NumSpin *> spinBoxes() const;
+    void markCurrentChannel(bool selected);
+    void applyTheme();
+    void retranslate();
+};
+
+extern DelayForm *g_delayForm;

@@ -1,0 +1,443 @@
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/USBTempForm.h"
+#include "app/Zentor.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "dialogs/AdvDlg.h"
+#include "dialogs/InputSourceDlg.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/OptionsMenuBtn.h"
+#include "eq/EQForm.h"
+#include "eq/EQGlobalForm.h"
+#include "eq/InputEQForm.h"
+#include "pages/DelayForm.h"
+#include "pages/MixerForm.h"
+#include "presets/PGForm.h"
+#include "presets/PresetFileBtn.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+class tst_Zentor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void objectTree_data();
+    void objectTree();
+    void tabPages_data();
+    void tabPages();
+    void tabSwitch();
+    void tabStepsCurrentOutput_data();
+    void tabStepsCurrentOutput();
+    void focusListKeys();
+    void focusListWheel();
+    void keysSwallowed_data();
+    void keysSwallowed();
+    void lockedDevice();
+    void linkSettings_data();
+    void linkSettings();
+    void statusHold();
+    void cascadeControls();
+
+private:
+    Zentor *makeWindow();
+    QList<NumSpin *> addSpins(QWidget *page, int count);
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    Zentor *m_window = nullptr;
+};
+
+void tst_Zentor::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    g_uiScale = 1.0f;
+    applyTheme(0);
+    initParameterImage();
+}
+
+void tst_Zentor::init()
+{
+    g_uiScale = 1.0f;
+    g_deviceLocked = 0;
+    g_keyNavigationEnabled = 1;
+    g_currentOutputChannel = 0;
+    g_statusHold = 0;
+    g_cascadePresent = false;
+    g_showMasterUnit = 1;
+    m_box.calls.clear();
+}
+
+void tst_Zentor::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+Zentor *tst_Zentor::makeWindow()
+{
+    m_window = new Zentor;
+    qApp->installEventFilter(m_window);
+    return m_window;
+}
+
+QList<NumSpin *> tst_Zentor::addSpins(QWidget *page, int count)
+{
+    QList<NumSpin *> spins;
+    for (int i = 0; i < count; ++i) {
+        auto *spin = new NumSpin(page);
+        spin->setLimits(0, 100);
+        spin->setValue(50);
+        spin->move(10, 10 + 40 * i);
+        spin->show();
+        spins.append(spin);
+    }
+    return spins;
+}
+
+void tst_Zentor::objectTree_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    const char *rows[][3] = {
+        {"widget_topnav", "QWidget", "Zentor"},
+        {"QLOGO", "QLabel", "widget_topnav"},
+        {"widget_tabs", "QWidget", "widget_topnav"},
+        {"QB_File_Menu", "PresetFileBtn", "widget_tabs"},
+        {"QB_Option_Menu", "OptionsMenuBtn", "widget_tabs"},
+        {"QBtn_RL_Link", "myPushButton", "widget_tabs"},
+        {"QB_Reset_map", "QPushButton", "widget_tabs"},
+        {"QBtn_Encry", "myPushButton", "widget_tabs"},
+        {"label_cureff", "QLabel", "widget_topnav"},
+        {"widget_temperature", "USBTempForm", "widget_topnav"},
+        {"QLabel_CurEffName", "QLabel", "widget_topnav"},
+        {"widget_PG", "PGForm", "widget_topnav"},
+        {"btnMenu_Min", "QPushButton", "widget_topnav"},
+        {"btnMenu_Max", "myPushButton", "widget_topnav"},
+        {"btnMenu_Close", "QPushButton", "widget_topnav"},
+        {"widget_top", "QWidget", "Zentor"},
+        {"widget_tab_btns", "QWidget", "widget_top"},
+        {"QBtn_eq_gui", "myPushButton", "widget_tab_btns"},
+        {"QBtn_mixer_gui", "myPushButton", "widget_tab_btns"},
+        {"QBtn_inputeq", "myPushButton", "widget_tab_btns"},
+        {"QBtn_delay_gui", "myPushButton", "widget_tab_btns"},
+        {"QBtn_adv_gui", "myPushButton", "widget_tab_btns"},
+        {"QBtn_setting", "myPushButton", "widget_tab_btns"},
+        {"widget_MACLink", "QWidget", "widget_top"},
+        {"label_ZoneSwitch", "QLabel", "widget_MACLink"},
+        {"QBtn_MAC1", "myPushButton", "widget_MACLink"},
+        {"label_bridge_ico", "AntialiasingMovieLabel", "widget_MACLink"},
+        {"QBtn_MAC2", "myPushButton", "widget_MACLink"},
+        {"widget_inputsource", "InputSourceDlg", "widget_top"},
+        {"label_model_name", "QLabel", "widget_top"},
+        {"QBtn_LinkUSB", "myPushButton", "widget_top"},
+        {"mainTabWidget", "QTabWidget", "Zentor"},
+        {"LabelEncryDlg", "QLabel", "Zentor"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+}
+
+void tst_Zentor::objectTree()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    Zentor *window = makeWindow();
+    QCOMPARE(window->objectName(), QStringLiteral("Zentor"));
+    auto *widget = window->findChild<QWidget *>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(QString(widget->metaObject()->className()), className);
+    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+}
+
+void tst_Zentor::tabPages_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("output eq") << "QBtn_eq_gui" << 0 << "EQForm" << "主页";
+    QTest::newRow("mixer") << "QBtn_mixer_gui" << 1 << "MixerForm" << "混音";
+    QTest::newRow("input eq") << "QBtn_inputeq" << 2 << "InputEQForm" << "输入";
+    QTest::newRow("delay") << "QBtn_delay_gui" << 3 << "DelayForm" << "延时";
+    QTest::newRow("advanced") << "QBtn_adv_gui" << 4 << "QWidget" << "高级";
+    QTest::newRow("whole unit") << "QBtn_setting" << 5 << "EQGlobalForm" << "全局";
+}
+
+void tst_Zentor::tabPages()
+{
+    QFETCH(QString, button);
+    QFETCH(int, page);
+    QFETCH(QString, pageClass);
+    Zentor *window = makeWindow();
+    auto *tab = window->findChild<myPushButton *>(button);
+    QVERIFY(tab);
+    QCOMPARE(tab->m_value.toInt(), page);
+    auto *stack = window->findChild<QTabWidget *>("mainTabWidget");
+    QCOMPARE(stack->count(), 7);
+    QCOMPARE(QString(stack->widget(page)->metaObject()->className()), pageClass);
+    QVERIFY(stack->tabBar()->isHidden());
+    QCOMPARE(stack->widget(4)->objectName(), QStringLiteral("tab"));
+    QCOMPARE(stack->widget(6)->objectName(), QStringLiteral("tab_2"));
+    QStringList order;
+    for (myPushButton *b : window->tabButtons())
+        order << b->objectName();
+    QCOMPARE(order, (QStringList{"QBtn_eq_gui", "QBtn_inputeq", "QBtn_delay_gui", "QBtn_mixer_gui",
+                                 "QBtn_adv_gui", "QBtn_setting"}));
+    QCOMPARE(window->currentPage(), 0);
+    QCOMPARE(stack->currentIndex(), 0);
+    QVERIFY(window->findChild<myPushButton *>("QBtn_eq_gui")->isSelected());
+    QVERIFY(window->findChild<myPushButton *>("QBtn_adv_gui")->isHidden());
+}
+
+void tst_Zentor::tabSwitch()
+{
+    Zentor *window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *stack = window->findChild<QTabWidget *>("mainTabWidget");
+    g_selectedEqBand = 4;
+    auto *mixer = window->findChild<myPushButton *>("QBtn_mixer_gui");
+    QTest::mouseClick(mixer, Qt::LeftButton);
+    QCOMPARE(window->currentPage(), 1);
+    QCOMPARE(stack->currentIndex(), 1);
+    QCOMPARE(g_selectedEqBand, 0);
+    QVERIFY(mixer->isSelected());
+    QVERIFY(!window->findChild<myPushButton *>("QBtn_eq_gui")->isSelected());
+
+    // The focus list is rebuilt from the page shown.
+    QList<NumSpin *> delaySpins = addSpins(window->findChild<DelayForm *>(), 3);
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
+    QCOMPARE(window->currentPage(), 3);
+    QCOMPARE(window->focusList(), delaySpins);
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_setting"), Qt::LeftButton);
+    QCOMPARE(stack->currentIndex(), 5);
+    QVERIFY(window->focusList().isEmpty());
+}
+
+void tst_Zentor::tabStepsCurrentOutput_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("next") << 4 << 5;
+    QTest::newRow("wraps after 23") << 23 << 0;
+}
+
+void tst_Zentor::tabStepsCurrentOutput()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Zentor *window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    g_currentOutputChannel = from;
+    // The filter is application-wide: a key in another window counts too.
+    QLineEdit other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTest::keyClick(&other, Qt::Key_Tab);
+    QCOMPARE(g_currentOutputChannel, to);
+}
+
+void tst_Zentor::focusListKeys()
+{
+    Zentor *window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QList<NumSpin *> spins = addSpins(window->findChild<MixerForm *>(), 3);
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_mixer_gui"), Qt::LeftButton);
+    QCOMPARE(window->focusList().size(), 3);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    spins[0]->setFocus();
+    QTRY_VERIFY(spins[0]->hasFocus());
+    // On the mixer page Tab walks the spins and wraps.
+    QTest::keyClick(spins[0], Qt::Key_Tab);
+    QVERIFY(spins[1]->hasFocus());
+    QTest::keyClick(spins[1], Qt::Key_Right);
+    QVERIFY(spins[2]->hasFocus());
+    QTest::keyClick(spins[2], Qt::Key_Tab);
+    QVERIFY(spins[0]->hasFocus());
+    QTest::keyClick(spins[0], Qt::Key_Left);
+    QVERIFY(spins[2]->hasFocus());
+    QCOMPARE(g_currentOutputChannel, 0);
+
+    const int before = spins[2]->value();
+    QTest::keyClick(spins[2], Qt::Key_Up);
+    QVERIFY(spins[2]->value() > before);
+    QTest::keyClick(spins[2], Qt::Key_Down);
+    QTest::keyClick(spins[2], Qt::Key_Down);
+    QVERIFY(spins[2]->value() < before);
+    QTest::keyClick(spins[2], Qt::Key_Return);
+    QCOMPARE(spins[2]->findChild<QLineEdit *>()->selectedText(), spins[2]->text());
+}
+
+void tst_Zentor::focusListWheel()
+{
+    Zentor *window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QList<NumSpin *> spins = addSpins(window->findChild<DelayForm *>(), 2);
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    spins[1]->setFocus();
+    QTRY_VERIFY(spins[1]->hasFocus());
+    const int before = spins[1]->value();
+    QWheelEvent up(QPointF(5, 5), spins[1]->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spins[1], &up);
+    QVERIFY(spins[1]->value() > before);
+    QCOMPARE(spins[0]->value(), 50);
+}
+
+void tst_Zentor::keysSwallowed_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("navigation");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("escape swallowed") << int(Qt::Key_Escape) << true << false;
+    QTest::newRow("return swallowed") << int(Qt::Key_Return) << true << false;
+    QTest::newRow("escape passes without navigation") << int(Qt::Key_Escape) << false << true;
+}
+
+void tst_Zentor::keysSwallowed()
+{
+    QFETCH(int, key);
+    QFETCH(bool, navigation);
+    QFETCH(bool, closes);
+    Zentor *window = makeWindow();
+    g_keyNavigationEnabled = navigation ? 1 : 0;
+    // A dialog of the application: Escape or Return would end it.
+    QDialog dialog;
+    auto *ok = new QPushButton(QStringLiteral("ok"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key(key));
+    QCOMPARE(dialog.isVisible(), !closes);
+    Q_UNUSED(window)
+}
+
+void tst_Zentor::lockedDevice()
+{
+    Zentor *window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    addSpins(window->findChild<DelayForm *>(), 2);
+    setLockMarker(true);
+    window->refreshAllPages(false);
+    QVERIFY(g_deviceLocked);
+    auto *lockLabel = window->findChild<QLabel *>("LabelEncryDlg");
+    QVERIFY(lockLabel->isVisible());
+    QCOMPARE(lockLabel->text(), QStringLiteral("数据已加密"));
+    QCOMPARE(lockLabel->geometry(), window->findChild<QTabWidget *>("mainTabWidget")->geometry());
+    QVERIFY(window->findChild<myPushButton *>("QBtn_Encry")->isSelected());
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
+    QVERIFY(window->focusList().isEmpty());
+    // Tab no longer steps the output while locked.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(g_currentOutputChannel, 0);
+    QTest::mouseClick(window->findChild<QPushButton *>("QB_Reset_map"), Qt::LeftButton);
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, QStringLiteral("数据已加密"));
+    QCOMPARE(m_box.last().mode, 7);
+    QCOMPARE(m_box.last().ms, 2200);
+    // keepLock leaves the lock state as it was.
+    setLockMarker(false);
+    window->refreshAllPages(true);
+    QVERIFY(g_deviceLocked);
+    window->refreshAllPages(false);
+    QVERIFY(!g_deviceLocked);
+    QVERIFY(lockLabel->isHidden());
+}
+
+void tst_Zentor::linkSettings_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("kinds");
+    QTest::newRow("default 124") << QString() << QByteArray("\x00\x01\x01\x00\x01\x00", 6);
+    QTest::newRow("1, 3 and x") << "13x" << QByteArray("\x01\x01\x00\x01\x00\x00", 6);
+    QTest::newRow("digits above 5 ignored") << "59" << QByteArray("\x00\x00\x00\x00\x00\x01", 6);
+}
+
+void tst_Zentor::linkSettings()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, kinds);
+    {
+        QSettings settings(g_settingsOrganisation, QStringLiteral("SetLink"));
+        if (stored.isEmpty())
+            settings.remove(QStringLiteral("SetOutputLink"));
+        else
+            settings.setValue(QStringLiteral("SetOutputLink"), stored);
+    }
+    g_defaultOutputLinkText = QStringLiteral("124");
+    std::fill(std::begin(g_linkKindEnabled), std::end(g_linkKindEnabled), 0);
+    makeWindow();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_linkKindEnabled), 6), kinds);
+}
+
+void tst_Zentor::statusHold()
+{
+    Zentor *window = makeWindow();
+    window->holdStatusUpdates(200);
+    QCOMPARE(int(g_statusHold), 1);
+    QTRY_COMPARE(int(g_statusHold), 0);
+    window->startFileOperationHold();
+    QVERIFY(window->fileOperationHold());
+}
+
+void tst_Zentor::cascadeControls()
+{
+    Zentor *window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *link = window->findChild<QWidget *>("widget_MACLink");
+    QVERIFY(link->isHidden());
+    g_cascadePresent = true;
+    window->refreshCascadeDisplay();
+    QVERIFY(link->isVisible());
+    QCOMPARE(window->findChild<QLabel *>("label_bridge_ico")->size(), QSize(24, 24));
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_MAC2"), Qt::LeftButton);
+    QCOMPARE(int(g_showMasterUnit), 0);
+    QVERIFY(window->findChild<myPushButton *>("QBtn_MAC2")->isSelected());
+    QVERIFY(!window->findChild<myPushButton *>("QBtn_MAC1")->isSelected());
+    // The second unit goes away while output 10 is current.
+    g_currentOutputChannel = 10;
+    g_cascadePresent = false;
+    window->refreshCascadeDisplay();
+    QVERIFY(link->isHidden());
+    QCOMPARE(g_currentOutputChannel, 0);
+    QCOMPARE(int(g_showMasterUnit), 1);
+    QVERIFY(window->findChild<myPushButton *>("QBtn_MAC1")->isSelected());
+}
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    tst_Zentor test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zentor.moc"
