@@ -5,4 +5,5 @@ quint8 g_statusHold = 0;
 quint8 g_keyNavigationEnabled = 1;
 quint8 g_deviceLocked = 0;
 char g_lockPassword[6] = {};
+int g_upgradeLinkOpen = 0;
 QList<QPixmap> g_clipIcons;

@@ -15,5 +15,7 @@ extern quint8 g_keyNavigationEnabled;
 // 1 while the device data lock is on; refreshed by Zentor::refreshAllPages.
 extern quint8 g_deviceLocked;
 extern char g_lockPassword[6];
+// 1 while the link opened for a firmware upgrade is up.
+extern int g_upgradeLinkOpen;
 // Clip-lamp images by level: idle, level 1, level 2.
 extern QList<QPixmap> g_clipIcons;

@@ -6,16 +6,20 @@
 #include "app/SwichGuiForm.h"
 #include "app/ThemeManager.h"
 #include "device/ChannelModel.h"
+#include "device/DataCommunication.h"
 #include "device/DeviceText.h"
 #include "device/DisplayScale.h"
+#include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/HidHotplugMonitor.h"
+#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
 #include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/OptionsMenuBtn.h"
 #include "dialogs/SourcePresetDialog.h"
 #include "dialogs/UpgradeProcessDlg.h"
 #include "eq/EQForm.h"
@@ -25,10 +29,12 @@
 #include "pages/DelayOFFDlg.h"
 #include "pages/MainGain_Dlg.h"
 #include "pages/MixerForm.h"
+#include "presets/PresetFileBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMovie>
@@ -828,6 +834,13 @@ void Zentor::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void Zentor::done(int result)
+{
+    // A dialog can also end without a close event.
+    shutdownLink();
+    QDialog::done(result);
+}
+
 // --- Device link ----------------------------------------------------------
 
 void Zentor::SLOT_AutoConnectUSB()
@@ -877,20 +890,72 @@ void Zentor::startCommunication()
     g_linkActive = 1;
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(true);
     m_ui->QBtn_LinkUSB->setSelected(true);
+
+    m_worker = new DataCommunication;
+    DataCommunication *worker = m_worker;
+    connect(worker, &QThread::finished, this, &Zentor::onCommunicationFinished);
+    connect(worker, &DataCommunication::USB_Closed, this, &Zentor::SLOT_USB_UnLink);
+    connect(worker, &DataCommunication::reDataOver, this, &Zentor::SLOT_ReDataOver);
+    connect(worker, &DataCommunication::readSysDataOver, this, &Zentor::SLOT_ReSystemOver);
+    connect(worker, &DataCommunication::reLampDataOver, this, &Zentor::SLOT_ReLampDataOver, Qt::QueuedConnection);
+    connect(worker, &DataCommunication::readOutAllData, m_ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
+    connect(worker, &DataCommunication::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
+    connect(worker, &DataCommunication::showProcessBar, this, &Zentor::SLOT_showProcessBar, Qt::QueuedConnection);
+    connect(worker, &DataCommunication::submitPersent, m_loadingVeil, &LoadDisplayDlg::setPersent,
+            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sig_CheckUSBLink, this, &Zentor::Slot_Show_Nobridge_Tie,
+            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sendDownPresetFile, this, &Zentor::SLOT_PresetFile_Func,
+            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sig_linkCasMac, this, [this] { m_cascadeVersionTimer->start(800); });
+    connect(worker, &DataCommunication::sig_updateCasMac, this, &Zentor::refreshCascadeDisplay);
+    connect(worker, &DataCommunication::versionMismatch, this, [this] {
+        SLOT_USB_UnLink(false);
+        showMsgBox(tr("版本号与固件版本不匹配"), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
+    });
+
+    worker->start(QThread::InheritPriority);
+    if (worker->readDeviceVersion(1))
+        m_loadingVeil->setMaxRange(worker->queuedFrameCount());
 }
 
 void Zentor::stopCommunication()
 {
+    if (m_worker && m_worker->isRunning())
+        m_worker->stop();
 }
 
 void Zentor::onCommunicationFinished()
 {
+    if (m_worker) {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        qDebug() << "[free usb server]";
+    }
     m_hidTool.closeDevice();
+}
+
+void Zentor::waitForWorkerThread(QThread *thread, QObject *receiver)
+{
+    // The worker needs the link lock to finish its cycle, and it may sit in a
+    // blocking-queued call to the GUI thread: give up the lock and deliver
+    // such calls while waiting.
+    LinkDataUnlocker unlocker;
+    while (!thread->wait(20))
+        QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
 }
 
 void Zentor::shutdownLink()
 {
-    stopCommunication();
+    if (!m_worker)
+        return;
+    DataCommunication *worker = m_worker;
+    m_worker = nullptr;
+    disconnect(worker, nullptr, this, nullptr);
+    worker->stop();
+    waitForWorkerThread(worker, this);
+    delete worker;
+    m_hidTool.closeDevice();
 }
 
 void Zentor::SLOT_USB_UnLink(bool showDialog)
@@ -900,24 +965,34 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         m_ui->QBtn_LinkUSB->setSelected(false);
         m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
         stopCommunication();
-        if (!m_worker)
-            onCommunicationFinished();
         g_linkActive = 0;
+        g_cascadeLinked2 = 0;
+        if (showDialog)
+            g_cascadeLinked = 0;
         g_cascadePresent = false;
         g_showMasterUnit = 1;
         refreshCascadeDisplay();
         m_ui->QLabel_CurEffName->clear();
         m_ui->widget_temperature->setTemperature(0, true);
         m_loadingVeil->hide();
-        if (showDialog && !m_upgradeStarted)
+        if (showDialog && !g_upgradeMode && !m_upgradeStarted)
             showMsgBox(tr("USB连接已断开"), MsgBoxKind::UsbDisconnected, MsgBoxButtonMode::NoButtons,
                        kMsgBoxNoticeMs);
+    }
+    if (g_upgradeMode) {
+        m_upgradeStarted = 0;
+        g_upgradeMode = 0;
+        g_upgradeLinkOpen = 0;
+        if (m_upgradeProgressDialog)
+            m_upgradeProgressDialog->finish();
+        showMsgBox(tr("固件更新失败"), MsgBoxKind::UpgradeFailed, MsgBoxButtonMode::Ok, 0);
+        emit sig_Upgrade();
     }
 }
 
 void Zentor::onDeviceArrived(const QString &path)
 {
-    if (g_linkActive)
+    if (g_linkActive || g_upgradeLinkOpen)
         return;
     // Only a device that is the amplifier is ever opened on a plug-in.
     m_hidTool.findDevices();
@@ -934,6 +1009,7 @@ void Zentor::onDeviceRemoved(const QString &path)
     if (path != g_devicePath || !g_usbConnected || !g_linkActive)
         return;
     SLOT_USB_UnLink(true);
+    g_upgradeMode = 0;
     g_devicePath.clear();
 }
 
@@ -942,6 +1018,8 @@ void Zentor::cascadeVersionStep()
     if (!m_loadingVeil->isHidden())
         return;
     m_cascadeVersionTimer->stop();
+    if (m_worker)
+        m_worker->readDeviceVersion(2);
 }
 
 void Zentor::SLOT_ReDataOver(int unit)
@@ -1022,6 +1100,8 @@ void Zentor::SLOT_showProcessBar()
 {
     if (!m_loadingVeil->isHidden())
         return;
+    if (m_worker)
+        m_loadingVeil->setMaxRange(m_worker->queuedFrameCount());
     m_loadingVeil->setOverlayGeometry(rect());
     auto *fadeIn = new QPropertyAnimation(m_loadingVeil, "windowOpacity", m_loadingVeil);
     fadeIn->setDuration(300);
@@ -1040,7 +1120,7 @@ void Zentor::SLOT_PresetFile_Func(bool whole)
 
 void Zentor::Slot_Show_Nobridge_Tie()
 {
-    if (g_cascadePresent)
+    if (g_cascadeLinked)
         m_relinkTimer->start(500);
 }
 

@@ -21,6 +21,7 @@ class NumSpin;
 class QKeyEvent;
 class QLabel;
 class QMovie;
+class QThread;
 class QTimer;
 class QWheelEvent;
 class SourcePresetDialog;
@@ -71,6 +72,9 @@ public:
     void onCommunicationFinished();
     // Stops the worker and waits for its thread to end.
     void shutdownLink();
+    // Waits for the thread to end while delivering the blocking-queued calls
+    // it makes to receiver, so such a call can never deadlock the wait.
+    static void waitForWorkerThread(QThread *thread, QObject *receiver);
 
     int currentPage() const { return m_currentPage; }
     const QList<NumSpin *> &focusList() const { return m_focusList; }
@@ -116,6 +120,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
 
 private:
     void initWindow();
