@@ -49,6 +49,8 @@
 
 namespace {
 
+constexpr int kAutoConnectDelayMs = 1500;
+
 QSettings shellSettings(const QString &area)
 {
     return QSettings(g_settingsOrganisation, area);
@@ -842,6 +844,11 @@ void Zentor::done(int result)
 }
 
 // --- Device link ----------------------------------------------------------
+
+void Zentor::scheduleAutoConnect()
+{
+    QTimer::singleShot(kAutoConnectDelayMs, this, &Zentor::SLOT_AutoConnectUSB);
+}
 
 void Zentor::SLOT_AutoConnectUSB()
 {

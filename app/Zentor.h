@@ -14,6 +14,7 @@ class DelayForm;
 class EQForm;
 class EQGlobalForm;
 class EncryPwd_Dlg;
+class HidHotplugMonitor;
 class InputEQForm;
 class LoadDisplayDlg;
 class MixerForm;
@@ -65,7 +66,8 @@ public:
     bool handleKeyPress(QKeyEvent *event);
     bool handleWheel(QWheelEvent *event);
 
-    // Device link.
+    // Device link. The first, silent attempt comes 1500 ms after start-up.
+    void scheduleAutoConnect();
     void tryConnect(bool automatic);
     void startCommunication();
     void stopCommunication();
@@ -82,6 +84,7 @@ public:
     DataCommunication *worker() const { return m_worker; }
     LoadDisplayDlg *loadingVeil() const { return m_loadingVeil; }
     AdvDlg *advancedDialog() const { return m_advancedDialog; }
+    HidHotplugMonitor *deviceMonitor() const { return m_hidTool.deviceNotifier(); }
     bool fileOperationHold() const { return m_fileOperationHold != 0; }
 
 signals:

@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTextCodec>
-#include <QTimer>
 
 namespace {
 
@@ -84,7 +83,7 @@ int main(int argc, char **argv)
     splash->finish(&window);
     splash->deleteLater();
 
-    QTimer::singleShot(1500, &window, &Zentor::SLOT_AutoConnectUSB);
+    window.scheduleAutoConnect();
 
     return app.exec();
 }

@@ -1,0 +1,299 @@
+// The main window's device connection against the simulated amplifier,
+// through the real link worker.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/USBTempForm.h"
+#include "app/Zentor.h"
+#include "device/DataCommunication.h"
+#include "device/DisplayScale.h"
+#include "device/FirmwareParts.h"
+#include "device/GlobalConstants.h"
+#include "device/HID_UsbTool.h"
+#include "device/HidHotplugMonitor.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "sim/SimulatedAmplifier.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/myPushButton.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+// Counts how often a widget is shown.
+class ShowCounter : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+constexpr int kLinkWaitMs = 15000;
+
+} // namespace
+
+class tst_ZentorLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void autoConnectReadsTheDevice();
+    void secondUnitAppears();
+    void unplugAndPlugIn();
+    void manualConnectWithoutDevice();
+    void foreignDeviceIsNeverOpened();
+    void versionMismatch();
+    void disconnectButton();
+    void closingStopsTheWorker();
+    void waitDeliversBlockingCalls();
+
+private:
+    Zentor *connectedWindow();
+    int callsWith(const QString &text) const;
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr;
+};
+
+void tst_ZentorLink::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    g_uiScale = 1.0f;
+    applyTheme(0);
+}
+
+void tst_ZentorLink::init()
+{
+    LinkDataGuard guard;
+    initParameterImage();
+    g_secondUnitModel = 0;
+    g_cascadePresent = false;
+    g_cascadeLinked = g_cascadeLinked2 = 0;
+    g_versionAccepted = 0;
+    g_deviceVersion.clear();
+    g_devicePath.clear();
+    g_sendQueue.clear();
+    g_progressTags.clear();
+    g_upgradeTags.clear();
+    g_statusHold = 0;
+    g_showMasterUnit = 1;
+    m_box.calls.clear();
+    auto amp = std::make_unique<SimulatedAmplifier>();
+    m_sim = amp.get();
+    HidTransport::install(std::move(amp));
+}
+
+void tst_ZentorLink::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    QCOMPARE(int(g_linkActive), 0);
+    HidTransport::install(nullptr);
+    m_sim = nullptr;
+}
+
+int tst_ZentorLink::callsWith(const QString &text) const
+{
+    int n = 0;
+    for (const MsgBoxRecorder::Call &call : m_box.calls)
+        n += call.text == text ? 1 : 0;
+    return n;
+}
+
+Zentor *tst_ZentorLink::connectedWindow()
+{
+    m_window = new Zentor;
+    m_window->show();
+    m_window->SLOT_AutoConnectUSB();
+    auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+    if (!QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs))
+        return nullptr;
+    return m_window;
+}
+
+void tst_ZentorLink::autoConnectReadsTheDevice()
+{
+    m_sim->setTemperature(1, 42);
+    m_window = new Zentor;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    ShowCounter veilShown;
+    m_window->loadingVeil()->installEventFilter(&veilShown);
+
+    m_window->scheduleAutoConnect();
+    QTest::qWait(1200);
+    QCOMPARE(int(g_linkActive), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 1, 1000);
+
+    auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
+    QVERIFY(link->isSelected()); // "已连接"
+    auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+    QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), kLinkWaitMs);
+    QCOMPARE(name->text(), QStringLiteral("自定义"));
+    QVERIFY(veilShown.shown > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), 5000);
+    QCOMPARE(int(g_statusHold), 0);
+
+    // Status polls carry the temperature to the read-out.
+    auto *temperature = m_window->findChild<USBTempForm *>("widget_temperature");
+    QTRY_COMPARE_WITH_TIMEOUT(temperature->temperature(), 42, 5000);
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+void tst_ZentorLink::secondUnitAppears()
+{
+    m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    auto *cascade = m_window->findChild<QWidget *>("widget_MACLink");
+    QTRY_VERIFY_WITH_TIMEOUT(cascade->isVisible(), kLinkWaitMs);
+    QVERIFY(g_cascadePresent);
+    auto *slave = m_window->findChild<myPushButton *>("QBtn_MAC2");
+    QTest::mouseClick(slave, Qt::LeftButton);
+    QCOMPARE(int(g_showMasterUnit), 0);
+}
+
+void tst_ZentorLink::unplugAndPlugIn()
+{
+    QVERIFY(connectedWindow());
+    auto *temperature = m_window->findChild<USBTempForm *>("widget_temperature");
+    m_sim->unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, 5000);
+    QTRY_COMPARE(callsWith(QStringLiteral("USB连接已断开")), 1);
+    const MsgBoxRecorder::Call &lost = m_box.calls.first();
+    QCOMPARE(lost.kind, 6);
+    QCOMPARE(lost.mode, 7);
+    QCOMPARE(lost.ms, 2200);
+    QVERIFY(!m_window->findChild<myPushButton *>("QBtn_LinkUSB")->isSelected());
+    QCOMPARE(temperature->temperature(), 0);
+    QVERIFY(m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), 5000);
+    QCOMPARE(int(g_usbConnected), 0);
+
+    // Plugging it back in reconnects.
+    m_box.calls.clear();
+    m_sim->plugIn();
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty(), kLinkWaitMs);
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+void tst_ZentorLink::manualConnectWithoutDevice()
+{
+    m_sim->unplug();
+    m_window = new Zentor;
+    m_window->SLOT_AutoConnectUSB(); // silent
+    QVERIFY(m_box.calls.isEmpty());
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_LinkUSB"), Qt::LeftButton);
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, QStringLiteral("未连接设备"));
+    QCOMPARE(m_box.last().mode, 7);
+    QCOMPARE(m_box.last().ms, 2000);
+    QCOMPARE(int(g_linkActive), 0);
+}
+
+void tst_ZentorLink::foreignDeviceIsNeverOpened()
+{
+    m_window = new Zentor;
+    QVERIFY(m_window->deviceMonitor());
+    // Another HID device: no connect, only the notice.
+    emit m_window->deviceMonitor()->deviceArrived(QStringLiteral("/dev/hidraw-keyboard"));
+    QCOMPARE(int(g_linkActive), 0);
+    QVERIFY(!g_readHandle);
+    QVERIFY(g_devicePath.isEmpty());
+    QCOMPARE(callsWith(QStringLiteral("未连接设备")), 1);
+
+    // While linked, removing some other device changes nothing.
+    m_window->SLOT_AutoConnectUSB();
+    QTRY_COMPARE(int(g_linkActive), 1);
+    emit m_window->deviceMonitor()->deviceRemoved(QStringLiteral("/dev/hidraw-keyboard"));
+    QCOMPARE(int(g_linkActive), 1);
+}
+
+void tst_ZentorLink::versionMismatch()
+{
+    m_sim->setFirmwareId(1, QByteArray("KVRS-CV2.00"));
+    m_window = new Zentor;
+    m_window->SLOT_AutoConnectUSB();
+    QTRY_COMPARE_WITH_TIMEOUT(callsWith(QStringLiteral("版本号与固件版本不匹配")), 1, kLinkWaitMs);
+    QCOMPARE(int(g_linkActive), 0);
+    QCOMPARE(callsWith(QStringLiteral("USB连接已断开")), 0);
+    const MsgBoxRecorder::Call &call = m_box.last();
+    QCOMPARE(call.kind, 1);
+    QCOMPARE(call.mode, 0);
+    QCOMPARE(call.ms, 0);
+}
+
+void tst_ZentorLink::disconnectButton()
+{
+    m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_MAC2"), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_LinkUSB"), Qt::LeftButton);
+    QCOMPARE(int(g_linkActive), 0);
+    QCOMPARE(int(g_showMasterUnit), 1);
+    QVERIFY(m_window->findChild<QWidget *>("widget_MACLink")->isHidden());
+    QCOMPARE(callsWith(QStringLiteral("USB连接已断开")), 1);
+    // A new attempt while the old worker still ends is refused with a notice.
+    if (m_window->worker()) {
+        QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_LinkUSB"), Qt::LeftButton);
+        QCOMPARE(m_box.last().text, QStringLiteral("通信服务进程正被占用，稍候（几秒）待进程停止后再操作"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), 5000);
+}
+
+void tst_ZentorLink::closingStopsTheWorker()
+{
+    QVERIFY(connectedWindow());
+    QPointer<DataCommunication> worker = m_window->worker();
+    QVERIFY(worker);
+    QVERIFY(worker->isRunning());
+    m_window->close();
+    // Gone before close() returned: the thread has ended and the device is closed.
+    QVERIFY(!worker);
+    QVERIFY(!m_window->worker());
+    QVERIFY(!g_readHandle);
+    g_linkActive = 0;
+}
+
+void tst_ZentorLink::waitDeliversBlockingCalls()
+{
+    QObject receiver;
+    bool called = false;
+    QThread *thread = QThread::create([&] {
+        QMetaObject::invokeMethod(&receiver, [&] { called = true; }, Qt::BlockingQueuedConnection);
+    });
+    thread->start();
+    QTimer::singleShot(0, [&] {
+        // Inside a dispatched event, with the link lock held, as a close would be.
+        QVERIFY(LinkDataGuard::heldByThisThread());
+        Zentor::waitForWorkerThread(thread, &receiver);
+    });
+    QTRY_VERIFY(thread->isFinished());
+    QVERIFY(called);
+    delete thread;
+}
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    tst_ZentorLink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zentorlink.moc"
