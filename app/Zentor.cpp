@@ -50,6 +50,8 @@
 namespace {
 
 constexpr int kAutoConnectDelayMs = 1500;
+// The device restarts after a firmware upgrade; connect again after that.
+constexpr int kReconnectAfterUpgradeMs = 26000;
 
 QSettings shellSettings(const QString &area)
 {
@@ -1139,6 +1141,95 @@ void Zentor::Slot_Version_Mismatch(int command)
     QTimer::singleShot(1000, this, [this, command] { SLOT_CloseWindows(command); });
 }
 
+// --- Firmware upgrade -------------------------------------------------------
+
 void Zentor::openUpgradeProgress()
 {
+    if (m_upgradeProgressDialog)
+        return;
+    m_upgradeProgressDialog = new UpgradeProcessDlg;
+    UpgradeProcessDlg *dialog = m_upgradeProgressDialog;
+    connect(dialog, &UpgradeProcessDlg::closeUSB, this, &Zentor::SLOT_USB_UnLink, Qt::QueuedConnection);
+    connect(dialog, &UpgradeProcessDlg::openUpgradeThread, this, &Zentor::OpenUpdateHex_Usb_Connect,
+            Qt::QueuedConnection);
+    dialog->exec();
+    dialog->deleteLater();
+    m_upgradeProgressDialog = nullptr;
+}
+
+void Zentor::OpenUpdateHex_Usb_Connect()
+{
+    if (m_worker || !m_upgradeProgressDialog || g_devicePaths.isEmpty()) {
+        if (!g_upgradeMode) {
+            stopCommunication();
+            if (g_linkActive)
+                SLOT_USB_UnLink(false);
+        }
+        qDebug() << "run hex thread again ~~~~~~~~~~~~" << g_upgradeMode << g_linkActive << g_devicePaths.size();
+        return;
+    }
+    g_devicePath = g_devicePaths.first();
+    if (!m_hidTool.openDevice()) {
+        qDebug() << "HID open failed ~~~~~~~~~~~~~~~";
+        return;
+    }
+    g_upgradeMode = 1;
+    g_upgradeLinkOpen = 1;
+    g_linkActive = 1;
+    g_sendQueue.clear();
+    g_progressTags.clear();
+    g_upgradeTags.clear();
+
+    m_worker = new DataCommunication;
+    DataCommunication *worker = m_worker;
+    connect(worker, &QThread::finished, this, [this] {
+        g_upgradeMode = 0;
+        g_upgradeLinkOpen = 0;
+        m_upgradeStarted = 0;
+        onCommunicationFinished();
+    });
+    connect(worker, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
+    connect(worker, &DataCommunication::submitPersent, this, &Zentor::SLOT_SetHexPersent);
+    connect(worker, &DataCommunication::showHexProcess, this, &Zentor::SLOT_SetHexProcess);
+    // The worker waits while the GUI thread reopens the device after its restart.
+    connect(worker, &DataCommunication::ReOpenUSB, this, &Zentor::SLOT_UpData_ReOpenUSB,
+            Qt::BlockingQueuedConnection);
+    connect(worker, &DataCommunication::closeUpDateHex, this, &Zentor::SLOT_Close_UpdateHex_Func);
+    worker->start(QThread::InheritPriority);
+}
+
+void Zentor::SLOT_UpData_ReOpenUSB()
+{
+    if (!m_hidTool.reconnectDevice())
+        SLOT_USB_UnLink(true);
+}
+
+void Zentor::SLOT_Close_UpdateHex_Func(bool ok)
+{
+    g_upgradeMode = 0;
+    g_upgradeLinkOpen = 0;
+    m_upgradeStarted = 0;
+    SLOT_USB_UnLink(false);
+    if (m_upgradeProgressDialog)
+        m_upgradeProgressDialog->finish();
+    if (ok)
+        showMsgBox(tr("固件更新完成"), MsgBoxKind::UpgradeSucceeded, MsgBoxButtonMode::NoButtons, 2000);
+    else
+        showMsgBox(tr("固件更新异常，请重新尝试更新"), MsgBoxKind::Tip, MsgBoxButtonMode::Ok, 0);
+    QTimer::singleShot(kReconnectAfterUpgradeMs, this, [this] {
+        if (!g_linkActive)
+            tryConnect(false);
+    });
+}
+
+void Zentor::SLOT_SetHexPersent(int step)
+{
+    if (m_upgradeProgressDialog)
+        m_upgradeProgressDialog->setProgress(step);
+}
+
+void Zentor::SLOT_SetHexProcess(const QString &text)
+{
+    if (m_upgradeProgressDialog)
+        m_upgradeProgressDialog->setProgressText(text);
 }

@@ -82,6 +82,7 @@ public:
     const QList<NumSpin *> &focusList() const { return m_focusList; }
     const QList<myPushButton *> &tabButtons() const { return m_tabButtons; }
     DataCommunication *worker() const { return m_worker; }
+    UpgradeProcessDlg *upgradeProgressDialog() const { return m_upgradeProgressDialog; }
     LoadDisplayDlg *loadingVeil() const { return m_loadingVeil; }
     AdvDlg *advancedDialog() const { return m_advancedDialog; }
     HidHotplugMonitor *deviceMonitor() const { return m_hidTool.deviceNotifier(); }
@@ -105,6 +106,11 @@ public slots:
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows(int command = 0);
+    void OpenUpdateHex_Usb_Connect();
+    void SLOT_UpData_ReOpenUSB();
+    void SLOT_Close_UpdateHex_Func(bool ok);
+    void SLOT_SetHexPersent(int step);
+    void SLOT_SetHexProcess(const QString &text);
     void Slot_Show_Nobridge_Tie();
     void Slot_RelinkUSB_Func();
     void Slot_MainGui_switch();

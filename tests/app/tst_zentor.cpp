@@ -5,6 +5,7 @@
 #include "app/Zentor.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
@@ -53,6 +54,10 @@ private slots:
     void linkSettings();
     void statusHold();
     void cascadeControls();
+    void upgradeEnd_data();
+    void upgradeEnd();
+    void linkLostDuringUpgrade();
+    void upgradeProgressWindow();
 
 private:
     Zentor *makeWindow();
@@ -430,6 +435,72 @@ void tst_Zentor::cascadeControls()
     QCOMPARE(g_currentOutputChannel, 0);
     QCOMPARE(int(g_showMasterUnit), 1);
     QVERIFY(window->findChild<myPushButton *>("QBtn_MAC1")->isSelected());
+}
+
+void tst_Zentor::upgradeEnd_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("done") << true << "固件更新完成" << 5 << 7 << 2000;
+    QTest::newRow("failed") << false << "固件更新异常，请重新尝试更新" << 2 << 0 << 0;
+}
+
+void tst_Zentor::upgradeEnd()
+{
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(int, ms);
+    Zentor *window = makeWindow();
+    g_upgradeMode = 1;
+    g_upgradeLinkOpen = 1;
+    QSignalSpy reopen(window, &Zentor::sig_Upgrade);
+    window->SLOT_Close_UpdateHex_Func(ok);
+    QCOMPARE(g_upgradeMode, 0);
+    QCOMPARE(g_upgradeLinkOpen, 0);
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, text);
+    QCOMPARE(m_box.last().kind, kind);
+    QCOMPARE(m_box.last().mode, mode);
+    QCOMPARE(m_box.last().ms, ms);
+    QCOMPARE(reopen.count(), 0);
+}
+
+void tst_Zentor::linkLostDuringUpgrade()
+{
+    Zentor *window = makeWindow();
+    QSignalSpy reopen(window, &Zentor::sig_Upgrade);
+    g_linkActive = 1;
+    g_upgradeMode = 1;
+    g_upgradeLinkOpen = 1;
+    window->SLOT_USB_UnLink(true);
+    QCOMPARE(int(g_linkActive), 0);
+    QCOMPARE(g_upgradeMode, 0);
+    // Only the upgrade failure, not the link-lost notice.
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, QStringLiteral("固件更新失败"));
+    QCOMPARE(m_box.last().kind, 4);
+    QCOMPARE(m_box.last().mode, 0);
+    QCOMPARE(reopen.count(), 1);
+}
+
+void tst_Zentor::upgradeProgressWindow()
+{
+    Zentor *window = makeWindow();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        seen = window->upgradeProgressDialog() != nullptr;
+        // A second request while it is open changes nothing.
+        window->openUpgradeProgress();
+        window->SLOT_Close_UpdateHex_Func(false);
+    });
+    window->openUpgradeProgress();
+    QVERIFY(seen);
+    QVERIFY(!window->upgradeProgressDialog());
 }
 
 int main(int argc, char **argv)
