@@ -27,9 +27,10 @@ import -window root "$shot"
 kill "$pid"
 wait "$pid" 2>/dev/null
 
-mean=$(convert "$shot" -colorspace Gray -format '%[fx:mean]' info:)
-echo "screen brightness: $mean"
-awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || { echo "the capture is blank"; exit 1; }
+# A blank capture is uniform; the dark window is not bright, but structured.
+spread=$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+echo "screen spread: $spread"
+awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "the capture is blank"; exit 1; }
 
 # The top bar: the first 80 rows hold the logo, the buttons and the link
 # button, so they are far from uniform...

@@ -17,7 +17,8 @@ fi
 import -window root "$work/shot.png"
 kill "$pid"
 wait "$pid" 2>/dev/null
-# The screen is black without the window.
-mean=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:mean]' info:)
-echo "screen brightness: $mean"
-awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "no window on screen"; exit 1; }
+# The screen is uniformly black without the window; the window itself is
+# mostly black in the dark theme, so look for its structure, not brightness.
+spread=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+echo "screen spread: $spread"
+awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "no window on screen"; exit 1; }
