@@ -5,6 +5,7 @@
 # with a connected link button. Skips without X. The picture is kept in the
 # working directory (the build tree) as connected_window.png.
 [ -n "$DISPLAY" ] || exit 77
+. "$(dirname "$0")/screen_checks.sh"
 program=$1
 shot=$(pwd)/connected_window.png
 work=$(mktemp -d)
@@ -23,14 +24,8 @@ until grep -q "read-all finished, unit 1" "$work/log"; do
 done
 # Let the loading veil fade away.
 sleep 1.5
-import -window root "$shot"
-kill "$pid"
-wait "$pid" 2>/dev/null
-
-# A blank capture is uniform; the dark window is not bright, but structured.
-spread=$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-echo "screen spread: $spread"
-awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "the capture is blank"; exit 1; }
+capture_and_stop "$shot"
+require_structure "$shot" "the capture is blank"
 
 # The top bar: the first 80 rows hold the logo, the buttons and the link
 # button, so they are far from uniform...

@@ -2,6 +2,7 @@
 # Starts the program on the X server in DISPLAY and checks that it is still
 # running after a few seconds with a window on screen. Skips without X.
 [ -n "$DISPLAY" ] || exit 77
+. "$(dirname "$0")/screen_checks.sh"
 program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,11 +15,5 @@ if ! kill -0 "$pid" 2>/dev/null; then
   echo "the program exited early with status $?"
   exit 1
 fi
-import -window root "$work/shot.png"
-kill "$pid"
-wait "$pid" 2>/dev/null
-# The screen is uniformly black without the window; the window itself is
-# mostly black in the dark theme, so look for its structure, not brightness.
-spread=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-echo "screen spread: $spread"
-awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "no window on screen"; exit 1; }
+capture_and_stop "$work/shot.png"
+require_structure "$work/shot.png" "no window on screen"
