@@ -54,6 +54,8 @@ private slots:
     void linkSettings();
     void statusHold();
     void cascadeControls();
+    void liveStatus_data();
+    void liveStatus();
     void upgradeEnd_data();
     void upgradeEnd();
     void linkLostDuringUpgrade();
@@ -435,6 +437,47 @@ void tst_Zentor::cascadeControls()
     QCOMPARE(g_currentOutputChannel, 0);
     QCOMPARE(int(g_showMasterUnit), 1);
     QVERIFY(window->findChild<myPushButton *>("QBtn_MAC1")->isSelected());
+}
+
+void tst_Zentor::liveStatus_data()
+{
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<bool>("temperatureShown");
+    QTest::newRow("unit 1") << false << 1 << true << true;
+    QTest::newRow("held: lamps and temperature only") << true << 1 << false << true;
+    QTest::newRow("unit 2 while the master is shown") << false << 2 << false << false;
+}
+
+void tst_Zentor::liveStatus()
+{
+    QFETCH(bool, hold);
+    QFETCH(int, unit);
+    QFETCH(bool, copied);
+    QFETCH(bool, temperatureShown);
+    Zentor *window = makeWindow();
+    g_linkActive = 1;
+    g_statusHold = hold ? 1 : 0;
+    g_systemBlocks[0][SystemByte::MainSource] = 1;
+    g_shadowSystemBlocks[0][SystemByte::MainSource] = 1;
+    g_shadowSystemBlocks[0][SystemByte::MainVolume] = 10;
+    g_statusWords[0] = 3;
+    for (int i = 2; i <= 7; ++i)
+        g_statusWords[i] = 20 + i;
+    g_statusWords[14] = 0;
+    g_statusWords[22] = 57;
+    g_systemBlocks[0][SystemByte::MainVolume + 3] = 9;
+    window->SLOT_ReLampDataOver(unit);
+    g_linkActive = 0;
+    QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), copied ? 3 : 1);
+    QCOMPARE(int(g_shadowSystemBlocks[0][SystemByte::MainSource]), copied ? 3 : 1);
+    QCOMPARE(int(g_systemBlocks[0][SystemByte::MainVolume + 3]), copied ? 25 : 9);
+    // Volumes go to the working block only.
+    QCOMPARE(int(g_shadowSystemBlocks[0][SystemByte::MainVolume]), 10);
+    auto *temperature = window->findChild<USBTempForm *>("widget_temperature");
+    QCOMPARE(temperature->temperature(), temperatureShown ? 57 : 0);
+    g_statusHold = 0;
 }
 
 void tst_Zentor::upgradeEnd_data()
