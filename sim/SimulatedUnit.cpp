@@ -24,7 +24,7 @@ void SimulatedUnit::reset(int unitNumber)
         s.name[sizeof s.name - 1] = 0;
     }
     std::memset(lamps, 0, sizeof lamps);
-    temperature = 75;
+    temperature = 38;
 }
 
 quint8 *SimulatedUnit::record(int block, int group, int channel, int *size)

@@ -20,7 +20,7 @@ struct SimulatedUnit {
     SimulatedSlot presets[kPresetSlots];
     QByteArray firmwareId;
     quint8 lamps[12];
-    quint8 temperature = 75;   // 25 degrees
+    quint8 temperature = 38;   // degrees C, as the status word carries it
 
     // Factory state: default records, blank names, a serial number.
     void reset(int unitNumber);

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(link.waitFor([&] { return link.log.count("reLampDataOver 2") >= unit2Polls + 2; }));
         {
             LinkDataGuard guard;
-            QCOMPARE(g_statusWords[22], 75);
+            QCOMPARE(g_statusWords[22], 38);   // unit 1's temperature, not unit 2's
             QCOMPARE(bytesOf(g_lampStatus, 12), QByteArray(12, '\x11'));
             QCOMPARE(bytesOf(g_lampStatus + 12, 12), QByteArray(12, '\x22'));
             QVERIFY(g_cascadePresent);

@@ -152,7 +152,7 @@ private slots:
         }
         QCOMPARE(bits, (QList<int>{0, 0, 1, 1}));
         QCOMPARE(payload.mid(23, 12), hexBytes("01 02 03 04 05 06 07 08 09 0A 0B 0C"));
-        QCOMPARE(int(payload.at(22)), 75);
+        QCOMPARE(int(payload.at(22)), 38);
         QVERIFY(replyHeaderInBounds(g_replyHeader));
         // Unit 2 never reports the link bits itself.
         QCOMPARE(exchange(*sim, readFrame(2, 0, 9, 3), &payload), 'S');
