@@ -322,6 +322,7 @@ void Zentor::refreshCascadeDisplay()
         m_ui->QBtn_MAC1->setSelected(true);
         m_ui->QBtn_MAC2->setSelected(false);
     }
+    setBridgePairStartsForModel(g_secondUnitModel);
     buildSpeakerPositionNames();
     refreshRoutingPages(-1);
     updateFocusList();

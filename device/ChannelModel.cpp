@@ -8,7 +8,14 @@
 #include <cstring>
 #include <numeric>
 
-const int g_bridgePairStarts[kBridgePairStartCount] = {4, 6, 16, 18};
+int g_bridgePairStarts[kBridgePairStartCount] = {4, 6, 16, 18};
+
+void setBridgePairStartsForModel(int secondUnitModel)
+{
+    const bool modelA = secondUnitModel == 1;
+    g_bridgePairStarts[2] = modelA ? 12 : 16;
+    g_bridgePairStarts[3] = modelA ? 14 : 18;
+}
 
 const int g_leftRightTypePairs[kLeftRightTypePairCount][2] = {
     {1, 7}, {2, 8}, {3, 9}, {44, 45}, {4, 10}, {5, 11}, {6, 12}, {13, 16}, {14, 17}, {46, 47},

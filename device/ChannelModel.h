@@ -14,7 +14,10 @@ constexpr int kLeftRightTypePairCount = 20;
 constexpr int kOutputKind = 4; // the kind argument of hasEqGain for outputs
 
 // Outputs that can start a bridged pair (12 and 14 are accepted as well).
-extern const int g_bridgePairStarts[kBridgePairStartCount];
+// The second unit's pairs depend on its model; see setBridgePairStartsForModel.
+extern int g_bridgePairStarts[kBridgePairStartCount];
+// {4, 6, 12, 14} for second-unit model 1, else {4, 6, 16, 18}.
+void setBridgePairStartsForModel(int secondUnitModel);
 // Channel types that form a left/right couple, in search order.
 extern const int g_leftRightTypePairs[kLeftRightTypePairCount][2];
 

@@ -39,6 +39,7 @@ private slots:
         g_secondUnitModel = 0;
         g_cascadePresent = false;
         g_showMasterUnit = 1;
+        setBridgePairStartsForModel(0);
         initParameterImage();
         // Initialisation leaves the bridge bits to the device; start unbridged.
         g_systemBlocks[0][SystemByte::BridgeBits] = 0;
@@ -146,7 +147,8 @@ private slots:
         QTest::newRow("15 partner model 1") << 1 << 0 << 0x08 << 15 << true << true << true;
         QTest::newRow("14 model 3") << 3 << 0 << 0x08 << 14 << false << true << false;
         QTest::newRow("16 model 2") << 2 << 0 << 0x04 << 16 << false << true << true;
-        QTest::newRow("16 model 1") << 1 << 0 << 0x04 << 16 << false << true << false;
+        QTest::newRow("16 model 1") << 1 << 0 << 0x04 << 16 << false << false << false;
+        QTest::newRow("17 partner model 1") << 1 << 0 << 0x04 << 17 << true << false << false;
         QTest::newRow("19 partner model 3") << 3 << 0 << 0x08 << 19 << true << true << true;
         QTest::newRow("18 unit-1 bits ignored") << 2 << 0x08 << 0 << 18 << false << true << false;
         QTest::newRow("4 unit-2 bits ignored") << 0 << 0 << 0xFF << 4 << false << true << false;
@@ -163,6 +165,7 @@ private slots:
         QFETCH(bool, pairChannel);
         QFETCH(bool, bridged);
         g_secondUnitModel = model;
+        setBridgePairStartsForModel(model);   // as the main window does when a unit shows up
         g_systemBlocks[0][SystemByte::BridgeBits] = quint8(bits1);
         g_systemBlocks[1][SystemByte::BridgeBits] = quint8(bits2);
         QCOMPARE(isBridgePairChannel(output, asPartner), pairChannel);
