@@ -32,4 +32,11 @@ inline const QString presetCompanyWeb = QStringLiteral("www.vmq-audio.example");
 inline const QString presetCompanyWeixin = QStringLiteral("VMQAUDIO");
 // Telephone text of the maker's own ("client") record in preset files.
 inline const QString presetClientTel = QStringLiteral("000-0000000");
+
+// Launcher messages: the launcher listens on a local socket named this prefix
+// followed by the SHA-1 of its window title in lower-case hex.
+inline const QString launcherSocketPrefix = QStringLiteral("harlo-launcher-");
+// Longest wait for a launcher that accepted the connection but does not read;
+// quitting never hangs on it.
+constexpr int launcherMessageTimeoutMs = 1000;
 }

@@ -1,0 +1,130 @@
+#include "app/FrameGeometry.h"
+
+#include "device/DisplayScale.h"
+
+#include <cstdlib>
+
+namespace FrameGeometry {
+
+QSize designSize(float s)
+{
+    return QSize(int(kDesignWidth * s), int(kDesignHeight * s));
+}
+
+int resizeEdgeAt(const QRect &window, const QPoint &p, float s)
+{
+    const int x1 = window.left();
+    const int y1 = window.top();
+    const int x2 = window.right();
+    const int y2 = window.bottom();
+    const double side = 4.0 * s;
+    const double corner = 6.0 * s;
+
+    if (x2 - corner <= p.x() && p.x() <= x2 && y2 - corner <= p.y() && p.y() <= y2)
+        return ResizeEdge::Corner;
+    if (x1 <= p.x() && p.x() <= x1 + side)
+        return ResizeEdge::Left;
+    if (x2 - side <= p.x() && p.x() <= x2)
+        return ResizeEdge::Right;
+    if (y1 <= p.y() && p.y() <= y1 + side)
+        return ResizeEdge::Top;
+    if (y2 - side <= p.y() && p.y() <= y2)
+        return ResizeEdge::Bottom;
+    return ResizeEdge::None;
+}
+
+Qt::CursorShape cursorForEdge(int edge)
+{
+    switch (edge) {
+    case ResizeEdge::Corner:
+        return Qt::SizeFDiagCursor;
+    case ResizeEdge::Left:
+    case ResizeEdge::Right:
+        return Qt::SizeHorCursor;
+    case ResizeEdge::Top:
+    case ResizeEdge::Bottom:
+        return Qt::SizeVerCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+bool inTitleBand(const QPoint &local, int windowWidth, float s)
+{
+    return inDoubleClickBand(local.y(), s) && 4.0 * s < local.x() && local.x() < windowWidth - 4.0 * s;
+}
+
+bool inDoubleClickBand(int localY, float s)
+{
+    return 4.0 * s < localY && localY < 60.0 * s;
+}
+
+QRect resizedGeometry(const QRect &window, int edge, const QPoint &pointer, const QSize &minimum)
+{
+    int x1 = window.left();
+    int y1 = window.top();
+    int x2 = window.right();
+    int y2 = window.bottom();
+    switch (edge) {
+    case ResizeEdge::Top:
+        if (y2 - pointer.y() > minimum.height())
+            y1 = pointer.y();
+        break;
+    case ResizeEdge::Left:
+        if (x2 - pointer.x() > minimum.width())
+            x1 = pointer.x();
+        break;
+    case ResizeEdge::Bottom:
+        y2 = pointer.y() - 1;
+        break;
+    case ResizeEdge::Right:
+        x2 = pointer.x() - 1;
+        break;
+    case ResizeEdge::Corner:
+        x2 = pointer.x() - 1;
+        y2 = pointer.y() - 1;
+        break;
+    default:
+        break;
+    }
+    return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+int restoreOffsetX(int minimumWidth, int pressGlobalX, int availableWidth)
+{
+    if (availableWidth <= 0)
+        return 0;
+    return std::abs(int(qint64(minimumWidth) * pressGlobalX / availableWidth));
+}
+
+QPoint restoredDragPosition(const QPoint &pressGlobal, int restoreOffsetX)
+{
+    return QPoint(pressGlobal.x() - restoreOffsetX, pressGlobal.y() - 2);
+}
+
+namespace {
+QRect centredOn(const QRect &available, const QSize &size)
+{
+    return QRect(available.x() + (available.width() - size.width()) / 2,
+                 available.y() + (available.height() - size.height()) / 2, size.width(), size.height());
+}
+} // namespace
+
+QRect initialGeometry(const QRect &available, const QSize &design, float s)
+{
+    return centredOn(available, design).translated(0, -int(35 * s));
+}
+
+QRect settledGeometry(const QRect &restored, const QRect &available, const QSize &design)
+{
+    if (restored.isValid() && available.contains(restored))
+        return QRect(restored.topLeft(), design);
+    return centredOn(available, design);
+}
+
+bool displayDiffers(int oldDpi, const QRect &oldArea, int newDpi, const QRect &newArea)
+{
+    return oldDpi != newDpi || oldArea.size() != newArea.size();
+}
+
+} // namespace FrameGeometry

@@ -1,0 +1,56 @@
+#pragma once
+// Geometry of the frameless main window as plain functions of rectangles and
+// points, so the window only feeds them its state. s is g_uiScale.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <Qt>
+
+namespace ResizeEdge {
+constexpr int Top = 0;
+constexpr int Bottom = 1;
+constexpr int Left = 2;
+constexpr int Right = 3;
+constexpr int Corner = 6; // bottom-right, the only corner with its own band
+constexpr int None = 8;
+}
+
+namespace FrameGeometry {
+
+// The design size 2258 x 1322 times s, each truncated.
+QSize designSize(float s);
+
+// Edge band under the global point p of a window whose global rectangle is
+// window; the bands are tested in a fixed order, so at the other three
+// corners the side tested first wins.
+int resizeEdgeAt(const QRect &window, const QPoint &p, float s);
+Qt::CursorShape cursorForEdge(int edge);
+
+// A press in this band of the window drags it (local coordinates).
+bool inTitleBand(const QPoint &local, int windowWidth, float s);
+// A double click at this local height toggles maximise.
+bool inDoubleClickBand(int localY, float s);
+
+// The window rectangle while its edge follows the pointer. The top and left
+// edges stop short of the minimum size; the bottom and right ones are left to
+// the minimum size the window enforces.
+QRect resizedGeometry(const QRect &window, int edge, const QPoint &pointer, const QSize &minimum);
+
+// Where the pointer sits horizontally in the restored window when a drag
+// pulls a maximised one off the screen edge.
+int restoreOffsetX(int minimumWidth, int pressGlobalX, int availableWidth);
+QPoint restoredDragPosition(const QPoint &pressGlobal, int restoreOffsetX);
+
+// Placement without a stored geometry: centred horizontally, 35 x s above
+// the vertical centre of the screen's available area.
+QRect initialGeometry(const QRect &available, const QSize &design, float s);
+// After a restore: the design size at the restored top-left when the
+// restored rectangle lies wholly inside the available area, otherwise the
+// design size centred on it, so a window never comes back off-screen.
+QRect settledGeometry(const QRect &restored, const QRect &available, const QSize &design);
+
+// A screen change that calls for the restart question.
+bool displayDiffers(int oldDpi, const QRect &oldArea, int newDpi, const QRect &newArea);
+
+} // namespace FrameGeometry
