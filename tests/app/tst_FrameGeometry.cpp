@@ -1,0 +1,219 @@
+#include "app/FrameGeometry.h"
+
+#include <QtTest>
+
+using namespace FrameGeometry;
+
+namespace {
+// A design-size window at (100, 50): corners (100, 50) and (2357, 1371).
+const QRect kWindow(100, 50, 2258, 1322);
+}
+
+class tst_FrameGeometry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void designSizeFollowsScale_data();
+    void designSizeFollowsScale();
+    void edgeFromPointer_data();
+    void edgeFromPointer();
+    void titleAndDoubleClickBands_data();
+    void titleAndDoubleClickBands();
+    void edgeResize_data();
+    void edgeResize();
+    void dragRestoresMaximisedUnderThePointer_data();
+    void dragRestoresMaximisedUnderThePointer();
+    void placement_data();
+    void placement();
+    void displayChange_data();
+    void displayChange();
+};
+
+void tst_FrameGeometry::designSizeFollowsScale_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1.0") << 1.0f << QSize(2258, 1322);
+    QTest::newRow("0.74999994") << 0.74999994f << QSize(1693, 991);
+    QTest::newRow("1.5") << 1.5f << QSize(3387, 1983);
+}
+
+void tst_FrameGeometry::designSizeFollowsScale()
+{
+    QFETCH(float, scale);
+    QFETCH(QSize, size);
+    QCOMPARE(designSize(scale), size);
+}
+
+void tst_FrameGeometry::edgeFromPointer_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<int>("cursor");
+
+    const int diag = Qt::SizeFDiagCursor, hor = Qt::SizeHorCursor, ver = Qt::SizeVerCursor, arrow = Qt::ArrowCursor;
+    QTest::newRow("corner, inner end") << 1.0f << QPoint(2351, 1365) << 6 << diag;
+    QTest::newRow("corner, outer end") << 1.0f << QPoint(2357, 1371) << 6 << diag;
+    QTest::newRow("left, on the edge") << 1.0f << QPoint(100, 500) << 2 << hor;
+    QTest::newRow("left, 4 in") << 1.0f << QPoint(104, 500) << 2 << hor;
+    QTest::newRow("left, 5 in") << 1.0f << QPoint(105, 500) << 8 << arrow;
+    QTest::newRow("right, 4 in") << 1.0f << QPoint(2353, 500) << 3 << hor;
+    QTest::newRow("right, 5 in") << 1.0f << QPoint(2352, 500) << 8 << arrow;
+    QTest::newRow("top, on the edge") << 1.0f << QPoint(500, 50) << 0 << ver;
+    QTest::newRow("top, 4 in") << 1.0f << QPoint(500, 54) << 0 << ver;
+    QTest::newRow("top, 5 in") << 1.0f << QPoint(500, 55) << 8 << arrow;
+    QTest::newRow("bottom, 4 in") << 1.0f << QPoint(500, 1367) << 1 << ver;
+    QTest::newRow("bottom, 5 in") << 1.0f << QPoint(500, 1366) << 8 << arrow;
+    // The corner band is 6 wide, the sides only 4.
+    QTest::newRow("corner band beyond the side band") << 1.0f << QPoint(2352, 1366) << 6 << diag;
+    QTest::newRow("top-left corner resizes the left") << 1.0f << QPoint(100, 50) << 2 << hor;
+    QTest::newRow("top-right corner resizes the right") << 1.0f << QPoint(2357, 50) << 3 << hor;
+    QTest::newRow("bottom-left corner resizes the left") << 1.0f << QPoint(100, 1371) << 2 << hor;
+    QTest::newRow("outside the window") << 1.0f << QPoint(99, 500) << 8 << arrow;
+    QTest::newRow("middle") << 1.0f << QPoint(1200, 700) << 8 << arrow;
+    QTest::newRow("scale 0.5, left 2 in") << 0.5f << QPoint(102, 500) << 2 << hor;
+    QTest::newRow("scale 0.5, left 3 in") << 0.5f << QPoint(103, 500) << 8 << arrow;
+    QTest::newRow("scale 0.5, corner 3 in") << 0.5f << QPoint(2354, 1368) << 6 << diag;
+    QTest::newRow("scale 0.5, corner 4 in") << 0.5f << QPoint(2353, 1367) << 8 << arrow;
+}
+
+void tst_FrameGeometry::edgeFromPointer()
+{
+    QFETCH(float, scale);
+    QFETCH(QPoint, pointer);
+    QFETCH(int, edge);
+    QFETCH(int, cursor);
+    QCOMPARE(resizeEdgeAt(kWindow, pointer, scale), edge);
+    QCOMPARE(int(cursorForEdge(edge)), cursor);
+}
+
+void tst_FrameGeometry::titleAndDoubleClickBands_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QPoint>("local");
+    QTest::addColumn<bool>("title");
+    QTest::addColumn<bool>("doubleClick");
+
+    QTest::newRow("y 3: no drag") << 1.0f << QPoint(500, 3) << false << false;
+    QTest::newRow("y 4: no drag") << 1.0f << QPoint(500, 4) << false << false;
+    QTest::newRow("y 5") << 1.0f << QPoint(500, 5) << true << true;
+    QTest::newRow("y 59") << 1.0f << QPoint(500, 59) << true << true;
+    QTest::newRow("y 60: below the band") << 1.0f << QPoint(500, 60) << false << false;
+    QTest::newRow("x 4: left edge") << 1.0f << QPoint(4, 30) << false << true;
+    QTest::newRow("x 5") << 1.0f << QPoint(5, 30) << true << true;
+    QTest::newRow("x 2253") << 1.0f << QPoint(2253, 30) << true << true;
+    QTest::newRow("x 2254: right edge") << 1.0f << QPoint(2254, 30) << false << true;
+    QTest::newRow("scale 0.5, y 29") << 0.5f << QPoint(500, 29) << true << true;
+    QTest::newRow("scale 0.5, y 30") << 0.5f << QPoint(500, 30) << false << false;
+}
+
+void tst_FrameGeometry::titleAndDoubleClickBands()
+{
+    QFETCH(float, scale);
+    QFETCH(QPoint, local);
+    QFETCH(bool, title);
+    QFETCH(bool, doubleClick);
+    QCOMPARE(inTitleBand(local, 2258, scale), title);
+    QCOMPARE(inDoubleClickBand(local.y(), scale), doubleClick);
+}
+
+void tst_FrameGeometry::edgeResize_data()
+{
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QRect>("result");
+
+    QTest::newRow("left outwards") << 2 << QPoint(90, 500) << QRect(QPoint(90, 50), QPoint(2357, 1371));
+    QTest::newRow("left below minimum stays") << 2 << QPoint(110, 500) << kWindow;
+    QTest::newRow("top outwards") << 0 << QPoint(500, 40) << QRect(QPoint(100, 40), QPoint(2357, 1371));
+    QTest::newRow("top below minimum stays") << 0 << QPoint(500, 60) << kWindow;
+    QTest::newRow("right outwards") << 3 << QPoint(2400, 500) << QRect(QPoint(100, 50), QPoint(2399, 1371));
+    // Only the window's own minimum size limits the right and bottom edges.
+    QTest::newRow("right inwards") << 3 << QPoint(2300, 500) << QRect(QPoint(100, 50), QPoint(2299, 1371));
+    QTest::newRow("bottom outwards") << 1 << QPoint(500, 1400) << QRect(QPoint(100, 50), QPoint(2357, 1399));
+    QTest::newRow("corner") << 6 << QPoint(2400, 1400) << QRect(QPoint(100, 50), QPoint(2399, 1399));
+    QTest::newRow("no edge") << 8 << QPoint(2400, 1400) << kWindow;
+}
+
+void tst_FrameGeometry::edgeResize()
+{
+    QFETCH(int, edge);
+    QFETCH(QPoint, pointer);
+    QFETCH(QRect, result);
+    QCOMPARE(resizedGeometry(kWindow, edge, pointer, QSize(2258, 1322)), result);
+}
+
+void tst_FrameGeometry::dragRestoresMaximisedUnderThePointer_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<int>("availableWidth");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QPoint>("position");
+
+    // The pointer keeps its relative horizontal place: half-way across.
+    QTest::newRow("middle of 1920") << QPoint(960, 10) << 1920 << 1129 << QPoint(-169, 8);
+    QTest::newRow("left end") << QPoint(0, 30) << 1920 << 0 << QPoint(0, 28);
+    QTest::newRow("screen left of the primary") << QPoint(-960, 10) << 1920 << 1129 << QPoint(-2089, 8);
+    QTest::newRow("no available width") << QPoint(960, 10) << 0 << 0 << QPoint(960, 8);
+}
+
+void tst_FrameGeometry::dragRestoresMaximisedUnderThePointer()
+{
+    QFETCH(QPoint, press);
+    QFETCH(int, availableWidth);
+    QFETCH(int, offset);
+    QFETCH(QPoint, position);
+    QCOMPARE(restoreOffsetX(2258, press.x(), availableWidth), offset);
+    QCOMPARE(restoredDragPosition(press, offset), position);
+}
+
+void tst_FrameGeometry::placement_data()
+{
+    QTest::addColumn<QRect>("restored");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("result");
+
+    const QRect screen(0, 0, 2560, 1400);
+    const QRect centred(151, 39, 2258, 1322);
+    QTest::newRow("inside keeps its top-left") << QRect(200, 20, 2000, 1200) << screen << QRect(200, 20, 2258, 1322);
+    QTest::newRow("partly outside") << QRect(400, 100, 2258, 1322) << screen << centred;
+    QTest::newRow("on a screen that is gone") << QRect(5000, 5000, 2258, 1322) << screen << centred;
+    QTest::newRow("negative, far away") << QRect(-30000, -30000, 2258, 1322) << screen << centred;
+    QTest::newRow("nothing restored") << QRect() << screen << centred;
+    QTest::newRow("second screen") << QRect(2700, 50, 2258, 1322) << QRect(2560, 0, 2560, 1400)
+                                   << QRect(2700, 50, 2258, 1322);
+    QTest::newRow("screen smaller than the design") << QRect(0, 0, 2258, 1322) << QRect(0, 0, 1920, 1040)
+                                                    << QRect(-169, -141, 2258, 1322);
+}
+
+void tst_FrameGeometry::placement()
+{
+    QFETCH(QRect, restored);
+    QFETCH(QRect, available);
+    QFETCH(QRect, result);
+    QCOMPARE(settledGeometry(restored, available, QSize(2258, 1322)), result);
+}
+
+void tst_FrameGeometry::displayChange_data()
+{
+    QTest::addColumn<int>("newDpi");
+    QTest::addColumn<QRect>("newArea");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("same") << 96 << QRect(0, 0, 2560, 1400) << false;
+    QTest::newRow("moved only") << 96 << QRect(2560, 0, 2560, 1400) << false;
+    QTest::newRow("other dpi") << 144 << QRect(0, 0, 2560, 1400) << true;
+    QTest::newRow("other width") << 96 << QRect(0, 0, 1920, 1400) << true;
+    QTest::newRow("other height") << 96 << QRect(0, 0, 2560, 1040) << true;
+}
+
+void tst_FrameGeometry::displayChange()
+{
+    QFETCH(int, newDpi);
+    QFETCH(QRect, newArea);
+    QFETCH(bool, changed);
+    QCOMPARE(displayDiffers(96, QRect(0, 0, 2560, 1400), newDpi, newArea), changed);
+}
+
+QTEST_GUILESS_MAIN(tst_FrameGeometry)
+#include "tst_FrameGeometry.moc"
