@@ -326,4 +326,11 @@
         <translation>Tab 2</translation>
     </message>
 </context>
+<context>
+    <name>DataLRSwitch</name>
+    <message>
+        <source>空</source>
+        <translation>NULL</translation>
+    </message>
+</context>
 </TS>
