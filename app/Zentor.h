@@ -3,10 +3,13 @@
 // pages, the top bar and the device link. It is the application-wide event
 // filter for keys and the wheel. Other code reaches it through g_mainWindow.
 
+#include "app/QuitSequence.h"
 #include "device/HID_UsbTool.h"
 
 #include <QDialog>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 
 class AdvDlg;
 class DataCommunication;
@@ -22,6 +25,8 @@ class NumSpin;
 class QKeyEvent;
 class QLabel;
 class QMovie;
+class QPropertyAnimation;
+class QScreen;
 class QThread;
 class QTimer;
 class QWheelEvent;
@@ -88,6 +93,15 @@ public:
     HidHotplugMonitor *deviceMonitor() const { return m_hidTool.deviceNotifier(); }
     bool fileOperationHold() const { return m_fileOperationHold != 0; }
 
+    // Frame, screens and geometry. The edge band under the global point;
+    // updates the edge and the cursor.
+    bool updateResizeEdge(const QPoint &globalPos);
+    void saveWindowState();
+    bool isMaximised() const { return m_maximised; }
+    bool displayChangePending() const { return m_displayChanged; }
+    // The steps every way out takes; tests replace the outward ones.
+    QuitSequence &quitSequence() { return m_quit; }
+
 signals:
     void sig_Upgrade();
 
@@ -103,9 +117,21 @@ public slots:
     void SLOT_ReSystemOver();
     void SLOT_ReDataOver(int unit = 1);
     void SLOT_ReLampDataOver(int unit);
+    void on_btnMenu_Max_clicked();
     void on_btnMenu_Min_clicked();
+    // Fades the window out over 1000 ms, then quits.
     void on_btnMenu_Close_clicked();
+    // Stores the window state, drops the device claim, stops the link and
+    // waits for its thread, tells the launcher command and leaves the event
+    // loop. Runs once.
     void SLOT_CloseWindows(int command = 0);
+    void Parent_Window_Communication(int command);
+    void onScreenChanged(QScreen *screen);
+    void onScreenAdded(QScreen *screen);
+    void onScreenRemoved(QScreen *screen);
+    void onScreenMetricsChanged();
+    void onDisplayChanged();
+    void askRestartForDisplay();
     void OpenUpdateHex_Usb_Connect();
     void SLOT_UpData_ReOpenUSB();
     void SLOT_Close_UpdateHex_Func(bool ok);
@@ -129,6 +155,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void done(int result) override;
 
 private:
@@ -144,6 +174,20 @@ private:
     void onDeviceArrived(const QString &path);
     void onDeviceRemoved(const QString &path);
     void cascadeVersionStep();
+
+    void setTargetScreen();
+    void resetGeometry();
+    // A geometry change the window makes itself, not to be taken for the system's.
+    void setOwnGeometry(const QRect &geometry);
+    void settleRestoredGeometry();
+    void watchScreen(QScreen *screen);
+    void setMaximiseButton(bool maximised);
+    QSize designSize() const;
+    QRect currentAvailableGeometry() const;
+    void restartForDisplay();
+    void dropDeviceClaim();
+    // A move or resize the window manager ran for us has ended.
+    void endSystemMoveResize();
 
     MixerForm *m_mixerPage = nullptr;
     EQForm *m_outputEqPage = nullptr;
@@ -169,4 +213,31 @@ private:
     quint8 m_fileOperationHold = 0;
     bool m_inputPageShownOnce = false;
     quint8 m_upgradeStarted = 0;
+
+    QPoint m_pressGlobalPos;
+    QPoint m_windowPosAtPress;
+    QRect m_normalGeometry;
+    bool m_dragging = false;
+    bool m_edgeResizing = false;
+    bool m_maximised = false;
+    int m_restoreOffsetX = 0;
+    int m_resizeEdge = 8;
+    // The restart question is open (the box runs modally in showMsgBox).
+    bool m_restartQuestion = false;
+    QScreen *m_currentScreen = nullptr;
+    QRect m_screenRect;
+    int m_dragStartScreenIndex = 0;
+    QList<QScreen *> m_screens;
+    QTimer *m_MSGTimer = nullptr;
+    int m_screenDpi = 0;
+    int m_screenIndex = 0;
+    bool m_displayChanged = false;
+    bool m_startupSettled = false;
+    bool m_ManualChanged = false;
+    // The window manager moves or resizes the window for us.
+    bool m_systemMoveResize = false;
+
+    QPropertyAnimation *m_fade = nullptr;
+    bool m_closing = false;
+    QuitSequence m_quit;
 };

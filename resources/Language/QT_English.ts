@@ -325,6 +325,18 @@
         <source>Tab 2</source>
         <translation>Tab 2</translation>
     </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>监测到分辨率改变，是否重启软件以适应当前分辨率？</source>
+        <translation>Detected a change in resolution, should the software be restarted to adapt to the current resolution?</translation>
+    </message>
 </context>
 <context>
     <name>DataLRSwitch</name>

@@ -1,46 +1,14 @@
 #include "app/LauncherLink.h"
 #include "device/GlobalConstants.h"
 #include "device/LauncherArguments.h"
+#include "tests/support/FakeLauncher.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
-#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace {
-
-// Stands in for the launcher: listens under the title's name and collects
-// every message, one per connection.
-class FakeLauncher : public QObject
-{
-public:
-    explicit FakeLauncher(const QString &title)
-    {
-        const QString name = LauncherLink::serverName(title);
-        QLocalServer::removeServer(name);
-        m_ok = m_server.listen(name);
-        connect(&m_server, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *s = m_server.nextPendingConnection()) {
-                m_pending.insert(s, QByteArray());
-                connect(s, &QLocalSocket::readyRead, this, [this, s] { m_pending[s] += s->readAll(); });
-                connect(s, &QLocalSocket::disconnected, this, [this, s] {
-                    m_pending[s] += s->readAll();
-                    messages.append(m_pending.take(s));
-                    s->deleteLater();
-                });
-            }
-        });
-    }
-    bool listening() const { return m_ok; }
-
-    QList<QByteArray> messages;
-
-private:
-    QLocalServer m_server;
-    QHash<QLocalSocket *, QByteArray> m_pending;
-    bool m_ok = false;
-};
 
 QStringList launcherArgs(const QString &title, const QString &id)
 {

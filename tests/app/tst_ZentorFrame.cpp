@@ -1,0 +1,385 @@
+#include "app/FrameGeometry.h"
+#include "app/Zentor.h"
+#include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LauncherArguments.h"
+#include "device/SettingsStore.h"
+#include "tests/TestSupport.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/MsgBoxRecorder.h"
+
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QSize design()
+{
+    return FrameGeometry::designSize(g_uiScale);
+}
+
+// A mouse event at a local point with the buttons held.
+void sendMouse(QWidget &w, QEvent::Type type, const QPoint &local, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, local, w.mapToGlobal(local), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+void press(QWidget &w, const QPoint &local)
+{
+    sendMouse(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+}
+
+// Moves the pointer by delta (global) from where it was pressed.
+void dragBy(QWidget &w, const QPoint &pressLocal, const QPoint &pressGlobal, const QPoint &delta)
+{
+    const QPoint global = pressGlobal + delta;
+    QMouseEvent e(QEvent::MouseMove, w.mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    Q_UNUSED(pressLocal);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+void release(QWidget &w, const QPoint &local)
+{
+    sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+}
+
+// Records the outward steps of a way out instead of leaving the test.
+struct Exits
+{
+    QStringList steps;
+    void attach(Zentor &w)
+    {
+        w.quitSequence().startProgram = [this](const QString &program, const QStringList &args) {
+            steps << QStringLiteral("start %1 [%2]").arg(program, args.join('|'));
+            return true;
+        };
+        w.quitSequence().exitEventLoop = [this](int code) {
+            const bool stored = !SettingsStore(g_keySetting).settings().value("geometry").toByteArray().isEmpty();
+            steps << QStringLiteral("exit %1%2").arg(code).arg(stored ? ", state stored" : "");
+        };
+    }
+};
+
+} // namespace
+
+class tst_ZentorFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void placedAboveTheCentreWithoutStoredGeometry();
+    void storedGeometryComesBack();
+    void badStoredGeometryLandsOnTheScreen_data();
+    void badStoredGeometryLandsOnTheScreen();
+    void maximiseAndRestore();
+    void doubleClickInTheTitleBand_data();
+    void doubleClickInTheTitleBand();
+    void dragMovesTheWindow();
+    void dragRestoresAMaximisedWindow();
+    void edgeResize_data();
+    void edgeResize();
+    void systemResizeSnapsBackAndOffersARestart();
+    void waysOut_data();
+    void waysOut();
+
+private:
+    void storeGeometryAt(const QRect &geometry);
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+};
+
+void tst_ZentorFrame::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+}
+
+void tst_ZentorFrame::init()
+{
+    // The offscreen screen is 800 x 600: the scale start-up would pick for it,
+    // so that the design size fits as it does on a real screen.
+    g_uiScale = computeUiScale(96, available().width(), available().height());
+    SettingsStore(g_keySetting).settings().clear();
+    m_box.calls.clear();
+}
+
+void tst_ZentorFrame::cleanup()
+{
+    LauncherArguments().apply();
+    g_uiScale = 1.0f;
+}
+
+void tst_ZentorFrame::storeGeometryAt(const QRect &geometry)
+{
+    QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    w.setGeometry(geometry);
+    SettingsStore(g_keySetting).settings().setValue("geometry", w.saveGeometry());
+}
+
+void tst_ZentorFrame::placedAboveTheCentreWithoutStoredGeometry()
+{
+    Zentor w;
+    QCOMPARE(w.minimumSize(), design());
+    QCOMPARE(w.geometry(), FrameGeometry::initialGeometry(available(), design(), g_uiScale));
+}
+
+void tst_ZentorFrame::storedGeometryComesBack()
+{
+    {
+        Zentor w;
+        w.show();
+        w.move(available().topLeft() + QPoint(3, 30));
+        w.saveWindowState();
+    }
+    QCOMPARE(SettingsStore(g_keySetting).settings().value("lastScreenIndex").toInt(), 0);
+    Zentor w;
+    w.show();
+    QTRY_COMPARE(w.geometry(), QRect(available().topLeft() + QPoint(3, 30), design()));
+}
+
+void tst_ZentorFrame::badStoredGeometryLandsOnTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QRect>("from"); // stored from a window there when stored is empty
+
+    QTest::newRow("far right and down") << QByteArray() << QRect(5000, 4000, 790, 462);
+    QTest::newRow("far left and up") << QByteArray() << QRect(-9000, -9000, 790, 462);
+    QTest::newRow("larger than the screen") << QByteArray() << QRect(0, 0, 3000, 2000);
+    QTest::newRow("garbage") << QByteArray("not a geometry at all") << QRect();
+    QTest::newRow("truncated") << QByteArray::fromHex("01d9d0cb0003") << QRect();
+}
+
+void tst_ZentorFrame::badStoredGeometryLandsOnTheScreen()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QRect, from);
+    if (stored.isEmpty())
+        storeGeometryAt(from);
+    else
+        SettingsStore(g_keySetting).settings().setValue("geometry", stored);
+
+    Zentor w;
+    w.show();
+    QTest::qWait(600); // past the check 500 ms after the restore
+    QCOMPARE(w.size(), design());
+    QVERIFY2(available().contains(w.geometry()), qPrintable(QString("%1,%2").arg(w.x()).arg(w.y())));
+}
+
+void tst_ZentorFrame::maximiseAndRestore()
+{
+    Zentor w;
+    w.show();
+    const QRect normal = w.geometry();
+    w.on_btnMenu_Max_clicked();
+    QVERIFY(w.isMaximised());
+    QCOMPARE(w.geometry(), available());
+    w.on_btnMenu_Max_clicked();
+    QVERIFY(!w.isMaximised());
+    QCOMPARE(w.geometry(), normal);
+}
+
+void tst_ZentorFrame::doubleClickInTheTitleBand_data()
+{
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("toggles");
+    // y in design units, times the scale.
+    QTest::newRow("in the band") << 30 << true;
+    QTest::newRow("below 60 x s") << 63 << false;
+    QTest::newRow("on the top edge") << 0 << false;
+}
+
+void tst_ZentorFrame::doubleClickInTheTitleBand()
+{
+    QFETCH(int, y);
+    QFETCH(bool, toggles);
+    y = int(y * g_uiScale);
+    Zentor w;
+    w.show();
+    QTest::mouseDClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(100, y));
+    release(w, QPoint(100, y));
+    QCOMPARE(w.isMaximised(), toggles);
+}
+
+void tst_ZentorFrame::dragMovesTheWindow()
+{
+    Zentor w;
+    w.show();
+    const QPoint start = w.pos();
+    const QPoint at(200, int(10 * g_uiScale));
+    const QPoint global = w.mapToGlobal(at);
+    press(w, at);
+    dragBy(w, at, global, QPoint(15, 25));
+    QCOMPARE(w.pos(), start + QPoint(15, 25));
+    dragBy(w, at, global, QPoint(-40, 5));
+    QCOMPARE(w.pos(), start + QPoint(-40, 5));
+    release(w, w.mapFromGlobal(global + QPoint(-40, 5)));
+
+    // A press on the top edge band resizes instead of dragging: no sideways move.
+    const QPoint edge(200, 1);
+    const QPoint before = w.pos();
+    press(w, edge);
+    dragBy(w, edge, w.mapToGlobal(edge), QPoint(30, 30));
+    release(w, edge);
+    QCOMPARE(w.pos().x(), before.x());
+}
+
+void tst_ZentorFrame::dragRestoresAMaximisedWindow()
+{
+    Zentor w;
+    w.show();
+    w.on_btnMenu_Max_clicked();
+    QVERIFY(w.isMaximised());
+    const QPoint at(400, int(10 * g_uiScale));
+    const QPoint global = w.mapToGlobal(at);
+    press(w, at);
+    dragBy(w, at, global, QPoint(0, 3));
+    QVERIFY(!w.isMaximised());
+    QCOMPARE(w.size(), design());
+    // The pointer keeps its relative horizontal place in the restored window.
+    const int offset = FrameGeometry::restoreOffsetX(design().width(), global.x(), available().width());
+    QCOMPARE(w.pos(), QPoint(global.x() - offset, global.y() - 2));
+    const QPoint restoredAt = w.pos();
+    dragBy(w, at, global, QPoint(10, 20));
+    QCOMPARE(w.pos(), restoredAt + QPoint(10, 20));
+    release(w, w.mapFromGlobal(global + QPoint(10, 20)));
+}
+
+void tst_ZentorFrame::edgeResize_data()
+{
+    QTest::addColumn<QString>("edge");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QPoint>("moved");
+    QTest::addColumn<QSize>("grown");
+
+    QTest::newRow("left outwards") << "left" << QPoint(-20, 0) << QPoint(-20, 0) << QSize(20, 0);
+    QTest::newRow("left inwards stays") << "left" << QPoint(30, 0) << QPoint(0, 0) << QSize(0, 0);
+    QTest::newRow("top outwards") << "top" << QPoint(0, -12) << QPoint(0, -12) << QSize(0, 12);
+    QTest::newRow("right outwards") << "right" << QPoint(25, 0) << QPoint(0, 0) << QSize(24, 0);
+    QTest::newRow("bottom outwards") << "bottom" << QPoint(0, 9) << QPoint(0, 0) << QSize(0, 8);
+    QTest::newRow("corner outwards") << "corner" << QPoint(11, 13) << QPoint(0, 0) << QSize(10, 12);
+}
+
+void tst_ZentorFrame::edgeResize()
+{
+    QFETCH(QString, edge);
+    QFETCH(QPoint, delta);
+    QFETCH(QPoint, moved);
+    QFETCH(QSize, grown);
+    Zentor w;
+    w.show();
+    QTest::qWait(10);
+    const QRect before = w.geometry();
+    const int mid = w.height() / 2;
+    QPoint at;
+    if (edge == "left")
+        at = QPoint(0, mid);
+    else if (edge == "right")
+        at = QPoint(w.width() - 1, mid);
+    else if (edge == "top")
+        at = QPoint(w.width() / 2, 0);
+    else if (edge == "bottom")
+        at = QPoint(w.width() / 2, w.height() - 1);
+    else
+        at = QPoint(w.width() - 1, w.height() - 1);
+
+    const QPoint global = w.mapToGlobal(at);
+    press(w, at);
+    dragBy(w, at, global, delta);
+    release(w, w.mapFromGlobal(global + delta));
+    QCOMPARE(w.pos(), before.topLeft() + moved);
+    QCOMPARE(w.size(), before.size() + grown);
+}
+
+void tst_ZentorFrame::systemResizeSnapsBackAndOffersARestart()
+{
+    Zentor w;
+    Exits exits;
+    exits.attach(w);
+    w.show();
+    QTest::qWait(3200); // the first 3000 ms belong to start-up
+    const QPoint at = w.pos();
+
+    // A resize the window did not make itself.
+    w.resize(design() + QSize(40, 30));
+    QCOMPARE(w.geometry(), QRect(at, design()));
+    QVERIFY(w.displayChangePending());
+
+    // Cancel: nothing happens, the question is cleared.
+    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 1, 4000);
+    QCOMPARE(m_box.last().text, QStringLiteral("监测到分辨率改变，是否重启软件以适应当前分辨率？"));
+    QCOMPARE(m_box.last().kind, int(MsgBoxKind::Tip));
+    QCOMPARE(m_box.last().mode, int(MsgBoxButtonMode::OkCancel));
+    QCOMPARE(m_box.last().ms, 0);
+    QVERIFY(!w.displayChangePending());
+    QVERIFY(exits.steps.isEmpty());
+
+    // OK: the program starts again with the same arguments and quits.
+    m_box.answer(true);
+    w.resize(design() + QSize(10, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 2, 4000);
+    QCOMPARE(exits.steps.size(), 2);
+    QCOMPARE(exits.steps.at(0), QStringLiteral("start %1 [%2]")
+                                    .arg(QCoreApplication::applicationFilePath(),
+                                         QCoreApplication::arguments().mid(1).join('|')));
+    QCOMPARE(exits.steps.at(1), QStringLiteral("exit 0, state stored"));
+
+    // Quitting happens once.
+    w.SLOT_CloseWindows(0);
+    QCOMPARE(exits.steps.size(), 2);
+}
+
+void tst_ZentorFrame::waysOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("close button") << "button" << QByteArray("7__MR__close");
+    QTest::newRow("window manager close") << "close" << QByteArray("7__MR__close");
+    QTest::newRow("software update") << "4" << QByteArray("7__MR__upgrade__Harlo");
+    QTest::newRow("firmware update") << "5" << QByteArray("7__MR__firewareupgrade__Harlo");
+    QTest::newRow("without launcher") << "none" << QByteArray();
+}
+
+void tst_ZentorFrame::waysOut()
+{
+    QFETCH(QString, way);
+    QFETCH(QByteArray, message);
+    FakeLauncher launcher("Harlo Launcher");
+    QVERIFY(launcher.listening());
+    if (!message.isEmpty())
+        LauncherArguments::fromArguments({"HarloControl", "Harlo Launcher", "x", "7", "sw", "fw"}).apply();
+
+    Zentor w;
+    Exits exits;
+    exits.attach(w);
+    w.show();
+    if (way == "button" || way == "none") {
+        w.on_btnMenu_Close_clicked();
+        QTest::qWait(200);
+        QVERIFY(exits.steps.isEmpty()); // still fading
+        QVERIFY(w.windowOpacity() < 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(exits.steps.size(), 1, 3000);
+    } else if (way == "close") {
+        w.close();
+    } else {
+        w.SLOT_CloseWindows(way.toInt());
+    }
+    QCOMPARE(exits.steps, QStringList{"exit 0, state stored"});
+    if (message.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(launcher.messages.isEmpty());
+    } else {
+        QTRY_COMPARE(launcher.messages, QList<QByteArray>{message});
+    }
+}
+
+QTEST_MAIN(tst_ZentorFrame)
+#include "tst_ZentorFrame.moc"
