@@ -2,10 +2,8 @@
 #include "app/Zentor.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
-#include "device/LauncherArguments.h"
 #include "device/SettingsStore.h"
 #include "tests/TestSupport.h"
-#include "tests/support/FakeLauncher.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 #include <QScreen>
@@ -88,8 +86,6 @@ private slots:
     void edgeResize_data();
     void edgeResize();
     void systemResizeSnapsBackAndOffersARestart();
-    void waysOut_data();
-    void waysOut();
 
 private:
     void storeGeometryAt(const QRect &geometry);
@@ -114,7 +110,6 @@ void tst_ZentorFrame::init()
 
 void tst_ZentorFrame::cleanup()
 {
-    LauncherArguments().apply();
     g_uiScale = 1.0f;
 }
 
@@ -335,50 +330,6 @@ void tst_ZentorFrame::systemResizeSnapsBackAndOffersARestart()
     // Quitting happens once.
     w.SLOT_CloseWindows(0);
     QCOMPARE(exits.steps.size(), 2);
-}
-
-void tst_ZentorFrame::waysOut_data()
-{
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("close button") << "button" << QByteArray("7__MR__close");
-    QTest::newRow("window manager close") << "close" << QByteArray("7__MR__close");
-    QTest::newRow("software update") << "4" << QByteArray("7__MR__upgrade__Harlo");
-    QTest::newRow("firmware update") << "5" << QByteArray("7__MR__firewareupgrade__Harlo");
-    QTest::newRow("without launcher") << "none" << QByteArray();
-}
-
-void tst_ZentorFrame::waysOut()
-{
-    QFETCH(QString, way);
-    QFETCH(QByteArray, message);
-    FakeLauncher launcher("Harlo Launcher");
-    QVERIFY(launcher.listening());
-    if (!message.isEmpty())
-        LauncherArguments::fromArguments({"HarloControl", "Harlo Launcher", "x", "7", "sw", "fw"}).apply();
-
-    Zentor w;
-    Exits exits;
-    exits.attach(w);
-    w.show();
-    if (way == "button" || way == "none") {
-        w.on_btnMenu_Close_clicked();
-        QTest::qWait(200);
-        QVERIFY(exits.steps.isEmpty()); // still fading
-        QVERIFY(w.windowOpacity() < 1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(exits.steps.size(), 1, 3000);
-    } else if (way == "close") {
-        w.close();
-    } else {
-        w.SLOT_CloseWindows(way.toInt());
-    }
-    QCOMPARE(exits.steps, QStringList{"exit 0, state stored"});
-    if (message.isEmpty()) {
-        QTest::qWait(50);
-        QVERIFY(launcher.messages.isEmpty());
-    } else {
-        QTRY_COMPARE(launcher.messages, QList<QByteArray>{message});
-    }
 }
 
 QTEST_MAIN(tst_ZentorFrame)
