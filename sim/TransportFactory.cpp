@@ -27,12 +27,12 @@ std::unique_ptr<HidTransport> simulatorFrom(const QString &options)
 
 } // namespace
 
-std::unique_ptr<HidTransport> createTransport(const QString &spec)
+std::unique_ptr<HidTransport> createTransport(const QString &setting)
 {
-    if (spec == kSimulator || spec.startsWith(kSimulator + QLatin1Char(':')))
-        return simulatorFrom(spec.mid(kSimulator.size() + 1));
-    if (!spec.isEmpty() && spec != QLatin1String("hidapi"))
-        qWarning() << "HARLO_DEVICE: unknown transport" << spec << "- using hidapi";
+    if (setting == kSimulator || setting.startsWith(kSimulator + QLatin1Char(':')))
+        return simulatorFrom(setting.mid(kSimulator.size() + 1));
+    if (!setting.isEmpty() && setting != QLatin1String("hidapi"))
+        qWarning() << "HARLO_DEVICE: unknown transport" << setting << "- using hidapi";
     return std::make_unique<HidapiTransport>();
 }
 

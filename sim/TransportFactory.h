@@ -16,4 +16,4 @@
 
 std::unique_ptr<HidTransport> createTransportFromEnvironment();
 // The same for a given value of HARLO_DEVICE.
-std::unique_ptr<HidTransport> createTransport(const QString &spec);
+std::unique_ptr<HidTransport> createTransport(const QString &setting);
