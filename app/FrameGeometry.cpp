@@ -112,7 +112,12 @@ QRect centredOn(const QRect &available, const QSize &size)
 
 QRect initialGeometry(const QRect &available, const QSize &design, float s)
 {
-    return centredOn(available, design).translated(0, -int(35 * s));
+    QRect r = centredOn(available, design).translated(0, -int(35 * s));
+    // The lift must not push the top bar above the screen: the scale leaves
+    // little room, e.g. 11 px above a 0.8-scaled window on 1920 x 1080.
+    if (r.top() < available.top() && design.height() <= available.height())
+        r.moveTop(available.top());
+    return r;
 }
 
 QRect settledGeometry(const QRect &restored, const QRect &available, const QSize &design)

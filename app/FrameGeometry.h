@@ -43,7 +43,8 @@ int restoreOffsetX(int minimumWidth, int pressGlobalX, int availableWidth);
 QPoint restoredDragPosition(const QPoint &pressGlobal, int restoreOffsetX);
 
 // Placement without a stored geometry: centred horizontally, 35 x s above
-// the vertical centre of the screen's available area.
+// the vertical centre of the screen's available area, but never with its top
+// above the area when the window fits.
 QRect initialGeometry(const QRect &available, const QSize &design, float s);
 // After a restore: the design size at the restored top-left when the
 // restored rectangle lies wholly inside the available area, otherwise the

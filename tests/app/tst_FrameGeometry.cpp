@@ -23,6 +23,8 @@ private slots:
     void edgeResize();
     void dragRestoresMaximisedUnderThePointer_data();
     void dragRestoresMaximisedUnderThePointer();
+    void initialPlacement_data();
+    void initialPlacement();
     void placement_data();
     void placement();
     void displayChange_data();
@@ -166,6 +168,27 @@ void tst_FrameGeometry::dragRestoresMaximisedUnderThePointer()
     QFETCH(QPoint, position);
     QCOMPARE(restoreOffsetX(2258, press.x(), availableWidth), offset);
     QCOMPARE(restoredDragPosition(press, offset), position);
+}
+
+void tst_FrameGeometry::initialPlacement_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QRect>("result");
+    QTest::newRow("room to lift") << QRect(0, 0, 2560, 1400) << 1.0f << QRect(151, 4, 2258, 1322);
+    // 1057 px high in 1080: centred at 11, the 28 px lift would cut the top bar.
+    QTest::newRow("lift stops at the top") << QRect(0, 0, 1920, 1080) << 0.8f << QRect(57, 0, 1806, 1057);
+    QTest::newRow("second screen, below a panel") << QRect(1920, 30, 1920, 1050) << 0.75f
+                                                  << QRect(2033, 33, 1693, 991);
+}
+
+void tst_FrameGeometry::initialPlacement()
+{
+    QFETCH(QRect, available);
+    QFETCH(float, scale);
+    QFETCH(QRect, result);
+    const QSize design(int(2258 * scale), int(1322 * scale));
+    QCOMPARE(initialGeometry(available, design, scale), result);
 }
 
 void tst_FrameGeometry::placement_data()
