@@ -77,11 +77,6 @@ Qt::Edges qtEdges(int edge)
         return Qt::Edges();
     }
 }
-QSettings shellSettings(const QString &area)
-{
-    return QSettings(g_settingsOrganisation, area);
-}
-
 void setPageButton(myPushButton *button, const QString &normal, const QString &hover, const QString &selected,
                    const QColor &normalText)
 {
@@ -189,14 +184,13 @@ void Zentor::initWindow()
 
 void Zentor::loadStoredSettings()
 {
-    QSettings file = shellSettings(QStringLiteral("PC_File"));
-    g_firmwareFilePath = file.value(QStringLiteral("Hex_Name")).toString();
-    g_firmwareFolder = file.value(QStringLiteral("Hex_Path")).toString();
+    const SettingsStore file(g_keyPcFile);
+    g_firmwareFilePath = file.readText(g_keyHexName);
+    g_firmwareFolder = file.readText(g_keyHexPath);
     if (g_firmwareFolder.isEmpty())
         g_firmwareFolder = QDir::currentPath();
 
-    QSettings link = shellSettings(QStringLiteral("SetLink"));
-    const QString stored = link.value(QStringLiteral("SetOutputLink")).toString();
+    const QString stored = SettingsStore(g_keySetLink).readText(g_keySetOutputLink);
     if (!stored.isEmpty())
         g_defaultOutputLinkText = stored;
     for (const QChar c : qAsConst(g_defaultOutputLinkText)) {
@@ -299,7 +293,7 @@ void Zentor::scaleChildGeometry()
     m_ui->widget_topnav->setFixedHeight(int(42 * s));
     m_ui->QLabel_CurEffName->setFixedHeight(int(20 * s));
     m_ui->horizontalLayout_3->setContentsMargins(9, 3, 9, 3);
-    const QSize design(int(kDesignWidth * s), int(kDesignHeight * s));
+    const QSize design = designSize();
     setMinimumSize(design);
     resize(design);
 }

@@ -82,19 +82,6 @@ QString SettingsStore::presetPath()
     return SettingsStore(g_keyPcFile).readText(QStringLiteral("Preset_Path"), QStringLiteral("/"));
 }
 
-QString SettingsStore::outputLinkText()
-{
-    const QString fallback = QStringLiteral("124");
-    const QString t = SettingsStore(g_keySetLink).readText(g_keySetOutputLink);
-    if (t.isEmpty())
-        return fallback;
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('5'))
-            return fallback;
-    }
-    return t;
-}
-
 int SettingsStore::resolveLanguageCode(int storedCode, QLocale::Language systemLanguage)
 {
     if (storedCode != 0)

@@ -46,7 +46,6 @@ public:
     static int themeIndex();            // 0 or 1
     // Defaults of the other areas.
     static QString presetPath();        // "/"
-    static QString outputLinkText();    // digits 0..5, "124" when absent or malformed
 
     // The stored code 0 means: follow the system language.
     static int resolveLanguageCode(int storedCode, QLocale::Language systemLanguage);

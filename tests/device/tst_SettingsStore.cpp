@@ -53,7 +53,6 @@ void tst_SettingsStore::readers_data()
     const Reader lang = [] { return QVariant(SettingsStore::languageCode()); };
     const Reader theme = [] { return QVariant(SettingsStore::themeIndex()); };
     const Reader preset = [] { return QVariant(SettingsStore::presetPath()); };
-    const Reader link = [] { return QVariant(SettingsStore::outputLinkText()); };
     const QString setting = g_keySetting;
     const QString screenKey = QStringLiteral("lastScreenIndex");
 
@@ -87,12 +86,6 @@ void tst_SettingsStore::readers_data()
     QTest::newRow("preset list") << g_keyPcFile << "Preset_Path" << "a, b" << preset
                                  << QVariant("/");
 
-    QTest::newRow("link absent") << g_keySetLink << g_keySetOutputLink << QString() << link << QVariant("124");
-    QTest::newRow("link empty") << g_keySetLink << g_keySetOutputLink << "" << link << QVariant("124");
-    QTest::newRow("link kept") << g_keySetLink << g_keySetOutputLink << "0135" << link
-                               << QVariant("0135");
-    QTest::newRow("link digit 6") << g_keySetLink << g_keySetOutputLink << "126" << link
-                                  << QVariant("124");
 }
 
 void tst_SettingsStore::readers()
