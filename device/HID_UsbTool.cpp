@@ -18,18 +18,6 @@ HidTransport *g_writeHandle = nullptr;
 quint8 g_usbConnected = 0;
 quint8 g_linkActive = 0;
 
-namespace {
-
-const QString &kPathKey = g_keyPath;
-const QString &kNameKey = g_keyName;
-
-QSettings usbSettings()
-{
-    return QSettings(g_settingsOrganisation, g_keyUsb);
-}
-
-} // namespace
-
 HID_UsbTool::HID_UsbTool(QObject *parent) : QObject(parent) {}
 
 bool HID_UsbTool::findDevices()
@@ -49,12 +37,13 @@ bool HID_UsbTool::findDevices()
 
 bool HID_UsbTool::isPathFree(const QString &path)
 {
-    QSettings settings = usbSettings();
+    SettingsStore store(g_keyUsb);
+    QSettings &settings = store.settings();
     if (settings.status() != QSettings::NoError) {
-        settings.setValue(kPathKey, path);
+        settings.setValue(g_keyPath, path);
         return true;
     }
-    return settings.value(kPathKey).toString() != path;
+    return settings.value(g_keyPath).toString() != path;
 }
 
 bool HID_UsbTool::selectDevice()
@@ -136,23 +125,26 @@ void HID_UsbTool::closeHandle()
 
 void HID_UsbTool::forgetDevicePath()
 {
-    QSettings settings = usbSettings();
-    if (!settings.value(kPathKey).toString().isEmpty())
-        settings.remove(kPathKey);
+    SettingsStore store(g_keyUsb);
+    QSettings &settings = store.settings();
+    if (!settings.value(g_keyPath).toString().isEmpty())
+        settings.remove(g_keyPath);
 }
 
 void HID_UsbTool::rememberDevicePath()
 {
-    QSettings settings = usbSettings();
+    SettingsStore store(g_keyUsb);
+    QSettings &settings = store.settings();
     if (settings.status() == QSettings::NoError)
-        settings.setValue(kPathKey, g_devicePath);
+        settings.setValue(g_keyPath, g_devicePath);
 }
 
 void HID_UsbTool::resetUsbSettings()
 {
-    QSettings settings = usbSettings();
+    SettingsStore store(g_keyUsb);
+    QSettings &settings = store.settings();
     settings.clear();
-    settings.setValue(kNameKey, g_productName);
+    settings.setValue(g_keyName, g_productName);
 }
 
 void HID_UsbTool::registerDeviceNotification()
