@@ -9,6 +9,7 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "dialogs/FileDialogs.h"
 #include "dialogs/QMsgBox.h"
 #include "sim/TransportFactory.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     // Every dispatched event holds the link data lock; sleeping gives it up.
     releaseLinkDataLockWhileIdle();
     QMsgBox::installAsMessageHook();
+    installQFileDialogHook();
 
     initParameterImage();
     // The amplifier through hidapi, or the simulator when HARLO_DEVICE asks for it.

@@ -1,0 +1,35 @@
+#pragma once
+// Test stand-in for the file dialogs: records every request and answers with
+// the scripted paths (empty = cancelled). Installed for its lifetime.
+//
+//   FileDialogRecorder files;
+//   files.answer("/tmp/x/a.qxsh");
+//   ... code under test ...
+//   QCOMPARE(files.requests.last().defaultSuffix, QString("qxsh"));
+
+#include "dialogs/FileDialogs.h"
+
+#include <QList>
+#include <QString>
+
+class FileDialogRecorder {
+public:
+    QList<FileDialogRequest> requests;
+
+    FileDialogRecorder()
+    {
+        setFileDialogHook([this](const FileDialogRequest &r) {
+            requests.append(r);
+            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+        });
+    }
+    ~FileDialogRecorder() { setFileDialogHook(nullptr); }
+    FileDialogRecorder(const FileDialogRecorder &) = delete;
+    FileDialogRecorder &operator=(const FileDialogRecorder &) = delete;
+
+    void answer(const QString &path) { m_answers.append(path); }
+    int pendingAnswers() const { return m_answers.size(); }
+
+private:
+    QList<QString> m_answers;
+};
