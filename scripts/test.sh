@@ -37,7 +37,7 @@ stage_tests() {
 # Tests that need a real X server, under a private Xvfb.
 stage_x11_tests() {
   say "Tests (Xvfb)"
-  if ! xvfb-run -a -s "-screen 0 1920x1080x24" \
+  if ! xvfb-run -a -s "-screen 0 2560x1440x24" \
       env -u QT_QPA_PLATFORM ctest --test-dir build -L x11 --output-on-failure --no-tests=error; then
     FAILED+=(x11-tests)
   fi
