@@ -1,0 +1,7 @@
+#include "dialogs/AboutDlg.h"
+
+AboutDlg::AboutDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("关于"));
+}

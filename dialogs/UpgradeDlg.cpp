@@ -1,0 +1,6 @@
+#include "dialogs/UpgradeDlg.h"
+
+UpgradeDlg::UpgradeDlg(QWidget *parent)
+    : QDialog(parent)
+{
+}
