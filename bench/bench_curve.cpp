@@ -1,5 +1,4 @@
-// The EQ graph at its size on page 0 of a 2560x1440 window (scale 1.0 at
-// 96 dpi): a drag step from the synthesised mouse event to the finished
+// The EQ graph at its size on page 0 of a 2560x1440 window at 96 dpi: a drag step from the synthesised mouse event to the finished
 // paint with 0, 5 and all 23 other outputs shown, a hover step, a full
 // repaint, and the parts of one repaint (maths, spline, stroking) for the
 // shares. Run by hand on a Release build:
@@ -21,14 +20,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
 // The curve's geometry on page 0 at 2560x1440 (printed by the screen check).
-constexpr int kCurveWidth = 1978;
-constexpr int kCurveHeight = 330;
+constexpr int kCurveWidth = 2081;
+constexpr int kCurveHeight = 343;
 
 void fillImage()
 {
@@ -140,7 +140,8 @@ BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(23)->Apply(p95);
 
 QRect plotRect()
 {
-    return QRect(QPoint(55, 16), QPoint(kCurveWidth - 20, kCurveHeight - 35));
+    const double s = g_uiScale;
+    return QRect(QPoint(int(55 * s), int(16 * s)), QPoint(int(kCurveWidth - 20 * s), int(kCurveHeight - 35 * s)));
 }
 
 void BM_PartMaths(benchmark::State &state)
@@ -205,7 +206,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    g_uiScale = 1.0f;
+    // The scale start-up picks for that screen.
+    g_uiScale = computeUiScale(96.0, 2560, 1440);
+    std::printf("scale %.2f, curve %dx%d\n", double(g_uiScale), kCurveWidth, kCurveHeight);
     applyTheme(0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
