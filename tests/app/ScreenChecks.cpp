@@ -191,7 +191,7 @@ void ScreenChecks::outputCurve()
     QTRY_VERIFY_WITH_TIMEOUT(curve->isVisible(), 2000);
     // Hover band 5 so the animated handle and its text show.
     const QRectF square = curve->mainFilter()->itemSquare(4);
-    QTest::mouseMove(curve->windowHandle(), curve->mapTo(curve->window(), square.center().toPoint()));
+    QTest::mouseMove(curve->window()->windowHandle(), curve->mapTo(curve->window(), square.center().toPoint()));
     settle();
     const QImage shot = capture(QStringLiteral("curve_output_page.png"));
     const QRect area = screenRect(curve);

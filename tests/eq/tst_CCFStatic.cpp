@@ -99,6 +99,8 @@ private slots:
     void crossoverDrag();
     void bridgedPartnerEndsEqual();
     void lockedDeviceIgnoresTheMouse();
+    void linkedShelfHasNoLimit();
+    void crossoverWinsOverlappingSquares();
 
     void pressOnEmptyAreaDoesNothing();
     void newItemPushesOnceAndLeavePushes();
@@ -411,6 +413,32 @@ void tst_CCFStatic::lockedDeviceIgnoresTheMouse()
     release(QPoint(kPlotLeft + 616, kPlotTop));
     QCOMPARE(recordOf(0), before);
     QVERIFY(g_outputHistory[0].snapshots.isEmpty());
+}
+
+void tst_CCFStatic::linkedShelfHasNoLimit()
+{
+    // Kept as the drag rules say: the shelf limit holds for the shown output only.
+    g_linkKindEnabled[0] = 1;
+    g_outputLinkGroup[0] = g_outputLinkGroup[1] = 4;
+    setOutBand(1, 0, 32, 600, 1);
+    dragItem(0, QPoint(739, 175)); // about 5 kHz
+    QVERIFY(outBand(0, 0).frequency > 5000);
+    QCOMPARE(outBand(1, 0).frequency, outBand(0, 0).frequency);
+}
+
+void tst_CCFStatic::crossoverWinsOverlappingSquares()
+{
+    // Band 5 at 1 kHz, -6 dB: its square 566..590 x 267..291 overlaps the
+    // high-pass corner at 1 kHz (561..586 x 279..304).
+    setOutBand(0, 5, 1000, 540);
+    g_workImage.outputs[0].crossover.highPassFrequency = 1000;
+    m_curve->refreshCurve(-1);
+    const QPoint both(575, 285);
+    QVERIFY(m_curve->mainFilter()->itemSquare(5).contains(both));
+    QVERIFY(m_curve->mainFilter()->itemSquare(31).contains(both));
+    hover(both);
+    QCOMPARE(m_curve->hoveredItem(), 31);
+    QCOMPARE(m_curve->selectedItem(), 31);
 }
 
 // --- Undo snapshots ----------------------------------------------------------
