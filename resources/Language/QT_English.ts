@@ -345,4 +345,11 @@
         <translation>NULL</translation>
     </message>
 </context>
+<context>
+    <name>EQFilter</name>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
 </TS>
