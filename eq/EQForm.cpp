@@ -8,6 +8,7 @@
 #include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
 #include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 
 #include <QHBoxLayout>
@@ -200,6 +201,8 @@ void EQForm::buildStripRow()
         });
     }
     m_stripScroll->setWidget(contents);
+    // The strips' controls sit at fixed places: the row gets the designed height.
+    m_stripScroll->setMinimumHeight(int(403 * g_uiScale));
     page->addWidget(m_stripScroll);
 
     m_curveRow = new Channel_LineDlg(this);
