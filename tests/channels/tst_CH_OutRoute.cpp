@@ -412,6 +412,24 @@ private slots:
         QVERIFY(QColor(other.pixel(strip(1)->width() / 2, y)).name() != QStringLiteral("#ffbe00"));
     }
 
+    void refreshAllPagesEndsTheSolo()
+    {
+        delete m_page;
+        m_page = nullptr;
+        MsgBoxRecorder box;
+        Zentor window;
+        rec(3).on = 0;
+        const int on0 = rec(0).on;
+        QTest::mouseClick(part<myPushButton>(g_outputEqPage->m_outputStrips[1], "QBtn_Solo"), Qt::LeftButton);
+        QCOMPARE(int(rec(0).on), 0);
+        window.refreshAllPages(true);
+        QCOMPARE(int(rec(0).on), on0);
+        QCOMPARE(int(rec(3).on), 0);
+        QCOMPARE(g_outputSolo[1], 0);
+        QVERIFY(!part<myPushButton>(g_outputEqPage->m_outputStrips[1], "QBtn_Solo")->isSelected());
+        QVERIFY(!part<myPushButton>(g_outputEqPage->m_outputStrips[0], "QCH_B_Mute")->isSelected());
+    }
+
     // --- End to end -------------------------------------------------------------
 
     void endToEnd()
