@@ -19,6 +19,9 @@ Channel_InLineDlg::Channel_InLineDlg(QWidget *parent)
     , m_ui(new Ui::Channel_InLineDlg)
 {
     m_ui->setupUi(this);
+    // The page's background shows through the row.
+    m_ui->scrollArea->viewport()->setAutoFillBackground(false);
+    m_ui->scrollAreaWidgetContents->setAutoFillBackground(false);
     const float s = g_uiScale;
     QWidget *contents = m_ui->scrollAreaWidgetContents;
     contents->setMaximumHeight(int(40 * s));

@@ -15,6 +15,9 @@ Channel_LineDlg::Channel_LineDlg(QWidget *parent)
     , m_ui(new Ui::Channel_LineDlg)
 {
     m_ui->setupUi(this);
+    // The page's background shows through the row.
+    m_ui->scrollArea->viewport()->setAutoFillBackground(false);
+    m_ui->scrollAreaWidgetContents->setAutoFillBackground(false);
     const float s = g_uiScale;
     QWidget *contents = m_ui->scrollAreaWidgetContents;
     contents->setMaximumHeight(int(35 * s));

@@ -201,6 +201,8 @@ void EQForm::buildStripRow()
         });
     }
     m_stripScroll->setWidget(contents);
+    m_stripScroll->viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
     // The strips' controls sit at fixed places: the row gets the designed height.
     m_stripScroll->setMinimumHeight(int(403 * g_uiScale));
     page->addWidget(m_stripScroll);

@@ -10,18 +10,26 @@
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/CH_OutRoute.h"
+#include "channels/Channel_LineDlg.h"
+#include "widgets/LineButton.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "eq/EQForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -59,6 +67,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void connectedWindow();
+    void outputStrips();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -88,6 +97,11 @@ void ScreenChecks::initTestCase()
     auto amp = std::make_unique<SimulatedAmplifier>();
     m_sim = amp.get();
     // Pages seed the simulator here with what their capture should show.
+    // Output strips: output 1 clips a little, output 2 hard.
+    QByteArray lamps(12, '\0');
+    lamps[0] = char(0x06);
+    lamps[2] = char(0x04);
+    m_sim->setLampBytes(1, lamps);
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -162,6 +176,37 @@ void ScreenChecks::connectedWindow()
     requireStructure(shot, m_window->findChild<QWidget *>("QBtn_LinkUSB"), "the link button");
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
+}
+
+void ScreenChecks::outputStrips()
+{
+    clickTab("QBtn_eq_gui");
+    QVERIFY(g_outputEqPage);
+    CH_OutRoute *third = g_outputEqPage->m_outputStrips[3];
+    QTest::mouseClick(third->findChild<myPushButton *>("QButton_CH"), Qt::LeftButton);
+    QTest::mouseClick(g_outputEqPage->m_outputStrips[2]->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTest::mouseClick(g_outputEqPage->curveRow()->button(1), Qt::LeftButton);
+    settle(1500); // a few status polls light the clip lamps
+
+    const QImage shot = capture(QStringLiteral("output_strips.png"));
+    requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
+    requireStructure(shot, g_outputEqPage->m_outputStrips[0], "the first strip");
+    requireStructure(shot, third, "the current strip");
+    requireStructure(shot, g_outputEqPage->curveRow(), "the curve-visibility row");
+
+    // The type menu, open on the current strip.
+    auto *picker = third->findChild<CH_Map_Button *>("QB_CH_TypeName");
+    double menuSpread = -1;
+    QTimer::singleShot(800, this, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            const QImage menuShot = capture(QStringLiteral("output_strips_menu.png"));
+            menuSpread = spread(menuShot, screenRect(popup));
+            popup->close();
+        }
+    });
+    QTest::mouseClick(picker, Qt::LeftButton);
+    std::printf("the type menu spread: %.4f\n", menuSpread);
+    QVERIFY2(menuSpread > 0.02, "the type menu did not open or is blank");
 }
 
 int main(int argc, char **argv)
