@@ -5,8 +5,11 @@
 #include <QWidget>
 
 class CCFStatic;
+class CH_OutRoute;
+class Channel_LineDlg;
 class MainGain_Dlg;
 class NumSpin;
+class QScrollArea;
 class QWheelEvent;
 
 class EQForm : public QWidget
@@ -35,6 +38,12 @@ public:
     void updateClipLamps();
     MainGain_Dlg *volumePanel() const;
 
+    // --- Output strips and curve-visibility row -------------------------------
+    // Strip k is bound to output k for the life of the page.
+    CH_OutRoute *m_outputStrips[24] = {};
+    QScrollArea *stripScrollArea() const { return m_stripScroll; }
+    Channel_LineDlg *curveRow() const { return m_curveRow; }
+
     // --- Response curve ("QOutputEQ_Map") until the page's form takes it ---
     CCFStatic *curve() const { return m_curve; }
 
@@ -46,7 +55,13 @@ private:
     CCFStatic *m_curve = nullptr;
     // --- end of response curve ---
 
+private:
+    void buildStripRow();
+
     MainGain_Dlg *m_volumePanel = nullptr;
+    QScrollArea *m_stripScroll = nullptr;
+    Channel_LineDlg *m_curveRow = nullptr;
+    int m_dragStartValue = 0;
 };
 
 extern EQForm *g_outputEqPage;
