@@ -24,6 +24,8 @@ void MCUPreset_Load_Save_Dlg::buildButtons()
     // delete need the clicks.
     setWindowFlags(Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildSlotButtons(this, QColor("#a8adad"));
+    for (myPushButton *b : m_buttons)
+        connect(b, &QPushButton::clicked, this, &MCUPreset_Load_Save_Dlg::OnClickPresetBtn);
 }
 
 void MCUPreset_Load_Save_Dlg::setOperation(int operation)

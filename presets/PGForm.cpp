@@ -1,6 +1,8 @@
 #include "presets/PGForm.h"
 #include "ui_PGForm.h"
 
+#include "widgets/myPushButton.h"
+
 PGForm::PGForm(QWidget *parent)
     : QWidget(parent)
     , m_ui(new Ui::PGForm)
@@ -18,6 +20,8 @@ void PGForm::buildButtons()
 {
     m_ui->QWidget_Title_Label->setStyleSheet(QStringLiteral("padding-top:2px;"));
     buildSlotButtons(this, QColor("#787878"));
+    for (myPushButton *b : m_buttons)
+        connect(b, &QPushButton::clicked, this, &PGForm::OnClickPresetBtn);
 }
 
 void PGForm::retranslate()

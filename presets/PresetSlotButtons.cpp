@@ -49,7 +49,6 @@ void PresetSlotButtons::buildSlotButtons(QWidget *row, const QColor &normalTextC
             b->setFixedSize(b->size());
         b->setTextColors(normalTextColour, QColor("#fff"), QColor("#fff"), QColor());
         b->setFontPixelSize(14);
-        QObject::connect(b, &QPushButton::clicked, b, [this, b] { onSlotButtonClicked(b); });
     }
     refreshSlotButtons();
 }

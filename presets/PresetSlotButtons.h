@@ -40,8 +40,8 @@ protected:
     // The row shows numbered captions while unlinked; the dialog never does.
     virtual bool captionsFollowLink() const = 0;
 
-    // Collects the myPushButton children of row in creation order, skins them
-    // and connects their clicks to onSlotButtonClicked.
+    // Collects the myPushButton children of row in creation order and skins
+    // them; the concrete class connects their clicks to its OnClickPresetBtn.
     void buildSlotButtons(QWidget *row, const QColor &normalTextColour);
     void onSlotButtonClicked(QObject *sender);
     // The button of the current group (byte 40 of unit 1's system block).
