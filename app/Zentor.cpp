@@ -20,6 +20,7 @@
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "device/UndoHistory.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
 #include "dialogs/LoadDisplayDlg.h"
@@ -1433,6 +1434,7 @@ void Zentor::SLOT_ReDataOver(int unit)
     if (unit == 2)
         g_cascadePresent = true;
     refreshCascadeDisplay();
+    clearEditHistoriesForNewImage();
     m_outputEqPage->unlinkAllChannels(true);
     m_outputEqPage->setLinkMode(false);
     refreshAllPages(false);

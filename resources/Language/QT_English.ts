@@ -661,4 +661,171 @@
         <translation>Hi.level</translation>
     </message>
 </context>
+<context>
+    <name>PresetFileBtn</name>
+    <message>
+        <source>加载电脑上场景文件</source>
+        <translation>Load PC Preset</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景文件</source>
+        <translation>Save as PC Preset</translation>
+    </message>
+    <message>
+        <source>加载整机场景</source>
+        <translation>Load All Presets</translation>
+    </message>
+    <message>
+        <source>保存整机场景</source>
+        <translation>Save All Presets</translation>
+    </message>
+    <message>
+        <source>保存场景成功</source>
+        <translation>Save as PC Preset Success</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景保存错误</source>
+        <translation>Save as PC Preset error</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>保存整机场景成功</source>
+        <translation>Save All Presets Success</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误</source>
+        <translation>Save All Presets Error</translation>
+    </message>
+    <message>
+        <source>加载 机器预置场景</source>
+        <translation>Load Machine Preset</translation>
+    </message>
+    <message>
+        <source>另存为 机器预置场景</source>
+        <translation>Save as Machine Preset</translation>
+    </message>
+    <message>
+        <source>删除 机器预置场景</source>
+        <translation>Delete Machine Preset</translation>
+    </message>
+</context>
+<context>
+    <name>PGForm</name>
+    <message>
+        <source>预置音效</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>未连接设备！</source>
+        <translation>No device connected!</translation>
+    </message>
+    <message>
+        <source>请选择操作方式</source>
+        <translation>Please select an operation method</translation>
+    </message>
+    <message>
+        <source>是否删除第</source>
+        <translation>Are you sure you wan't to delete Preset </translation>
+    </message>
+    <message>
+        <source>组预置场景？</source>
+        <translation> ?</translation>
+    </message>
+    <message>
+        <source>未找到设备！</source>
+        <translation>Device not found!</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDlg</name>
+    <message>
+        <source>请输入场景名</source>
+        <translation>Please enter the preset name</translation>
+    </message>
+    <message>
+        <source>序号:</source>
+        <translation>No.:</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name cannot be empty! </translation>
+    </message>
+    <message>
+        <source>字符长度错误！</source>
+        <translation>Character Length Error!</translation>
+    </message>
+</context>
+<context>
+    <name>MCUPreset_Load_Save_Dlg</name>
+    <message>
+        <source>预置音效</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>Preset </translation>
+    </message>
+    <message>
+        <source>未连接设备！</source>
+        <translation>No device connected!</translation>
+    </message>
+    <message>
+        <source>请选择操作方式</source>
+        <translation>Please select an operation method</translation>
+    </message>
+    <message>
+        <source>是否删除第</source>
+        <translation>Are you sure you wan't to delete Preset </translation>
+    </message>
+    <message>
+        <source>组预置场景？</source>
+        <translation>preset scene?</translation>
+    </message>
+    <message>
+        <source>未找到设备！</source>
+        <translation>No devices found!</translation>
+    </message>
+    <message>
+        <source>加载机器预置场景</source>
+        <translation>Load Machine Preset</translation>
+    </message>
+    <message>
+        <source>另存为机器预置场景</source>
+        <translation>Save As Machine Preset</translation>
+    </message>
+    <message>
+        <source>删除机器预置场景</source>
+        <translation>Delete Machine Preset</translation>
+    </message>
+</context>
+<context>
+    <name>MCUPresetDlg</name>
+    <message>
+        <source>预置</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>调用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
 </TS>

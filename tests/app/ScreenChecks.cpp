@@ -26,10 +26,14 @@
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "presets/PGForm.h"
+#include "presets/PresetFileBtn.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -72,6 +76,7 @@ private slots:
     void connectedWindow();
     void outputCurve();
     void outputStrips();
+    void presetSlots();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -125,6 +130,13 @@ void ScreenChecks::initTestCase()
     lamps[0] = char(0x06);
     lamps[2] = char(0x04);
     m_sim->setLampBytes(1, lamps);
+    // Preset slots: four named slots of unit 1, group 3 current.
+    m_sim->setPresetName(1, 1, "Rock");
+    m_sim->setPresetName(1, 2, "Jazz");
+    m_sim->setPresetName(1, 3, "Club Mix");
+    m_sim->setPresetName(1, 5, QByteArray("\xc8\xcb\xc9\xf9"));   // "人声" in GBK
+    m_sim->setSystemByte(1, SystemByte::CurrentPreset, 3);
+    // End of the preset slots.
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -268,6 +280,69 @@ void ScreenChecks::outputStrips()
     QTest::mouseClick(picker, Qt::LeftButton);
     std::printf("the type menu spread: %.4f\n", menuSpread);
     QVERIFY2(menuSpread > 0.02, "the type menu did not open or is blank");
+}
+
+// The slot row with the simulator's names and the current group selected,
+// the open file menu, and the naming dialog reached by a slot's Save.
+void ScreenChecks::presetSlots()
+{
+    auto *row = m_window->findChild<PGForm *>("widget_PG");
+    QVERIFY(row);
+    const QStringList names{"Rock", "Jazz", "Club Mix", "预置4", "人声", "预置6"};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(row->slotButtons().at(i)->captionText(), names.at(i));
+    QVERIFY(row->slotButtons().at(2)->isSelected());
+    const QImage shot = capture(QStringLiteral("preset_slot_row.png"));
+    const QRect topBar = screenRect(m_window->findChild<QWidget *>("widget_topnav"));
+    shot.copy(topBar).save(QStringLiteral("preset_slot_row_topbar.png"));
+    requireStructure(shot, row, "the preset slot row");
+    for (myPushButton *b : row->slotButtons())
+        requireStructure(shot, b, qPrintable(b->objectName()));
+
+    // The file menu, captured while it is open.
+    auto *fileButton = m_window->findChild<PresetFileBtn *>("QB_File_Menu");
+    QVERIFY(fileButton);
+    double menuSpread = -1;
+    bool menuShown = false;
+    QTimer::singleShot(700, this, [&] {
+        QMenu *menu = fileButton->menu();
+        menuShown = menu->isVisible();
+        const QImage open = capture(QStringLiteral("preset_file_menu.png"));
+        menuSpread = spread(open, QRect(menu->pos() - m_window->windowHandle()->screen()->geometry().topLeft(),
+                                        menu->size()));
+        menu->close();
+    });
+    QTest::mouseClick(fileButton, Qt::LeftButton, Qt::NoModifier, fileButton->rect().center());
+    QTRY_VERIFY(menuSpread >= 0);
+    QVERIFY2(menuShown, "the file menu did not open");
+    std::printf("the file menu spread: %.4f\n", menuSpread);
+    QVERIFY2(menuSpread > 0.02, "the file menu is blank");
+
+    // A slot's Save opens the naming dialog; it is captured, then cancelled.
+    double dialogSpread = -1;
+    QString dialogName;
+    QTimer::singleShot(900, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialogName = dialog->metaObject()->className();
+        const QImage open = capture(QStringLiteral("preset_save_dialog.png"));
+        const QRect area(dialog->mapToGlobal(QPoint(0, 0)) - m_window->windowHandle()->screen()->geometry().topLeft(),
+                         dialog->size());
+        dialogSpread = spread(open, area);
+        open.copy(area).save(QStringLiteral("preset_save_dialog_crop.png"));
+        if (auto *skip = dialog->findChild<QPushButton *>("QB_skip"))
+            skip->click();
+    });
+    m_box.answerChoice(1);
+    QTest::mouseClick(row->slotButtons().at(1), Qt::LeftButton, Qt::NoModifier,
+                      row->slotButtons().at(1)->rect().center());
+    QTRY_VERIFY(dialogSpread >= 0);
+    QCOMPARE(dialogName, QStringLiteral("SaveDlg"));
+    std::printf("the naming dialog spread: %.4f\n", dialogSpread);
+    QVERIFY2(dialogSpread > 0.02, "the naming dialog is blank");
+    // Cancelled: the current group stays selected.
+    QVERIFY(row->slotButtons().at(2)->isSelected());
 }
 
 int main(int argc, char **argv)
