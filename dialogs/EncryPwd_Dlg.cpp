@@ -117,7 +117,9 @@ void EncryPwd_Dlg::clearChannelData()
     }
     g_shadowImage = g_workImage;
     clearOutputHistory();
-    // Every output its own link group; the page then drops its link display.
+    // Every output its own link group; a solo's kept mutes belong to the old
+    // data and must not come back over the defaults.
+    dropSoloMutes();
     resetLinkGroups(true);
     if (g_outputEqPage)
         g_outputEqPage->unlinkAllChannels(true);

@@ -16,6 +16,7 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "sim/SimulatedAmplifier.h"
+#include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/myPushButton.h"
@@ -87,6 +88,9 @@ void ScreenChecks::initTestCase()
     }
     auto amp = std::make_unique<SimulatedAmplifier>();
     m_sim = amp.get();
+    // The demo's tuned system, so the captures show more than flat defaults.
+    QString why;
+    QVERIFY2(SimulatorState::load(*m_sim, QStringLiteral(HARLO_DEMO_STATE), &why), qPrintable(why));
     // Pages seed the simulator here with what their capture should show.
     HidTransport::install(std::move(amp));
 
@@ -103,6 +107,8 @@ void ScreenChecks::initTestCase()
     auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
     QVERIFY(name);
     QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), kLinkWaitMs);
+    // The demo chains a second unit, whose read brings the veil back once more.
+    QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
     // The loading veil fades out.
     settle(1500);
 }
