@@ -11,6 +11,7 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "dialogs/AdvDlg.h"
 #include "dialogs/OptionsMenuBtn.h"
 #include "dialogs/UpgradeDlg.h"
 #include "tests/TestSupport.h"
@@ -37,6 +38,8 @@ private slots:
     void languageSwitchStoresTheCode();
     void factoryResetQuestion_data();
     void factoryResetQuestion();
+    void entriesOpenTheirDialogs_data();
+    void entriesOpenTheirDialogs();
     void reserveSlots();
     void upgradeDialogOpensAndCloses();
 
@@ -263,6 +266,32 @@ void tst_OptionsMenuBtn::factoryResetQuestion()
     g_requestRestart = 0;
 }
 
+void tst_OptionsMenuBtn::entriesOpenTheirDialogs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("link settings") << "联调设置" << "SetLinkDlg";
+    QTest::newRow("source-linked presets") << "音源联动音效" << "SourcePresetDialog";
+    QTest::newRow("about") << "关于" << "AboutDlg";
+}
+
+void tst_OptionsMenuBtn::entriesOpenTheirDialogs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, dialog);
+    // Each runs modally; the check closes it from inside its loop.
+    QString opened;
+    QTimer::singleShot(0, this, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    entry(text)->trigger();
+    QCOMPARE(opened, dialog);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
 void tst_OptionsMenuBtn::reserveSlots()
 {
     QSignalSpy limit(m_button, &OptionsMenuBtn::openLimT);
@@ -286,20 +315,16 @@ void tst_OptionsMenuBtn::reserveSlots()
     QCOMPARE(m_box.last().text, QStringLiteral("DSP高音保护设置\n保护选择"));
     QCOMPARE(m_box.last().mode, 8);
 
-    // The source-preset entry: the main window runs the dialog modally.
-    QString opened;
-    QTimer::singleShot(0, this, [&opened] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = QString::fromLatin1(modal->metaObject()->className());
-            modal->close();
-        }
-    });
-    entry(QStringLiteral("音源联动音效"))->trigger();
-    QCOMPARE(opened, QStringLiteral("SourcePresetDialog"));
 }
 
 void tst_OptionsMenuBtn::upgradeDialogOpensAndCloses()
 {
+    // The advanced entry shows the main window's one dialog, not modally.
+    entry(QStringLiteral("高级"))->trigger();
+    QVERIFY(m_window->advancedDialog()->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    m_window->advancedDialog()->hide();
+
     m_button->closeUpgradeDlg(); // nothing open: nothing happens
     QVERIFY(!m_button->upgradeDialog());
     bool seen = false;
