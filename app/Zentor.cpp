@@ -327,6 +327,16 @@ void Zentor::refreshAllPages(bool keepLock)
     }
 }
 
+void Zentor::resetParameters(const QByteArray &ids)
+{
+    if (resetParameterGroups(ids))
+        m_mixerPage->InitMixData();
+    m_outputEqPage->reloadFromRecord(false);
+    m_inputEqPage->reloadFromRecord();
+    m_wholeUnitEqPage->reloadFromRecord(false);
+    m_delayPage->refreshFromImage();
+}
+
 void Zentor::refreshCascadeDisplay()
 {
     if (g_cascadePresent) {

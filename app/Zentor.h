@@ -66,6 +66,9 @@ public:
     void buildSpeakerPositionNames();
     void scaleChildGeometry();
     void openUpgradeProgress();
+    // The parameter reset by groups (see resetParameterGroups), then the
+    // equaliser and delay pages show the result.
+    void resetParameters(const QByteArray &ids);
 
     // Key and wheel handling of the event filter; true when consumed.
     bool handleKeyPress(QKeyEvent *event);

@@ -175,6 +175,69 @@ void resetLinkGroups(bool alsoDelayAndSolo)
     g_pairedOutputs.clear();
 }
 
+void resetOutputEqToDefaults()
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        OutputChannelRecord &out = g_workImage.outputs[o];
+        const OutputChannelRecord &def = g_defaultImage.outputs[o];
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            out.bands[b].frequency = def.bands[b].frequency;
+            out.bands[b].gain = def.bands[b].gain;
+            out.bands[b].bandwidth = def.bands[b].bandwidth;
+            g_bypassImage.outputs[o].bands[b].gain = def.bands[b].gain;
+            g_bypassAllImage.outputs[o].bands[b].gain = def.bands[b].gain;
+        }
+        out.phaseBand.type = 0;
+    }
+}
+
+void restoreOutputsOnAndGain()
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        g_workImage.outputs[o].on = g_defaultImage.outputs[o].on;
+        g_workImage.outputs[o].gain = kGainZero;
+    }
+}
+
+void clearOutputDelays()
+{
+    for (OutputChannelRecord &out : g_workImage.outputs)
+        out.delay = 0;
+}
+
+void restorePhaseBands()
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        OutputChannelRecord &out = g_workImage.outputs[o];
+        const OutputChannelRecord &def = g_defaultImage.outputs[o];
+        out.phaseBand.frequency = def.phaseBand.frequency;
+        out.phaseBand.bandwidth = def.phaseBand.bandwidth;
+        out.phaseBand.type = 0;
+        out.phase = def.phase;
+    }
+}
+
+bool resetParameterGroups(const QByteArray &ids)
+{
+    const auto chosen = [&ids](int group) { return group < ids.size() && ids.at(group) != 0; };
+    if (chosen(0))
+        resetOutputEqToDefaults();
+    if (chosen(1))
+        applyDefaultCrossovers();
+    if (chosen(2))
+        restoreOutputsOnAndGain();
+    if (chosen(3))
+        clearOutputDelays();
+    if (chosen(4))
+        restorePhaseBands();
+    if (chosen(5))
+        for (int o = 0; o < kOutputCount; ++o)
+            applyDefaultMixForType(o);
+    if (chosen(6))
+        resetLinkGroups(false);
+    return chosen(5);
+}
+
 namespace {
 struct SoloMutes {
     bool kept = false;

@@ -6,6 +6,7 @@
 // Every function that takes an index from outside ignores (or answers
 // false / 0 for) an index outside the image instead of touching memory.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,6 +41,26 @@ bool copyToBridgePartner(int output);
 bool hasLeftRightPair();
 // With alsoDelayAndSolo the solo ends through endSolo, so its mutes come back.
 void resetLinkGroups(bool alsoDelayAndSolo);
+
+// --- Full resets of every output (the main window's parameter reset) ------------
+// Bands 0..9 take the default frequency, gain and bandwidth (the same gain
+// goes into both bypass images, so a later bypass restores no stale gain);
+// their type bytes stay. The phase all-pass is switched off.
+void resetOutputEqToDefaults();
+// Every output's on byte from the defaults, its gain 0 dB.
+void restoreOutputsOnAndGain();
+void clearOutputDelays();
+// The phase byte and the phase all-pass (frequency, bandwidth) from the
+// defaults, the all-pass switched off.
+void restorePhaseBands();
+
+// The parameter reset by groups: one flag byte each for output EQ, output
+// high and low pass, output channel gain, output delay, output phase, mixer
+// and link settings, run in that order. Missing bytes count as 0, so a short
+// or empty selection resets less or nothing. "Link settings" puts every output
+// back into its own EQ link group. True when the mixer rows changed.
+constexpr int kResetGroupCount = 7;
+bool resetParameterGroups(const QByteArray &ids);
 
 // --- Solo mutes --------------------------------------------------------------------
 // A solo mutes the other shown outputs; their on bytes are kept here until the

@@ -828,4 +828,448 @@
         <translation>Save</translation>
     </message>
 </context>
+<context>
+    <name>OptionsMenuBtn</name>
+    <message>
+        <source>联调设置</source>
+        <translation>Link Settings</translation>
+    </message>
+    <message>
+        <source>音源联动音效</source>
+        <translation>Audio source settings</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced Features</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>深色主题</source>
+        <translation>Dark Theme</translation>
+    </message>
+    <message>
+        <source>灰白主题</source>
+        <translation>Off-white Theme</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>确定恢复出厂设置？</source>
+        <translation>Are you sure you wan't to restore the Factory settings?</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>Data is encrypted!</translation>
+    </message>
+    <message>
+        <source>DSP高音保护设置
+保护选择</source>
+        <translation>Tweeter guard setup
+Guard select</translation>
+    </message>
+</context>
+<context>
+    <name>SetLinkDlg</name>
+    <message>
+        <source>联调设置</source>
+        <translation>Link Settings</translation>
+    </message>
+    <message>
+        <source>请设置需要联调的功能</source>
+        <translation>Please set the functions that require link</translation>
+    </message>
+    <message>
+        <source>通道EQ</source>
+        <translation>Channel EQ</translation>
+    </message>
+    <message>
+        <source>分频器</source>
+        <translation>X-Over</translation>
+    </message>
+    <message>
+        <source>通道静音</source>
+        <translation>Channel Mute</translation>
+    </message>
+    <message>
+        <source>通道相位</source>
+        <translation>Channel Phase</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>Channel Volume</translation>
+    </message>
+    <message>
+        <source>通道延时</source>
+        <translation>Channel Delay</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>InputSourceDlg</name>
+    <message>
+        <source>主音源</source>
+        <translation>Main Source</translation>
+    </message>
+    <message>
+        <source>混音音源</source>
+        <translation>Mixer Source</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.Level</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>AUX</translation>
+    </message>
+    <message>
+        <source>光纤</source>
+        <translation>Optical</translation>
+    </message>
+    <message>
+        <source>USB-DAC</source>
+        <translation>USB-DAC</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePresetDialog</name>
+    <message>
+        <source>音源联动音效</source>
+        <translation>Audio source settings</translation>
+    </message>
+    <message>
+        <source>音源联动音效设置</source>
+        <translation>Audio source settings</translation>
+    </message>
+    <message>
+        <source>音效联动开关（关闭软件后生效）</source>
+        <translation>Sound effect linkage switch
+(Take effect after closing the software)</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.Level</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>AUX</translation>
+    </message>
+    <message>
+        <source>光纤</source>
+        <translation>Optical</translation>
+    </message>
+    <message>
+        <source>USB-DAC</source>
+        <translation>USB-DAC</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>同轴</source>
+        <translation>Coaxial</translation>
+    </message>
+    <message>
+        <source>音源联动反应时间</source>
+        <translation>Response time</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>Preset</translation>
+    </message>
+</context>
+<context>
+    <name>AdvDlg</name>
+    <message>
+        <source>高级</source>
+        <translation>Advanced Features</translation>
+    </message>
+    <message>
+        <source>噪声门限设置</source>
+        <translation>Input noise threshold set</translation>
+    </message>
+    <message>
+        <source>主音源衰减量</source>
+        <translation>Main Source Attenuation</translation>
+    </message>
+    <message>
+        <source>主页和全局Q值统一</source>
+        <translation>Home and Global Q value</translation>
+    </message>
+    <message>
+        <source>输入Q值统一</source>
+        <translation>Input EQ Q Value</translation>
+    </message>
+    <message>
+        <source>开机延时</source>
+        <translation>Turn ON Delay</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>Turn OFF Delay</translation>
+    </message>
+    <message>
+        <source>噪声门开关</source>
+        <translation>Noise Gate</translation>
+    </message>
+    <message>
+        <source>温度保护开关</source>
+        <translation>Temperature Protection</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation> sec.</translation>
+    </message>
+</context>
+<context>
+    <name>EncryPwd_Dlg</name>
+    <message>
+        <source>加密</source>
+        <translation>Encryption</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>Decryption</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password：</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>清空数据</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>密码不能为空</source>
+        <translation>Password cannot be blank</translation>
+    </message>
+    <message>
+        <source>请输入六位密码</source>
+        <translation>Create a 6-Digit Password</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+</context>
+<context>
+    <name>ResetDialog</name>
+    <message>
+        <source>重置设备参数</source>
+        <translation>Reset device parameters</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>重置输出EQ</source>
+        <translation>Reset output EQ</translation>
+    </message>
+    <message>
+        <source>重置输出高低通</source>
+        <translation>Reset output H.P.F.</translation>
+    </message>
+    <message>
+        <source>重置输出通道音量</source>
+        <translation>Reset output channel gain</translation>
+    </message>
+    <message>
+        <source>重置输出延时</source>
+        <translation>Reset output delay</translation>
+    </message>
+    <message>
+        <source>重置输出相位</source>
+        <translation>Reset output phase</translation>
+    </message>
+    <message>
+        <source>重置混音</source>
+        <translation>Reset mixer</translation>
+    </message>
+    <message>
+        <source>重置联调</source>
+        <translation>Reset linked</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DefaultSourceDlg</name>
+    <message>
+        <source>开机默认音源</source>
+        <translation>Boot default source</translation>
+    </message>
+    <message>
+        <source>模拟</source>
+        <translation>Analog</translation>
+    </message>
+    <message>
+        <source>播放器</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>请选择开机默认音源：</source>
+        <translation>Please select the default source for powering up:</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneDlg</name>
+    <message>
+        <source>音区开关</source>
+        <translation>Zone switch</translation>
+    </message>
+</context>
+<context>
+    <name>AMPDialog</name>
+    <message>
+        <source>内置功放</source>
+        <translation>Built-in AMP</translation>
+    </message>
+    <message>
+        <source>功放开关</source>
+        <translation>Amplifier switch</translation>
+    </message>
+</context>
+<context>
+    <name>OptionMenuDlg</name>
+    <message>
+        <source>加载电脑上场景文件(O)</source>
+        <translation>Load PC Presets File(O)</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景文件(S)</source>
+        <translation>Save As PC Presets File(S)</translation>
+    </message>
+    <message>
+        <source>加载整机场景</source>
+        <translation>Load All Presets</translation>
+    </message>
+    <message>
+        <source>保存整机场景</source>
+        <translation>Save All Presets</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced Features</translation>
+    </message>
+    <message>
+        <source>重置设备参数</source>
+        <translation>Reset device parameters</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>帮助(F)</source>
+        <translation>Help(F)</translation>
+    </message>
+    <message>
+        <source>关于(A)</source>
+        <translation>About(A)</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>打开电脑上的场景文件</source>
+        <translation>Load Machine Preset</translation>
+    </message>
+    <message>
+        <source>另存为电脑上的场景文件</source>
+        <translation>Save As Machine Preset</translation>
+    </message>
+    <message>
+        <source>打开电脑上整机场景</source>
+        <translation>Load Machine Preset</translation>
+    </message>
+    <message>
+        <source>保存场景成功！</source>
+        <translation>Save As Machine Preset Success!</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景保存错误！</source>
+        <translation>Save As Machine Preset error!</translation>
+    </message>
+    <message>
+        <source>保存整机场景成功！</source>
+        <translation>Save All Presets Success!</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误！</source>
+        <translation>Save All Presets Error!</translation>
+    </message>
+    <message>
+        <source>没有发现帮助文件!</source>
+        <translation>Not find help file!</translation>
+    </message>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Are factory settings restored?</translation>
+    </message>
+    <message>
+        <source>未找到设备！</source>
+        <translation>No devices found!</translation>
+    </message>
+</context>
 </TS>

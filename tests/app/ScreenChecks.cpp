@@ -29,17 +29,25 @@
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
 #include "widgets/myPushButton.h"
+#include "dialogs/AdvDlg.h"
+#include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/OptionsMenuBtn.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -77,6 +85,10 @@ private slots:
     void outputCurve();
     void outputStrips();
     void presetSlots();
+    void inputSourceStrip();
+    void optionsMenuOpen();
+    void advancedSettingsDialog();
+    void lockOverlayAndLockedDialog();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -86,6 +98,9 @@ private:
     QRect screenRect(QWidget *widget) const;
     void clickTab(const char *buttonName);
     void settle(int ms = 600);
+    // Runs the lock button; while its modal dialog is up, `during` runs and
+    // then the password is typed and confirmed.
+    void runLockDialog(const QByteArray &password, const std::function<void(QDialog *)> &during = {});
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -343,6 +358,95 @@ void ScreenChecks::presetSlots()
     QVERIFY2(dialogSpread > 0.02, "the naming dialog is blank");
     // Cancelled: the current group stays selected.
     QVERIFY(row->slotButtons().at(2)->isSelected());
+}
+
+void ScreenChecks::inputSourceStrip()
+{
+    QWidget *strip = m_window->findChild<QWidget *>("widget_inputsource");
+    QVERIFY(strip);
+    const QImage shot = capture(QStringLiteral("top_bar_input_source_strip.png"));
+    requireStructure(shot, strip, "the input source strip");
+}
+
+void ScreenChecks::optionsMenuOpen()
+{
+    auto *button = m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
+    QVERIFY(button);
+    QImage shot;
+    bool shown = false;
+    // The menu runs its own loop; capture from inside it, then close it.
+    QTimer::singleShot(800, this, [&] {
+        shown = button->menu()->isVisible();
+        shot = capture(QStringLiteral("options_menu_open.png"));
+        button->menu()->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QVERIFY2(shown, "the options menu did not open");
+    const QPoint topLeft = button->mapToGlobal(QPoint(0, button->height()));
+    const QRect menuRect(topLeft - m_window->windowHandle()->screen()->geometry().topLeft(), button->menu()->size());
+    const double s = spread(shot, menuRect);
+    std::printf("the options menu spread: %.4f\n", s);
+    QVERIFY2(s > 0.02, "the options menu is blank");
+}
+
+void ScreenChecks::advancedSettingsDialog()
+{
+    m_window->SLOT_Show_AdvDlg();
+    AdvDlg *dialog = m_window->advancedDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    settle();
+    const QImage shot = capture(QStringLiteral("advanced_settings_dialog.png"));
+    requireStructure(shot, dialog, "the advanced settings dialog");
+    dialog->hide();
+    settle(300);
+}
+
+void ScreenChecks::runLockDialog(const QByteArray &password, const std::function<void(QDialog *)> &during)
+{
+    QTimer::singleShot(800, this, [this, password, during] {
+        auto *dialog = qobject_cast<EncryPwd_Dlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (during)
+            during(dialog);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("QEdit_Encry"), QString::fromLatin1(password));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("QB_next"), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    auto *lock = m_window->findChild<myPushButton *>("QBtn_Encry");
+    QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, lock->rect().center());
+}
+
+void ScreenChecks::lockOverlayAndLockedDialog()
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
+    QByteArray password;
+    for (int i = 0; i < 6; ++i)
+        password.append(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)]);
+    runLockDialog(password);
+    QVERIFY(g_deviceLocked);
+    auto *overlay = m_window->findChild<QLabel *>("LabelEncryDlg");
+    QTRY_VERIFY(overlay->isVisible());
+    settle();
+    QImage shot = capture(QStringLiteral("main_window_lock_overlay.png"));
+    requireStructure(shot, m_window, "the locked window");
+
+    bool captured = false;
+    QString title, skipText;
+    runLockDialog(password, [&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        skipText = dialog->findChild<QPushButton *>("QB_skip")->text();
+        shot = capture(QStringLiteral("lock_dialog_locked.png"));
+        const double s = spread(shot, screenRect(dialog));
+        std::printf("the locked lock dialog spread: %.4f\n", s);
+        captured = s > 0.02;
+    });
+    QCOMPARE(title, QStringLiteral("解密"));
+    QCOMPARE(skipText, QStringLiteral("清空数据"));
+    QVERIFY2(captured, "the lock dialog is blank");
+    QTRY_VERIFY(overlay->isHidden());
+    QVERIFY(!g_deviceLocked);
 }
 
 int main(int argc, char **argv)

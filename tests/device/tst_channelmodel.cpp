@@ -382,6 +382,132 @@ private slots:
         QCOMPARE(mapInputDisplayIndex(18), 18);
     }
 
+
+    // Each full reset rewrites its fields of every output and nothing else:
+    // the image is scrambled first, so a field left alone or one touched by
+    // mistake both show.
+    void fullResets_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("output EQ") << 0;
+        QTest::newRow("on and gain") << 1;
+        QTest::newRow("delays") << 2;
+        QTest::newRow("phase") << 3;
+    }
+    void fullResets()
+    {
+        QFETCH(int, which);
+        for (int i = 0; i < kImageSize; ++i)
+            g_workImage.bytes()[i] = quint8(i * 7 + 3);
+        std::memset(g_bypassImage.bytes(), 0x5A, kImageSize);
+        std::memset(g_bypassAllImage.bytes(), 0x5A, kImageSize);
+        const ParameterImage before = g_workImage;
+        const ParameterImage bypassBefore = g_bypassImage;
+        switch (which) {
+        case 0: resetOutputEqToDefaults(); break;
+        case 1: restoreOutputsOnAndGain(); break;
+        case 2: clearOutputDelays(); break;
+        default: restorePhaseBands(); break;
+        }
+        ParameterImage expected = before;
+        ParameterImage bypass = bypassBefore;
+        ParameterImage bypassAll = bypassBefore;
+        for (int o = 0; o < kOutputCount; ++o) {
+            OutputChannelRecord &e = expected.outputs[o];
+            const OutputChannelRecord &d = g_defaultImage.outputs[o];
+            switch (which) {
+            case 0:
+                for (int b = 0; b < kOutputEqBands; ++b) {
+                    e.bands[b].frequency = d.bands[b].frequency;
+                    e.bands[b].gain = d.bands[b].gain;
+                    e.bands[b].bandwidth = d.bands[b].bandwidth;
+                    bypass.outputs[o].bands[b].gain = d.bands[b].gain;
+                    bypassAll.outputs[o].bands[b].gain = d.bands[b].gain;
+                }
+                e.phaseBand.type = 0;
+                break;
+            case 1:
+                e.on = d.on;
+                e.gain = kGainZero;
+                break;
+            case 2:
+                e.delay = 0;
+                break;
+            default:
+                e.phaseBand.frequency = d.phaseBand.frequency;
+                e.phaseBand.bandwidth = d.phaseBand.bandwidth;
+                e.phaseBand.type = 0;
+                e.phase = d.phase;
+                break;
+            }
+        }
+        const auto bytes = [](const ParameterImage &im) {
+            return QByteArray(reinterpret_cast<const char *>(im.bytes()), kImageSize);
+        };
+        QCOMPARE(bytes(g_workImage), bytes(expected));
+        QCOMPARE(bytes(g_bypassImage), bytes(bypass));
+        QCOMPARE(bytes(g_bypassAllImage), bytes(bypassAll));
+        // The band types of the ten bands are left as they were.
+        for (int b = 0; b < kOutputEqBands; ++b)
+            QCOMPARE(g_workImage.outputs[5].bands[b].type, before.outputs[5].bands[b].type);
+    }
+
+
+    // One selection byte per group, in the dialog's order; each row names the
+    // output fields its byte must bring back to the defaults.
+    void resetParameterGroups_data()
+    {
+        QTest::addColumn<QByteArray>("ids");
+        QTest::addColumn<QList<int>>("fields"); // offsets into an output record
+        QTest::addColumn<bool>("links");
+        QTest::addColumn<bool>("mixer");
+        const auto only = [](int group) {
+            QByteArray ids(kResetGroupCount, '\0');
+            ids[group] = 1;
+            return ids;
+        };
+        QTest::newRow("output EQ") << only(0) << QList<int>{0, 2, 4, 8 * 9, 8 * 9 + 2} << false << false;
+        QTest::newRow("high and low pass") << only(1) << QList<int>{256, 258, 260, 263} << false << false;
+        QTest::newRow("channel gain") << only(2) << QList<int>{248, 250} << false << false;
+        QTest::newRow("delay") << only(3) << QList<int>{252} << false << false;
+        QTest::newRow("phase") << only(4) << QList<int>{249, 240, 244} << false << false;
+        QTest::newRow("mixer") << only(5) << QList<int>{264, 270, 283} << false << true;
+        QTest::newRow("link settings") << only(6) << QList<int>{} << true << false;
+        QTest::newRow("empty selection") << QByteArray() << QList<int>{} << false << false;
+        QTest::newRow("short selection") << QByteArray(2, '\0') << QList<int>{} << false << false;
+        QTest::newRow("short with EQ") << QByteArray(1, '\1') << QList<int>{0, 2, 4} << false << false;
+    }
+    void resetParameterGroups()
+    {
+        QFETCH(QByteArray, ids);
+        QFETCH(QList<int>, fields);
+        QFETCH(bool, links);
+        QFETCH(bool, mixer);
+        // Every output shifted off its defaults and linked to output 0.
+        for (int o = 0; o < kOutputCount; ++o) {
+            quint8 *rec = g_workImage.outputBytes(o);
+            for (int i = 0; i < 284; ++i)
+                rec[i] = quint8(g_defaultImage.outputBytes(o)[i] + 1);
+            g_outputLinkGroup[o] = 0;
+        }
+        const ParameterImage before = g_workImage;
+        QCOMPARE(::resetParameterGroups(ids), mixer);
+        for (int o : {0, 11, 23}) {
+            const quint8 *rec = g_workImage.outputBytes(o);
+            const quint8 *def = g_defaultImage.outputBytes(o);
+            for (int f : fields) {
+                const quint8 want = f == 250 ? quint8(kGainZero & 0xFF) : def[f];
+                QVERIFY2(rec[f] == want, qPrintable(QStringLiteral("output %1 byte %2").arg(o).arg(f)));
+            }
+            // A field of no chosen group stays shifted.
+            for (int f : {6, 254, 286})
+                QCOMPARE(rec[f], before.outputBytes(o)[f]);
+            QCOMPARE(g_outputLinkGroup[o], links ? o : 0);
+        }
+        if (fields.isEmpty())
+            QCOMPARE(std::memcmp(g_workImage.bytes(), before.bytes(), kImageSize), 0);
+    }
+
     void outOfRangeIndexesTouchNothing()
     {
         const QByteArray image(reinterpret_cast<const char *>(g_workImage.bytes()), kImageSize);

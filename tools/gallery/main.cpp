@@ -11,6 +11,13 @@
 #include "presets/CPFMenuItem.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "dialogs/AMPDialog.h"
+#include "dialogs/AomuMenu.h"
+#include "dialogs/DefaultSourceDlg.h"
+#include "dialogs/OptionMenuDlg.h"
+#include "dialogs/RadiusProgressBar.h"
+#include "dialogs/ResetDialog.h"
+#include "dialogs/ZoneDlg.h"
 #include "widgets/CircularButton.h"
 #include "widgets/Circlewidget.h"
 #include "widgets/ComBoxBtn.h"
@@ -307,6 +314,21 @@ QWidget *themePanel(int themeIndex)
     }
     presetLayout->addStretch();
     add(QStringLiteral("preset parts"), presetRow);
+    // Reserve components nothing in the program shows.
+    QWidget *reserve;
+    QHBoxLayout *reserveLayout = rowOf(&reserve, panel);
+    auto *bar = new RadiusProgressBar(reserve);
+    bar->setFixedSize(int(250 * g_uiScale), int(14 * g_uiScale));
+    bar->setMaxValue(200);
+    bar->setCurValue(130);
+    auto *percent = caption(bar->percentText(), reserve);
+    reserveLayout->addWidget(bar);
+    reserveLayout->addWidget(percent);
+    auto *load = new AomuMenu(reserve);
+    load->setText(QStringLiteral("4Ω"));
+    reserveLayout->addWidget(load);
+    reserveLayout->addStretch();
+    add(QStringLiteral("reserve"), reserve);
     grid->setRowStretch(row, 1);
     return panel;
 }
@@ -340,5 +362,22 @@ int main(int argc, char **argv)
     layout->addWidget(themePanel(1));
     window.move(0, 0);
     window.show();
+
+    // The reserve dialogs and the options panel, in the dark theme.
+    applyTheme(0);
+    ResetDialog reset;
+    DefaultSourceDlg bootSource;
+    ZoneDlg zone;
+    AMPDialog amplifier;
+    OptionMenuDlg panel;
+    panel.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    int x = 0;
+    const int y = window.frameGeometry().bottom() + 30;
+    for (QWidget *w : {static_cast<QWidget *>(&reset), static_cast<QWidget *>(&bootSource), static_cast<QWidget *>(&zone),
+                       static_cast<QWidget *>(&amplifier), static_cast<QWidget *>(&panel)}) {
+        w->move(x, y);
+        w->show();
+        x += w->frameGeometry().width() + 20;
+    }
     return app.exec();
 }

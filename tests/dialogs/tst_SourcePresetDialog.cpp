@@ -1,0 +1,126 @@
+// The source-linked preset dialog: names of the slots, corrections on open,
+// the one-second guard and what each control stores.
+#include "app/ThemeManager.h"
+#include "device/DisplayScale.h"
+#include "device/ParameterImage.h"
+#include "dialogs/SourcePresetDialog.h"
+#include "tests/TestSupport.h"
+#include "widgets/ComBoxBtn.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+class tst_SourcePresetDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void slotNamesAndCorrections();
+    void choicesInTheFirstSecondAreNotStored();
+    void combosStoreTheirBytes_data();
+    void combosStoreTheirBytes();
+    void switchStoresZeroOrOne();
+    void hiddenRowsKeepTheirValues();
+
+private:
+    TestSettingsDir m_settings;
+};
+
+void tst_SourcePresetDialog::initTestCase()
+{
+    g_uiScale = 1.0f;
+    applyTheme(0);
+}
+
+void tst_SourcePresetDialog::init()
+{
+    initParameterImage();
+}
+
+void tst_SourcePresetDialog::slotNamesAndCorrections()
+{
+    std::memset(g_presetStore[0][1].head, 0, kPresetNameSize);
+    std::memcpy(g_presetStore[0][1].head, "  Road ", 7);
+    std::memset(g_presetStore[0][0].head, 0, kPresetNameSize);
+    g_systemBlocks[0][49] = 9;   // optical: out of range
+    g_systemBlocks[0][50] = 2;   // high level: slot 2
+    g_systemBlocks[0][53] = 200; // coaxial, off-screen
+    SourcePresetDialog dialog;
+    auto *combo = dialog.findChild<ComBoxBtn *>("comboBox_hilevel");
+    QCOMPARE(combo->count(), 7);
+    QCOMPARE(combo->itemText(0), QStringLiteral("无"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("预置1"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("Road"));
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(int(g_systemBlocks[0][49]), 0);
+    QCOMPARE(int(g_systemBlocks[0][53]), 0);
+    QCOMPARE(dialog.findChild<ComBoxBtn *>("comboBox_opt")->currentIndex(), 0);
+}
+
+void tst_SourcePresetDialog::choicesInTheFirstSecondAreNotStored()
+{
+    SourcePresetDialog dialog;
+    auto *combo = dialog.findChild<ComBoxBtn *>("comboBox_aux");
+    combo->setCurrentIndex(4);
+    QCOMPARE(combo->currentIndex(), 4);
+    QCOMPARE(int(g_systemBlocks[0][52]), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.guarded(), 1500);
+    combo->setCurrentIndex(5);
+    QCOMPARE(int(g_systemBlocks[0][52]), 5);
+}
+
+void tst_SourcePresetDialog::combosStoreTheirBytes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("optical") << "comboBox_opt" << 49;
+    QTest::newRow("high level") << "comboBox_hilevel" << 50;
+    QTest::newRow("bluetooth") << "comboBox_ble" << 51;
+    QTest::newRow("aux") << "comboBox_aux" << 52;
+    QTest::newRow("coaxial") << "comboBox_coa" << 53;
+    QTest::newRow("usb dac") << "comboBox_usbdac" << 54;
+}
+
+void tst_SourcePresetDialog::combosStoreTheirBytes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, byte);
+    SourcePresetDialog dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.guarded(), 1500);
+    dialog.findChild<ComBoxBtn *>(name)->setCurrentIndex(6);
+    for (int b = 49; b <= 54; ++b)
+        QCOMPARE(int(g_systemBlocks[0][b]), b == byte ? 6 : 0);
+}
+
+void tst_SourcePresetDialog::switchStoresZeroOrOne()
+{
+    g_systemBlocks[0][SystemByte::SourcePresetsOn] = 7;
+    SourcePresetDialog dialog;
+    auto *toggle = dialog.findChild<myPushButton *>("QBtn_switch");
+    QVERIFY(toggle->isSelected());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(int(g_systemBlocks[0][SystemByte::SourcePresetsOn]), 0);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(int(g_systemBlocks[0][SystemByte::SourcePresetsOn]), 1);
+}
+
+void tst_SourcePresetDialog::hiddenRowsKeepTheirValues()
+{
+    g_systemBlocks[0][SystemByte::ReactionTime] = 17;
+    g_systemBlocks[0][53] = 3;
+    SourcePresetDialog dialog;
+    dialog.show();
+    QCOMPARE(dialog.size(), QSize(480, 428));
+    QVERIFY(dialog.findChild<QWidget *>("comboBox_coa")->y() >= 428);
+    QVERIFY(dialog.findChild<QWidget *>("QSP_DelayMem")->y() >= 428);
+    QCOMPARE(dialog.findChild<NumSpin *>("QSP_DelayMem")->value(), 17);
+    QCOMPARE(int(g_systemBlocks[0][SystemByte::ReactionTime]), 17);
+    QCOMPARE(int(g_systemBlocks[0][53]), 3);
+}
+
+QTEST_MAIN(tst_SourcePresetDialog)
+#include "tst_SourcePresetDialog.moc"

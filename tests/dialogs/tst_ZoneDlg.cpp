@@ -1,0 +1,40 @@
+// The reserve zone switch and its guard.
+#include "app/ThemeManager.h"
+#include "device/DisplayScale.h"
+#include "device/ParameterImage.h"
+#include "dialogs/ZoneDlg.h"
+#include "widgets/myPushButton.h"
+
+#include <QtTest>
+
+class tst_ZoneDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        g_uiScale = 1.0f;
+        applyTheme(0);
+    }
+
+    void switchMirrorsByte104WithAGuard()
+    {
+        initParameterImage();
+        g_systemBlocks[0][104] = 1;
+        ZoneDlg dialog;
+        auto *toggle = dialog.findChild<myPushButton *>("QBtn_NoiseSwitch");
+        QVERIFY(toggle->isSelected());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(int(g_systemBlocks[0][104]), 0);
+        QVERIFY(!toggle->isSelected());
+        QTest::qWait(1100);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(int(g_systemBlocks[0][104]), 1);
+        QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!dialog.findChild<QWidget *>("QB_CloseDlg")->isHidden());
+    }
+};
+
+QTEST_MAIN(tst_ZoneDlg)
+#include "tst_ZoneDlg.moc"
