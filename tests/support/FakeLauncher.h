@@ -1,6 +1,6 @@
 #pragma once
-// Test stand-in for the launcher window: listens under the name derived from
-// its title and collects every message, one per connection.
+// Test stand-in for the launcher window: listens where the program looks for
+// its title's socket and collects every message, one per connection.
 
 #include "app/LauncherLink.h"
 
@@ -15,7 +15,7 @@ class FakeLauncher : public QObject
 public:
     explicit FakeLauncher(const QString &title)
     {
-        const QString name = LauncherLink::serverName(title);
+        const QString name = LauncherLink::socketPath(title);
         QLocalServer::removeServer(name);
         m_ok = m_server.listen(name);
         connect(&m_server, &QLocalServer::newConnection, this, [this] {
@@ -31,6 +31,7 @@ public:
         });
     }
     bool listening() const { return m_ok; }
+    QString path() const { return m_server.fullServerName(); }
 
     QList<QByteArray> messages;
 
