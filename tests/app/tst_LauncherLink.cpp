@@ -28,6 +28,7 @@ class tst_LauncherLink : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void cleanup();
     void commandBytes_data();
     void commandBytes();
@@ -45,6 +46,11 @@ private slots:
 private:
     QByteArray m_runtimeDir = qgetenv("XDG_RUNTIME_DIR");
 };
+
+void tst_LauncherLink::init()
+{
+    usePrivateRuntimeDir();
+}
 
 void tst_LauncherLink::cleanup()
 {
@@ -203,15 +209,17 @@ void tst_LauncherLink::socketLivesInThePrivateRuntimeFolder()
         QVERIFY(chmod(QFile::encodeName(dir.path()).constData(), mode_t(runtime.toUInt(nullptr, 8))) == 0);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     }
-    const QString path = LauncherLink::socketPath("L");
+    // Unique to this process: without a private folder the name is shared.
+    const QString title = QStringLiteral("L-%1").arg(QCoreApplication::applicationPid());
+    const QString path = LauncherLink::socketPath(title);
     const QString folder = isPrivate ? dir.path() : QDir::tempPath();
-    QCOMPARE(path, folder + "/" + LauncherLink::serverName("L"));
+    QCOMPARE(path, folder + "/" + LauncherLink::serverName(title));
 
     // A launcher listening there gets the message.
-    FakeLauncher launcher("L");
+    FakeLauncher launcher(title, false);
     QVERIFY(launcher.listening());
     QCOMPARE(launcher.path(), path);
-    QVERIFY(LauncherLink::send("L", "7__MR__close"));
+    QVERIFY(LauncherLink::send(title, "7__MR__close"));
     QTRY_COMPARE(launcher.messages, QList<QByteArray>{"7__MR__close"});
 }
 

@@ -73,7 +73,7 @@ void tst_QuitSignalNotifier::runningProgramQuitsInOrder()
     QVERIFY(chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
     // The launcher listens where the program will look.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    FakeLauncher launcher(title);
+    FakeLauncher launcher(title, false);
     QVERIFY(launcher.listening());
 
     QProcess program;
