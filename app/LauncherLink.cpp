@@ -6,8 +6,34 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The process at the other end runs as the same user. Checked on the
+// connected socket, so a name swapped after the file check is still caught.
+bool peerIsOwnUser(const QLocalSocket &socket)
+{
+#ifdef SO_PEERCRED
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == geteuid();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+} // namespace
 
 QString LauncherLink::commandText(int command, const QString &productName, const QString &serialText)
 {
@@ -40,19 +66,55 @@ QString LauncherLink::serverName(const QString &windowTitle)
     return Config::launcherSocketPrefix + QString::fromLatin1(hash.toHex());
 }
 
+QString LauncherLink::privateRuntimeDir()
+{
+    const QByteArray dir = qgetenv("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !dir.startsWith('/'))
+        return QString();
+    struct stat info {};
+    if (lstat(dir.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return QString();
+    if (info.st_uid != geteuid() || (info.st_mode & 0777) != 0700)
+        return QString();
+    return QFile::decodeName(dir);
+}
+
+QString LauncherLink::socketPath(const QString &windowTitle)
+{
+    QString dir = privateRuntimeDir();
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QLatin1Char('/') + serverName(windowTitle);
+}
+
+bool LauncherLink::socketOwnedBy(const QString &path, uint uid)
+{
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISSOCK(info.st_mode) && info.st_uid == uid;
+}
+
 bool LauncherLink::send(const QString &windowTitle, const QByteArray &message, int timeoutMs)
 {
     if (windowTitle.isEmpty())
         return false;
+    const QString path = socketPath(windowTitle);
+    if (!socketOwnedBy(path, geteuid()))
+        return false; // nobody listens, or someone else holds the name
 
     QElapsedTimer clock;
     clock.start();
     const auto remaining = [&] { return qMax(0, timeoutMs - int(clock.elapsed())); };
 
     QLocalSocket socket;
-    socket.connectToServer(serverName(windowTitle), QIODevice::WriteOnly);
+    socket.connectToServer(path, QIODevice::WriteOnly);
     if (!socket.waitForConnected(remaining()))
         return false; // no launcher listening under that name
+    if (!peerIsOwnUser(socket)) {
+        socket.abort();
+        return false;
+    }
 
     qDebug() << "launcher:" << socket.fullServerName();
     socket.write(message);

@@ -2,6 +2,7 @@
 #include "ui_Zentor.h"
 
 #include "app/FrameGeometry.h"
+#include "app/HoverIcon.h"
 #include "app/LauncherLink.h"
 #include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
@@ -16,6 +17,7 @@
 #include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/HidHotplugMonitor.h"
+#include "device/LauncherArguments.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
@@ -704,6 +706,11 @@ void Zentor::applyThemeIcons()
                   QStringLiteral("Global_Sel"), text);
     for (myPushButton *button : {m_ui->QBtn_MAC1, m_ui->QBtn_MAC2})
         setPageButton(button, QStringLiteral("cas_normal"), QStringLiteral("cas_focus"), QStringLiteral("cas_sel"), text);
+    // The frameless window's only way to minimise or close: never an empty button.
+    HoverIcon::apply(m_ui->btnMenu_Min, g_themePublicDir + QStringLiteral("Main/Main_min_Normal"),
+                     g_themePublicDir + QStringLiteral("Main/Main_min_Focus"));
+    HoverIcon::apply(m_ui->btnMenu_Close, g_themePublicDir + QStringLiteral("Main/Main_close_Normal"),
+                     g_themePublicDir + QStringLiteral("Main/Main_close_Focus"));
 
     delete m_bridgeMovie;
     m_bridgeMovie = new QMovie(g_themeDir + QStringLiteral("Face/bridging.gif"), QByteArray(), this);
@@ -1230,7 +1237,11 @@ void Zentor::restartForDisplay()
     if (m_closing)
         return;
     m_closing = true;
-    m_quit.restart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    // The arguments as started: Qt never saw a launcher's, so its own list lacks them.
+    QStringList arguments = LauncherArguments::commandLine();
+    if (arguments.isEmpty())
+        arguments = QCoreApplication::arguments();
+    m_quit.restart(QCoreApplication::applicationFilePath(), arguments.mid(1));
 }
 
 void Zentor::saveWindowState()

@@ -1,4 +1,6 @@
 #include "app/HarloApplication.h"
+#include "app/LauncherLink.h"
+#include "app/QuitSignalNotifier.h"
 #include "app/SetLanguage.h"
 #include "app/SplashScreen.h"
 #include "app/ThemeManager.h"
@@ -45,8 +47,14 @@ void applyLanguage()
 
 int main(int argc, char **argv)
 {
+    // Read before Qt parses its options: a launcher title like "-reverse"
+    // must reach the launcher logic, and Qt must never act on it.
+    const QStringList commandLine = LauncherArguments::copyArgv(argc, argv);
+    LauncherArguments::storeCommandLine(commandLine);
+    int qtArgc = LauncherArguments::qtArgumentCount(commandLine);
+
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    HarloApplication app(argc, argv);
+    HarloApplication app(qtArgc, argv);
     // Every dispatched event holds the link data lock; sleeping gives it up.
     releaseLinkDataLockWhileIdle();
     QMsgBox::installAsMessageHook();
@@ -71,7 +79,7 @@ int main(int argc, char **argv)
     applyTheme(g_themeIndex);
     applyLanguage();
 
-    LauncherArguments::fromArguments(QCoreApplication::arguments()).apply();
+    LauncherArguments::fromArguments(commandLine).apply();
 
     SplashScreen *splash = new SplashScreen;
     splash->raise();
@@ -80,6 +88,10 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     Zentor window;
+    // Logout, kill and Ctrl+C leave through the same quit order as the close button.
+    QuitSignalNotifier quitSignals;
+    QObject::connect(&quitSignals, &QuitSignalNotifier::quitRequested, &window,
+                     [&window] { window.SLOT_CloseWindows(LauncherCommand::Close); });
     app.installEventFilter(&window);
     window.show();
     splash->finish(&window);

@@ -104,7 +104,7 @@ void DataCommunication::run()
             active = g_linkActive == 1;
             upgrade = g_upgradeMode;
         }
-        if (!active || m_stopRequested) {
+        if (!active || m_stopRequested || m_linkLost) {
             // Nothing to do; sleep instead of spinning.
             msleep(LinkConfig::cyclePauseMs);
             continue;
@@ -135,11 +135,15 @@ void DataCommunication::transferCycle()
 
 bool DataCommunication::keepRunning() const
 {
-    return !m_stopRequested && !isInterruptionRequested();
+    return !m_stopRequested && !m_linkLost && !isInterruptionRequested();
 }
 
 void DataCommunication::linkLost()
 {
+    // The GUI thread unlinks some time later; until then the head stays
+    // queued and goes out no more.
+    if (m_linkLost.exchange(true))
+        return;
     emit USB_Closed(true);
 }
 
@@ -231,7 +235,7 @@ void DataCommunication::receiveReply()
             QMutexLocker lock(&g_linkDataLock);
             handled = takeReport();
         }
-        if (handled)
+        if (handled || !keepRunning())
             return;
         if (m_cycleStart.elapsed() > limit) {
             linkLost();

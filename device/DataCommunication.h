@@ -104,6 +104,7 @@ private:
     void receiveReply();
     bool writeFrame(HidTransport *device);
     bool keepRunning() const;
+    // Reports the lost link once and ends the cycles.
     void linkLost();
 
     void queueWrite(int block, int id, int entry, int group, bool whole, int tag, int unit);
@@ -134,6 +135,9 @@ private:
     BufDataProce m_scanner;
     QMutex m_cycleMutex;
     std::atomic<bool> m_stopRequested{false};
+    // Set once the link has been reported lost: from then on nothing is sent
+    // or taken as answered, until a new link (a new worker) starts.
+    std::atomic<bool> m_linkLost{false};
     std::atomic<int> m_progressCounter{0};
     int m_repeatCount = 0;
     QElapsedTimer m_cycleStart;

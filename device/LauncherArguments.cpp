@@ -2,10 +2,46 @@
 
 #include "device/GlobalConstants.h"
 
+namespace {
+QStringList &storedCommandLine()
+{
+    static QStringList arguments;
+    return arguments;
+}
+} // namespace
+
+bool LauncherArguments::isLauncherStart(const QStringList &arguments)
+{
+    return arguments.size() == 6;
+}
+
+QStringList LauncherArguments::copyArgv(int argc, const char *const *argv)
+{
+    QStringList out;
+    for (int i = 0; i < argc && argv[i]; ++i)
+        out << QString::fromUtf8(argv[i]);
+    return out;
+}
+
+int LauncherArguments::qtArgumentCount(const QStringList &arguments)
+{
+    return isLauncherStart(arguments) ? 1 : arguments.size();
+}
+
+void LauncherArguments::storeCommandLine(const QStringList &arguments)
+{
+    storedCommandLine() = arguments;
+}
+
+QStringList LauncherArguments::commandLine()
+{
+    return storedCommandLine();
+}
+
 LauncherArguments LauncherArguments::fromArguments(const QStringList &arguments)
 {
     LauncherArguments a;
-    if (arguments.size() != 6)
+    if (!isLauncherStart(arguments))
         return a;
     a.windowTitle = arguments.at(1);
     a.launcherId = arguments.at(3);

@@ -8,6 +8,7 @@
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 #include "presets/PresetFileCodec.h"
+#include "fuzz/QuietQt.h"
 
 #include <QByteArray>
 

@@ -5,6 +5,7 @@
 #include "device/DeviceFrame.h"
 #include "device/GlobalConstants.h"
 #include "device/ReplyHeader.h"
+#include "fuzz/QuietQt.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,9 @@
 # and runs it for the given number of seconds on its seeds in
 # fuzz/corpus/<target>/. New inputs go to build-fuzz/corpus/<target>/, crashes
 # to build-fuzz/artifacts/<target>/; the committed seeds are not changed.
-# Further arguments go to libFuzzer.
+# Each target runs in its own folder build-fuzz/work/<target>/, which also
+# takes libFuzzer's logs (fuzz-N.log with -jobs), so two targets can run side
+# by side. Further arguments go to libFuzzer.
 #   scripts/fuzz.sh fuzz_presetfile 60
 #   scripts/fuzz.sh fuzz_presetfile 600 -jobs=4
 set -euo pipefail
@@ -33,11 +35,14 @@ fi
 say "Build $target"
 cmake --build build-fuzz -j "$JOBS" --target "$target"
 
-work=build-fuzz/corpus/$target
-artifacts=build-fuzz/artifacts/$target
-mkdir -p "$work" "$artifacts"
-say "Fuzz $target for ${seconds}s"
+top=$PWD
+corpus=$top/build-fuzz/corpus/$target
+artifacts=$top/build-fuzz/artifacts/$target
+rundir=$top/build-fuzz/work/$target
+mkdir -p "$corpus" "$artifacts" "$rundir"
+say "Fuzz $target for ${seconds}s (logs in $rundir)"
+cd "$rundir"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0 \
-  "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" "$@" "$work" "$seeds"
+LSAN_OPTIONS=suppressions=$top/fuzz/lsan.supp:print_suppressions=0 \
+  "$top/build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  -artifact_prefix="$artifacts/" "$@" "$corpus" "$top/$seeds"

@@ -24,33 +24,32 @@ stage_packages() {
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 }
 
+# One build of everything (program, tests, benchmarks) with AddressSanitizer
+# and UndefinedBehaviorSanitizer; every test runs in it, offscreen and under
+# Xvfb. scripts/run.sh builds the plain tree build/ for itself.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Only Qt's offscreen plugin leak, by its frames (see the file).
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan-qt.supp:print_suppressions=0
+
 stage_build() {
-  say "Build (build/)"
-  build_tree build all -DHARLO_BUILD_TESTS=ON -DHARLO_BUILD_BENCH=ON -DHARLO_SANITIZE=OFF -DHARLO_CORE_ONLY=OFF
+  say "Build (build-asan/, ASan + UBSan)"
+  build_tree build-asan all -DHARLO_SANITIZE=ON -DHARLO_CORE_ONLY=OFF -DHARLO_BUILD_TESTS=ON \
+    -DHARLO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug
 }
 
 stage_tests() {
-  say "Tests (offscreen)"
-  run_tests tests --test-dir build -LE x11
+  say "Tests (offscreen, ASan + UBSan)"
+  run_tests tests --test-dir build-asan -LE x11
 }
 
 # Tests that need a real X server, under a private Xvfb.
 stage_x11_tests() {
-  say "Tests (Xvfb)"
+  say "Tests (Xvfb, ASan + UBSan)"
   if ! xvfb-run -a -s "-screen 0 2560x1440x24" \
-      env -u QT_QPA_PLATFORM ctest --test-dir build -L x11 --output-on-failure --no-tests=error; then
+      env -u QT_QPA_PLATFORM ctest --test-dir build-asan -L x11 --output-on-failure --no-tests=error; then
     FAILED+=(x11-tests)
   fi
-}
-
-# The core (Qt Core only) under AddressSanitizer and UndefinedBehaviorSanitizer.
-stage_asan() {
-  say "Build (build-asan/, ASan + UBSan, core only)"
-  build_tree build-asan all -DHARLO_SANITIZE=ON -DHARLO_CORE_ONLY=ON -DHARLO_BUILD_TESTS=ON -DHARLO_BUILD_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=Debug
-  say "Tests (ASan + UBSan)"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_tests asan-tests --test-dir build-asan
 }
 
 # The link tests (worker thread against the simulator) under ThreadSanitizer, core only.
@@ -81,7 +80,6 @@ main() {
   stage_build
   stage_tests
   stage_x11_tests
-  stage_asan
   stage_tsan
   stage_fuzz
   say "Summary"

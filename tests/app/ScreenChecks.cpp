@@ -73,6 +73,62 @@ double spread(const QImage &image, const QRect &r)
     return std::sqrt(qMax(0.0, sumSq / n - mean * mean));
 }
 
+// The most frequent colour inside r: the face behind a button's drawing.
+QRgb background(const QImage &image, const QRect &r)
+{
+    QHash<QRgb, int> counts;
+    const QRect area = r.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) & 0xFFFFFF];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+bool isForeground(QRgb p, QRgb face)
+{
+    return qAbs(qRed(p) - qRed(face)) + qAbs(qGreen(p) - qGreen(face)) + qAbs(qBlue(p) - qBlue(face)) > 90;
+}
+
+int foregroundPixels(const QImage &image, const QRect &r)
+{
+    const QRgb face = background(image, r);
+    const QRect area = r.intersected(image.rect());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += isForeground(image.pixel(x, y), face) ? 1 : 0;
+    return n;
+}
+
+// Runs of columns (first, last) with drawn pixels in the middle band of r,
+// left to right; the band leaves out a face's border.
+QVector<QPair<int, int>> drawnColumns(const QImage &image, const QRect &r)
+{
+    const QRgb face = background(image, r);
+    const int top = r.top() + r.height() / 4;
+    const int bottom = r.bottom() - r.height() / 4;
+    QVector<QPair<int, int>> runs;
+    for (int x = r.left() + 2; x <= r.right() - 2; ++x) {
+        bool drawn = false;
+        for (int y = top; y <= bottom && !drawn; ++y)
+            drawn = isForeground(image.pixel(x, y), face);
+        if (!drawn)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == x - 1)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
+}
+
 } // namespace
 
 class ScreenChecks : public QObject
@@ -228,6 +284,30 @@ void ScreenChecks::connectedWindow()
     requireStructure(shot, m_window->findChild<QWidget *>("QBtn_LinkUSB"), "the link button");
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
+
+    // A frameless window: its own buttons are the only way to minimise,
+    // maximise and close, so each must show a drawing.
+    for (const char *name : {"btnMenu_Min", "btnMenu_Max", "btnMenu_Close"}) {
+        QWidget *button = m_window->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(button && button->isVisible(), name);
+        const int drawn = foregroundPixels(shot, screenRect(button));
+        std::printf("%s: %d drawn pixels\n", name, drawn);
+        QVERIFY2(drawn >= 8, qPrintable(QStringLiteral("%1 shows nothing").arg(QLatin1String(name))));
+    }
+
+    // The lock button: padlock at the left, then a gap, then the caption.
+    auto *lock = m_window->findChild<myPushButton *>("QBtn_Encry");
+    QVERIFY(lock && lock->isVisible());
+    const QVector<QPair<int, int>> runs = drawnColumns(shot, screenRect(lock));
+    const int left = screenRect(lock).left();
+    for (const auto &run : runs)
+        std::printf("lock button drawn columns %d..%d\n", run.first - left, run.second - left);
+    QVERIFY2(runs.size() >= 2, "the lock button shows no padlock and caption side by side");
+    const int padlockEnd = runs.first().second;
+    QVERIFY2(runs.first().first - left < lock->width() / 4, "no padlock at the lock button's left");
+    QVERIFY2(runs.at(1).first - padlockEnd >= 3, "the caption touches the padlock");
+    const int captionWidth = runs.last().second - runs.at(1).first + 1;
+    QVERIFY2(captionWidth >= lock->height() / 2, "the lock caption is missing");
 }
 
 void ScreenChecks::outputCurve()

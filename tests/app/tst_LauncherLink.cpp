@@ -3,11 +3,17 @@
 #include "device/LauncherArguments.h"
 #include "tests/support/FakeLauncher.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +29,7 @@ class tst_LauncherLink : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void cleanup();
     void commandBytes_data();
     void commandBytes();
@@ -34,11 +41,26 @@ private slots:
     void argumentCountDecidesWhetherAnythingIsSent();
     void noListenerMeansNoWait();
     void stalledListenerHoldsOnlyUntilTheLimit();
+    void socketLivesInThePrivateRuntimeFolder_data();
+    void socketLivesInThePrivateRuntimeFolder();
+    void socketOfAnotherUserGetsNothing();
+
+private:
+    QByteArray m_runtimeDir = qgetenv("XDG_RUNTIME_DIR");
 };
+
+void tst_LauncherLink::init()
+{
+    usePrivateRuntimeDir();
+}
 
 void tst_LauncherLink::cleanup()
 {
     LauncherArguments().apply();
+    if (m_runtimeDir.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", m_runtimeDir);
 }
 
 void tst_LauncherLink::commandBytes_data()
@@ -150,7 +172,7 @@ void tst_LauncherLink::argumentCountDecidesWhetherAnythingIsSent()
 void tst_LauncherLink::noListenerMeansNoWait()
 {
     const QString title = "nobody listens here";
-    QLocalServer::removeServer(LauncherLink::serverName(title));
+    QLocalServer::removeServer(LauncherLink::socketPath(title));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!LauncherLink::send(title, "7__MR__close", 60000));
@@ -163,7 +185,7 @@ void tst_LauncherLink::stalledListenerHoldsOnlyUntilTheLimit()
     // Listens but never accepts or reads: a message far larger than the
     // socket buffers cannot be written, and the sender gives up.
     const QString title = "stalled";
-    const QString name = LauncherLink::serverName(title);
+    const QString name = LauncherLink::socketPath(title);
     QLocalServer::removeServer(name);
     QLocalServer server;
     QVERIFY(server.listen(name));
@@ -171,6 +193,62 @@ void tst_LauncherLink::stalledListenerHoldsOnlyUntilTheLimit()
     clock.start();
     QVERIFY(!LauncherLink::send(title, QByteArray(16 * 1024 * 1024, 'x'), 300));
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_LauncherLink::socketLivesInThePrivateRuntimeFolder_data()
+{
+    QTest::addColumn<QString>("runtime");   // "" unset, "relative", else a mode for a new folder
+    QTest::addColumn<bool>("isPrivate");
+    QTest::newRow("own folder, 0700") << "0700" << true;
+    QTest::newRow("folder open to others, 0755") << "0755" << false;
+    QTest::newRow("group may enter, 0710") << "0710" << false;
+    QTest::newRow("unset") << "" << false;
+    QTest::newRow("relative path") << "relative" << false;
+}
+
+void tst_LauncherLink::socketLivesInThePrivateRuntimeFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, isPrivate);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (runtime.isEmpty()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else if (runtime == "relative") {
+        qputenv("XDG_RUNTIME_DIR", "run/user");
+    } else {
+        QVERIFY(chmod(QFile::encodeName(dir.path()).constData(), mode_t(runtime.toUInt(nullptr, 8))) == 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    }
+    // Unique to this process: without a private folder the name is shared.
+    const QString title = QStringLiteral("L-%1").arg(QCoreApplication::applicationPid());
+    const QString path = LauncherLink::socketPath(title);
+    const QString folder = isPrivate ? dir.path() : QDir::tempPath();
+    QCOMPARE(path, folder + "/" + LauncherLink::serverName(title));
+
+    // A launcher listening there gets the message.
+    FakeLauncher launcher(title, false);
+    QVERIFY(launcher.listening());
+    QCOMPARE(launcher.path(), path);
+    QVERIFY(LauncherLink::send(title, "7__MR__close"));
+    QTRY_COMPARE(launcher.messages, QList<QByteArray>{"7__MR__close"});
+}
+
+void tst_LauncherLink::socketOfAnotherUserGetsNothing()
+{
+    FakeLauncher launcher("taken");
+    QVERIFY(launcher.listening());
+    QVERIFY(LauncherLink::socketOwnedBy(launcher.path(), geteuid()));
+    QVERIFY(!LauncherLink::socketOwnedBy(launcher.path(), geteuid() + 1));
+    QVERIFY(!LauncherLink::socketOwnedBy(QDir::tempPath(), geteuid()));   // not a socket
+
+    if (geteuid() != 0)
+        QSKIP("handing the socket file to another user needs root");
+    // Another user bound the name first (here: the file is given to nobody).
+    QVERIFY(chown(QFile::encodeName(launcher.path()).constData(), 65534, 65534) == 0);
+    QVERIFY(!LauncherLink::send("taken", "7__MR__close"));
+    QTest::qWait(100);
+    QVERIFY(launcher.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_LauncherLink)

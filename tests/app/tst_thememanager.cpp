@@ -1,11 +1,14 @@
 #include "device/DisplayScale.h"
 #include "app/ThemeManager.h"
+#include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QColor>
 #include <QMovie>
 #include <QtTest>
+
+#include <cmath>
 
 class TestThemeManager : public QObject
 {
@@ -28,6 +31,8 @@ private slots:
     void namedImagesExistInBothThemes();
     void scalePixmapTruncatesScaledSize();
     void channelColoursRepeatForSecondUnit();
+    void lockFaceHoldsPadlockAndCaptionSideBySide_data();
+    void lockFaceHoldsPadlockAndCaptionSideBySide();
 };
 
 void TestThemeManager::startsWithBareThemeRoot()
@@ -204,6 +209,61 @@ void TestThemeManager::channelColoursRepeatForSecondUnit()
     QCOMPARE(g_channelColours.at(23), QStringLiteral("#09617e"));
     for (int i = 24; i < 36; ++i)
         QCOMPARE(g_channelColours.at(i), g_channelColours.at(i - 24));
+}
+
+void TestThemeManager::lockFaceHoldsPadlockAndCaptionSideBySide_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("caption");
+    // The scales start-up computes for common screens (96, 144 and 192 dpi).
+    const struct {
+        const char *name;
+        double dpi;
+        int width, height;
+    } screens[] = {{"1024x768", 96, 1024, 728},      {"1366x768", 96, 1366, 728},
+                   {"1920x1080", 96, 1920, 1040},    {"2560x1440", 96, 2560, 1400},
+                   {"1920x1080 144 dpi", 144, 1920, 1040}, {"3840x2160 192 dpi", 192, 3840, 2120}};
+    for (int theme : {0, 1})
+        for (const auto &screen : screens)
+            for (const char *caption : {"加密", "解密", "Encrypt", "Decrypt"})
+                QTest::addRow("theme %d, %s, %s", theme, screen.name, caption)
+                    << theme << double(computeUiScale(screen.dpi, screen.width, screen.height))
+                    << QString::fromUtf8(caption);
+}
+
+void TestThemeManager::lockFaceHoldsPadlockAndCaptionSideBySide()
+{
+    QFETCH(int, theme);
+    QFETCH(double, scale);
+    QFETCH(QString, caption);
+    g_uiScale = float(scale);
+    applyTheme(theme);
+    // Built as the main window builds its lock button.
+    const auto face = [](const QString &text) {
+        myPushButton button;
+        button.setPixmaps(g_themeButtonDir + "Encry_Normal", g_themeButtonDir + "Encry_Focus",
+                          g_themeButtonDir + "Encry_Sel");
+        button.setTexts(text);
+        button.setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"), QColor("#fff"));
+        return button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage bare = face(QStringLiteral(" "));
+    const QImage shown = face(caption);
+    QCOMPARE(shown.size(), bare.size());
+    // The caption's pixels are those the text changed.
+    QRect text;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != bare.pixel(x, y))
+                text |= QRect(x, y, 1, 1);
+    QVERIFY2(!text.isEmpty(), "no caption drawn");
+    // The padlock's rightmost column at this scale (25 of 144 in the design).
+    const int padlockRight = int(std::ceil(26 * scale));
+    QVERIFY2(text.left() > padlockRight,
+             qPrintable(QStringLiteral("caption from x %1 covers the padlock up to x %2").arg(text.left()).arg(padlockRight)));
+    QVERIFY2(text.right() < shown.width() - 1, "caption clipped at the right");
+    applyTheme(0);
 }
 
 QTEST_MAIN(TestThemeManager)

@@ -142,13 +142,16 @@ void tst_ZentorQuit::waysOut()
         w.close();
         expected << "launcher 0: " + done;
     } else if (way == "restart") {
+        // The command line as main copied it: Qt never saw the launcher's texts.
+        const QStringList started{"HarloControl", "-reverse", "x", "7", "sw", "fw"};
+        LauncherArguments::storeCommandLine(started);
         m_box.answer(true);
         QTest::qWait(3200); // past start-up
         w.resize(w.size() + QSize(20, 20)); // a resize the window did not make
         QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, 4000);
         expected << QStringLiteral("start %1 [%2]: %3")
-                        .arg(QCoreApplication::applicationFilePath(),
-                             QCoreApplication::arguments().mid(1).join('|'), done);
+                        .arg(QCoreApplication::applicationFilePath(), started.mid(1).join('|'), done);
+        LauncherArguments::storeCommandLine({});
     } else {
         w.SLOT_CloseWindows(way.toInt());
         expected << QStringLiteral("launcher %1: %2").arg(way, done);

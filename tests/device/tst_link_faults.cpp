@@ -5,6 +5,8 @@
 
 #include "tests/device/LinkHarness.h"
 
+#include <atomic>
+
 using Fault = SimulatedAmplifier::Fault;
 Q_DECLARE_METATYPE(Fault)
 
@@ -67,6 +69,39 @@ private slots:
         // Resends and no-reply never executed; corrupted replies did.
         const bool executed = fault != Fault::NoReply && (fault != Fault::Resend || !linkLost);
         QCOMPARE(quint8(link.sim->systemBlock(1).at(24)) == 0x5C, executed);
+    }
+
+    // The GUI thread may be busy for a while before it unlinks; the worker
+    // must neither send the unanswered head again nor report twice meanwhile.
+    void lostLinkSendsNothingUntilUnlinked()
+    {
+        LinkHarness link(kReplyLimitMs);
+        QVERIFY(link.connectAndRead());
+        QVERIFY(link.idle(1));
+        std::atomic<int> lost{0};
+        connect(link.worker, QOverload<bool>::of(&DataCommunication::USB_Closed), [&lost](bool) { ++lost; });
+        link.sim->clearRecords();
+        {
+            LinkDataGuard guard;
+            g_systemBlocks[0][24] = g_shadowSystemBlocks[0][24] = 0x5C;
+            link.worker->SendSYSID(7, 1);
+            link.sim->injectFault(Fault::NoReply, 1000, false);
+        }
+        // No events are handled here, so nothing unlinks.
+        QElapsedTimer clock;
+        clock.start();
+        while (lost == 0 && clock.elapsed() < 10000)
+            QThread::msleep(5);
+        QCOMPARE(lost.load(), 1);
+        const int frames = link.sim->receivedFrames().size();
+        QThread::msleep(4 * kReplyLimitMs);   // several reply limits' worth of cycles
+        QCOMPARE(lost.load(), 1);
+        QCOMPARE(link.sim->receivedFrames().size(), frames);
+        QCOMPARE(link.queueSize(), 1);   // the head stays; nothing counted as done
+        QCOMPARE(link.framesWithoutPolls(), QStringList{write(9, 1, 0, 7, 0, 8)});
+
+        QVERIFY(link.waitFor([&] { return link.worker->isFinished(); }));
+        QCOMPARE(link.queueAtUnlink, 1);
     }
 
     void unplugDuringTheReadAll()

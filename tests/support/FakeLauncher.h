@@ -1,21 +1,37 @@
 #pragma once
-// Test stand-in for the launcher window: listens under the name derived from
-// its title and collects every message, one per connection.
+// Test stand-in for the launcher window: listens where the program looks for
+// its title's socket and collects every message, one per connection.
 
 #include "app/LauncherLink.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+// Points XDG_RUNTIME_DIR at a private folder of this test process, so that
+// test runs side by side never meet under one socket name in the temp folder.
+inline void usePrivateRuntimeDir()
+{
+    static QTemporaryDir dir;
+    static const bool made = chmod(QFile::encodeName(dir.path()).constData(), 0700) == 0;
+    if (made)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+}
 
 class FakeLauncher : public QObject
 {
 public:
-    explicit FakeLauncher(const QString &title)
+    explicit FakeLauncher(const QString &title, bool privateRuntime = true)
     {
-        const QString name = LauncherLink::serverName(title);
+        if (privateRuntime)
+            usePrivateRuntimeDir();
+        const QString name = LauncherLink::socketPath(title);
         QLocalServer::removeServer(name);
         m_ok = m_server.listen(name);
         connect(&m_server, &QLocalServer::newConnection, this, [this] {
@@ -30,7 +46,16 @@ public:
             }
         });
     }
+    ~FakeLauncher() override
+    {
+        // Sockets still open report their end while the server goes.
+        m_server.close();
+        for (QLocalSocket *s : m_pending.keys())
+            s->disconnect(this);
+    }
+
     bool listening() const { return m_ok; }
+    QString path() const { return m_server.fullServerName(); }
 
     QList<QByteArray> messages;
 

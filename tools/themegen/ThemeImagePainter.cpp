@@ -80,6 +80,11 @@ void ThemeImagePainter::paintLayer(QPainter &painter, const QRect &canvas, const
         }
         path.addPolygon(tip);
         path.closeSubpath();
+    } else if (layer.shape == QLatin1String("cross")) {
+        path.moveTo(area.topLeft());
+        path.lineTo(area.bottomRight());
+        path.moveTo(area.topRight());
+        path.lineTo(area.bottomLeft());
     }
 
     if (!path.isEmpty()) {

@@ -7,7 +7,7 @@ namespace {
 const QStringList kStates{QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("pressed"),
                           QStringLiteral("checked"), QStringLiteral("disabled"), QStringLiteral("-")};
 const QStringList kShapes{QStringLiteral("rect"), QStringLiteral("roundrect"), QStringLiteral("circle"),
-                          QStringLiteral("triangle"), QStringLiteral("text")};
+                          QStringLiteral("triangle"), QStringLiteral("cross"), QStringLiteral("text")};
 
 QString at(int line, const QString &what)
 {

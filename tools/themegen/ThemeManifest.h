@@ -8,9 +8,10 @@
 // height
 // state    normal | hover | pressed | checked | disabled | -  (tints the fill)
 // theme    Default | GrayTheme | *  (both)
-// shape    rect | roundrect[:radius] | circle | triangle[:0|90|180|270] | text,
+// shape    rect | roundrect[:radius] | circle | triangle[:0|90|180|270] | cross | text,
 //          optionally @x,y,w,h (default: the whole canvas); a triangle points
-//          up, right, down or left (clockwise degrees from up)
+//          up, right, down or left (clockwise degrees from up); a cross is
+//          the box's two diagonals, stroked with the border
 // fill     none | colour | colour>colour[>...] (vertical gradient),
 //          optionally |border-colour[:width]; colours #RRGGBB or #AARRGGBB
 // caption  text painted centred in the shape, "-" for none
@@ -26,7 +27,7 @@
 
 struct ManifestLayer
 {
-    QString shape;          // rect, roundrect, circle, triangle, text
+    QString shape;          // rect, roundrect, circle, triangle, cross, text
     double radius = -1;     // roundrect corner (< 0 picks one from the size); triangle direction
     QRect area;             // null: the whole canvas
     QList<QColor> fill;     // empty: no fill; more than one: gradient
