@@ -21,6 +21,7 @@
 #include "device/ReplyHeader.h"
 
 #include <QMutexLocker>
+#include <QDebug>
 
 #include <algorithm>
 #include <cstring>

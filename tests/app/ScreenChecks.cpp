@@ -19,8 +19,15 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/myPushButton.h"
+#include "device/FirmwareFile.h"
+#include "device/FirmwareParts.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/UpgradeDlg.h"
+#include "dialogs/UpgradeProcessDlg.h"
+#include "tests/support/FirmwareBuilder.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QtTest>
 
@@ -59,6 +66,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void connectedWindow();
+    void firmwareFileDialog();
+    void upgradeProgressMidTransfer();
+    void aboutBox();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -162,6 +172,47 @@ void ScreenChecks::connectedWindow()
     requireStructure(shot, m_window->findChild<QWidget *>("QBtn_LinkUSB"), "the link button");
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
+}
+
+// Modal dialogs are shown, not run, so the check never blocks.
+void ScreenChecks::firmwareFileDialog()
+{
+    g_firmwareFilePath = QStringLiteral("/home/user/firmware/harlo_v1.05.bin");
+    UpgradeDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    settle();
+    const QImage shot = capture(QStringLiteral("upgrade_file_dialog.png"));
+    requireStructure(shot, &dialog, "the firmware file dialog");
+    requireStructure(shot, dialog.findChild<QWidget *>("m_bBrowse"), "the browse button");
+}
+
+void ScreenChecks::upgradeProgressMidTransfer()
+{
+    // A test-made file sets the total; the bar then stands at about 40 %.
+    const QByteArray file = FirmwareBuilder().section("WMCU", firmwareData(48 * 200, 1)).bytes;
+    FirmwareFile::install(FirmwareFile::split(file));
+    UpgradeProcessDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (int step = 1; step <= g_upgradeTotalSteps * 2 / 5; ++step)
+        dialog.setProgress(step);
+    settle();
+    QVERIFY2(dialog.bar()->maximum() == g_upgradeTotalSteps, "the bar is still busy");
+    const QImage shot = capture(QStringLiteral("upgrade_progress_mid_transfer.png"));
+    requireStructure(shot, &dialog, "the upgrade progress window");
+    dialog.finish();
+}
+
+void ScreenChecks::aboutBox()
+{
+    AboutDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    settle();
+    const QImage shot = capture(QStringLiteral("about_box.png"));
+    requireStructure(shot, &dialog, "the about box");
+    requireStructure(shot, dialog.findChild<QWidget *>("label_LOGO"), "the about logo");
 }
 
 int main(int argc, char **argv)
