@@ -23,6 +23,7 @@
 #include "tests/support/FirmwareBuilder.h"
 #include "tests/support/MsgBoxRecorder.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void corruptedFileLeavesTheLink();
     void twoDevices();
     void unplugDuringEnterStepIsIgnored();
+    void noCloseWhileWriting();
 
 private:
     bool linkedWindow();
@@ -185,6 +187,29 @@ void tst_ZentorFirmware::fromTheAboutBox()
     QVERIFY(!progress.isEmpty());
     QTRY_VERIFY(!m_window->upgradeProgressDialog());
     QCOMPARE(int(g_upgradeMode), 0);
+
+    // The restarted unit is connected again 26 s after the end, not before.
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    QTRY_VERIFY_WITH_TIMEOUT(g_linkActive == 1, 32000);
+    QVERIFY2(sinceEnd.elapsed() >= 25000, qPrintable(QString::number(sinceEnd.elapsed())));
+}
+
+void tst_ZentorFirmware::noCloseWhileWriting()
+{
+    QVERIFY(linkedWindow());
+    g_upgradeMode = 1;
+    g_upgradeLinkOpen = 1;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_window, &close);
+    QVERIFY(!close.isAccepted());
+    QTest::mouseClick(m_window->findChild<QPushButton *>("btnMenu_Close"), Qt::LeftButton);
+    QTest::qWait(400);
+    QCOMPARE(m_window->windowOpacity(), 1.0);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(int(g_linkActive), 1);
+    g_upgradeMode = 0;
+    g_upgradeLinkOpen = 0;
 }
 
 void tst_ZentorFirmware::unplugDuringDataBlocks()
