@@ -21,12 +21,16 @@
 #include "widgets/myPushButton.h"
 #include "device/FirmwareFile.h"
 #include "device/FirmwareParts.h"
+#include "device/LinkTimings.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/UpgradeDlg.h"
 #include "dialogs/UpgradeProcessDlg.h"
 #include "tests/support/FirmwareBuilder.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QtTest>
@@ -67,8 +71,8 @@ private slots:
     void cleanupTestCase();
     void connectedWindow();
     void firmwareFileDialog();
-    void upgradeProgressMidTransfer();
     void aboutBox();
+    void upgradeProgressMidTransfer();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -189,19 +193,34 @@ void ScreenChecks::firmwareFileDialog()
 
 void ScreenChecks::upgradeProgressMidTransfer()
 {
-    // A test-made file sets the total; the bar then stands at about 40 %.
-    const QByteArray file = FirmwareBuilder().section("WMCU", firmwareData(48 * 200, 1)).bytes;
-    FirmwareFile::install(FirmwareFile::split(file));
-    UpgradeProcessDlg dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    for (int step = 1; step <= g_upgradeTotalSteps * 2 / 5; ++step)
-        dialog.setProgress(step);
-    settle();
-    QVERIFY2(dialog.bar()->maximum() == g_upgradeTotalSteps, "the bar is still busy");
-    const QImage shot = capture(QStringLiteral("upgrade_progress_mid_transfer.png"));
-    requireStructure(shot, &dialog, "the upgrade progress window");
-    dialog.finish();
+    // A real transfer of a test-made file against the simulator, captured
+    // from inside the progress window's modal loop once the bar stands past
+    // a third. The restart pause is shortened; the upgrade ends the link.
+    LinkTimings timings;
+    timings.restartPauseMs = 200;
+    LinkTimings::setForTests(timings);
+    m_sim->setRestartAfterAnnounce(50);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screen_check_firmware.bin"));
+    QVERIFY(FirmwareBuilder().section("WMCU", firmwareData(48 * 3000, 1)).writeTo(path));
+
+    QImage shot;
+    QPointer<UpgradeProcessDlg> seen;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        UpgradeProcessDlg *d = m_window->upgradeProgressDialog();
+        if (!d || !shot.isNull() || d->bar()->maximum() == 0 || d->bar()->value() * 3 < d->bar()->maximum())
+            return;
+        seen = d;
+        shot = capture(QStringLiteral("upgrade_progress_mid_transfer.png"));
+        requireStructure(shot, d, "the upgrade progress window");
+    });
+    watch.start(20);
+    m_window->startFirmwareUpgrade(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box.calls.size() > 0 && m_box.calls.last().text == QStringLiteral("固件更新完成"), 60000);
+    watch.stop();
+    QVERIFY2(!shot.isNull(), "the progress window was never captured mid-transfer");
+    LinkTimings::setForTests(LinkTimings());
 }
 
 void ScreenChecks::aboutBox()
