@@ -121,6 +121,8 @@ private:
     // Sleeps in short slices; false as soon as a stop is requested.
     bool pauseUnlessStopped(int ms);
     void setUpgradeCommand(int command);
+    // A failed step: USB_Closed, and the transfer ends here.
+    void upgradeLinkLost();
     bool sendHead();
     void receiveReply();
     bool writeFrame(HidTransport *device);

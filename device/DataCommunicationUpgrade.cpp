@@ -74,6 +74,15 @@ bool DataCommunication::pauseUnlessStopped(int ms)
     return false;
 }
 
+void DataCommunication::upgradeLinkLost()
+{
+    // Nothing more goes out: the window's unlink is queued, and a transfer
+    // going on meanwhile could end in a 'Q' that reports success after the
+    // failure.
+    m_upgradeEnded = true;
+    linkLost();
+}
+
 void DataCommunication::setUpgradeCommand(int command)
 {
     m_upgradeCommand = command;
@@ -286,7 +295,7 @@ bool DataCommunication::upgradeSend()
         result = device->writeReport(g_outputReport, timeout);
     if (result != HidResult::Ok) {
         if (keepRunning())
-            linkLost();
+            upgradeLinkLost();
         return false;
     }
     return deviceConnected();
@@ -352,15 +361,15 @@ void DataCommunication::upgradeReceive()
                 QMutexLocker lock(&g_linkDataLock);
                 g_usbConnected = 0;
             }
-            linkLost();
+            upgradeLinkLost();
             return;
         }
         if (result != HidResult::Ok) {
-            linkLost();
+            upgradeLinkLost();
             return;
         }
         if (g_inputReport[kEchoByte] != quint8(command)) {
-            linkLost();   // the device answers another command
+            upgradeLinkLost();   // the device answers another command
             return;
         }
         bool handled = false;
@@ -379,7 +388,7 @@ void DataCommunication::upgradeReceive()
         if (m_cycleStart.elapsed() > limitMs) {
             msleep(kMismatchPauseMs);
             if (deviceConnected())
-                linkLost();
+                upgradeLinkLost();
             return;
         }
     }

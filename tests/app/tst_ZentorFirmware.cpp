@@ -46,7 +46,8 @@ private slots:
     void cleanup();
     void fromTheAboutBox();
     void unplugDuringDataBlocks();
-    void refusedStatus();
+    void deviceFaults_data();
+    void deviceFaults();
     void corruptedFileLeavesTheLink();
     void twoDevices();
     void unplugDuringEnterStepIsIgnored();
@@ -228,16 +229,41 @@ void tst_ZentorFirmware::unplugDuringDataBlocks()
     QTRY_COMPARE(int(g_linkActive), 0);
 }
 
-void tst_ZentorFirmware::refusedStatus()
+void tst_ZentorFirmware::deviceFaults_data()
 {
-    const QString path = writeFile(QStringLiteral("b.bin"), FirmwareBuilder().section("WMCU", firmwareData(300, 5)).bytes);
+    using F = SimulatedAmplifier::UpgradeFault;
+    QTest::addColumn<bool>("dsp");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("status not Q") << false << 0x38 << int(F::RejectStatus) << QStringLiteral("固件更新异常，请重新尝试更新");
+    QTest::newRow("wrong echo") << false << 0x37 << int(F::WrongEcho) << QStringLiteral("固件更新失败");
+    QTest::newRow("no answer to the erase") << true << 0x3A << int(F::NoReply) << QStringLiteral("固件更新失败");
+}
+
+void tst_ZentorFirmware::deviceFaults()
+{
+    QFETCH(bool, dsp);
+    QFETCH(int, command);
+    QFETCH(int, fault);
+    QFETCH(QString, message);
+    FirmwareBuilder file;
+    if (dsp)
+        file.dsp();
+    file.section("WMCU", firmwareData(300, 5));
+    const QString path = writeFile(QStringLiteral("b.bin"), file.bytes);
     QVERIFY(linkedWindow());
-    m_sim->setUpgradeFault(0x38, SimulatedAmplifier::UpgradeFault::RejectStatus);
+    m_sim->setUpgradeFault(command, SimulatedAmplifier::UpgradeFault(fault));
     m_window->startFirmwareUpgrade(path);
-    QTRY_VERIFY_WITH_TIMEOUT(callsWith(QStringLiteral("固件更新异常，请重新尝试更新")) == 1, kUpgradeWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(callsWith(message) == 1, kUpgradeWaitMs);
     QCOMPARE(callsWith(QStringLiteral("固件更新完成")), 0);
-    QCOMPARE(callsWith(QStringLiteral("固件更新失败")), 0);
     QTRY_VERIFY(!m_window->upgradeProgressDialog());
+    QTRY_COMPARE(int(g_linkActive), 0);
+    QTest::qWait(300);
+    // One failure message only, and no reopen after the silent command.
+    QCOMPARE(callsWith(QStringLiteral("固件更新失败")) + callsWith(QStringLiteral("固件更新异常，请重新尝试更新")), 1);
+    QCOMPARE(m_sim->restarts(), 1);
+    QVERIFY(!m_sim->upgradeFinished());
 }
 
 void tst_ZentorFirmware::corruptedFileLeavesTheLink()

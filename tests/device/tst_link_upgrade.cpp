@@ -252,14 +252,12 @@ void tst_link_upgrade::failures()
     QVERIFY(h.waitFor([&] { return h.log.contains(event); }, 20000));
     QTest::qWait(300);
     QCOMPARE(h.reopens, reopens);
-    // A refused step ends the transfer in the worker; a lost link is ended
-    // by the window's unlink, which this harness leaves out.
-    if (event.startsWith(QLatin1String("closeUpDateHex"))) {
-        QCOMPARE(h.count(QStringLiteral("closeUpDateHex 1")), 0);
-        const int frames = h.sim->upgradeFrames().size();
-        QTest::qWait(200);
-        QCOMPARE(h.sim->upgradeFrames().size(), frames);
-    }
+    // A failed step ends the transfer in the worker: the window's unlink is
+    // queued, and a transfer going on meanwhile could still end in a 'Q'.
+    QCOMPARE(h.count(QStringLiteral("closeUpDateHex 1")), 0);
+    const int frames = h.sim->upgradeFrames().size();
+    QTest::qWait(200);
+    QCOMPARE(h.sim->upgradeFrames().size(), frames);
 }
 
 void tst_link_upgrade::longEraseWithinLimit()
