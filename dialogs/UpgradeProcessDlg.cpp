@@ -57,10 +57,14 @@ UpgradeProcessDlg::UpgradeProcessDlg(QWidget *parent)
     // A total of 0 divides nothing.
     m_percentFactor = g_upgradeTotalSteps > 0 ? 100.0 / g_upgradeTotalSteps : 0.0;
 
+    // Precise timers: a coarse 19 s watchdog may fire up to a second early,
+    // before the ninth start request.
     m_watchdog = new QTimer(this);
+    m_watchdog->setTimerType(Qt::PreciseTimer);
     connect(m_watchdog, &QTimer::timeout, this, &UpgradeProcessDlg::onWatchdog);
     m_watchdog->start(kFirstWatchdogMs);
     m_startTimer = new QTimer(this);
+    m_startTimer->setTimerType(Qt::PreciseTimer);
     connect(m_startTimer, &QTimer::timeout, this, &UpgradeProcessDlg::onStartTick);
     m_startTimer->start(kStartTickMs);
     scaleChildren(this);

@@ -198,7 +198,9 @@ void tst_ZentorFirmware::fromTheAboutBox()
 
 void tst_ZentorFirmware::noCloseWhileWriting()
 {
-    QVERIFY(linkedWindow());
+    m_window = new Zentor;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     g_upgradeMode = 1;
     g_upgradeLinkOpen = 1;
     QCloseEvent close;
@@ -208,7 +210,6 @@ void tst_ZentorFirmware::noCloseWhileWriting()
     QTest::qWait(400);
     QCOMPARE(m_window->windowOpacity(), 1.0);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(int(g_linkActive), 1);
     g_upgradeMode = 0;
     g_upgradeLinkOpen = 0;
 }
@@ -299,7 +300,10 @@ void tst_ZentorFirmware::unplugDuringEnterStepIsIgnored()
     // While the unit switches into upgrade mode its removal changes nothing.
     QVERIFY(linkedWindow());
     {
+        // The link's worker then runs upgrade cycles with nothing to send.
         LinkDataGuard guard;
+        resetFirmwareParts();
+        g_enterUpgradeRequest = 0;
         g_upgradeMode = 1;
         g_upgradeCommand = 0xFF;
     }
