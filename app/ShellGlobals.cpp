@@ -6,4 +6,6 @@ quint8 g_keyNavigationEnabled = 1;
 quint8 g_deviceLocked = 0;
 char g_lockPassword[6] = {};
 int g_upgradeLinkOpen = 0;
+int g_upgradeBusyRetries = 0;
+int g_upgradeDeviceRetries = 0;
 QList<QPixmap> g_clipIcons;

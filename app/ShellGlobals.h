@@ -17,5 +17,8 @@ extern quint8 g_deviceLocked;
 extern char g_lockPassword[6];
 // 1 while the link opened for a firmware upgrade is up.
 extern int g_upgradeLinkOpen;
+// Retries of a firmware upgrade start: worker still ending, no device yet.
+extern int g_upgradeBusyRetries;
+extern int g_upgradeDeviceRetries;
 // Clip-lamp images by level: idle, level 1, level 2.
 extern QList<QPixmap> g_clipIcons;

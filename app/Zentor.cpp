@@ -59,8 +59,6 @@
 namespace {
 
 constexpr int kAutoConnectDelayMs = 1500;
-// The device restarts after a firmware upgrade; connect again after that.
-constexpr int kReconnectAfterUpgradeMs = 26000;
 
 const QString kGeometryKey = QStringLiteral("geometry");
 const QString kLastScreenKey = QStringLiteral("lastScreenIndex");
@@ -669,7 +667,7 @@ void Zentor::on_btnMenu_Min_clicked()
 
 void Zentor::on_btnMenu_Close_clicked()
 {
-    if (m_fade || m_closing)
+    if (m_fade || m_closing || upgradeWriting())
         return;
     m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_fade->setDuration(1000);
@@ -944,6 +942,10 @@ void Zentor::showEvent(QShowEvent *event)
 
 void Zentor::closeEvent(QCloseEvent *event)
 {
+    if (upgradeWriting()) {
+        event->ignore();   // a cut transfer can leave the unit unusable
+        return;
+    }
     // The window manager's close leaves the same way as the close button.
     SLOT_CloseWindows(LauncherCommand::Close);
     shutdownLink();
@@ -1434,6 +1436,8 @@ void Zentor::onDeviceRemoved(const QString &path)
 {
     if (path != g_devicePath || !g_usbConnected || !g_linkActive)
         return;
+    if (upgradeRemovalHandled())
+        return;
     SLOT_USB_UnLink(true);
     g_upgradeMode = 0;
     g_devicePath.clear();
@@ -1558,97 +1562,4 @@ void Zentor::Slot_Version_Mismatch(int command)
         return;
     showMsgBox(tr("设备更换，软件即将重新检测"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
     QTimer::singleShot(1000, this, [this, command] { SLOT_CloseWindows(command); });
-}
-
-// --- Firmware upgrade -------------------------------------------------------
-
-void Zentor::openUpgradeProgress()
-{
-    if (m_upgradeProgressDialog)
-        return;
-    m_upgradeProgressDialog = new UpgradeProcessDlg;
-    UpgradeProcessDlg *dialog = m_upgradeProgressDialog;
-    connect(dialog, &UpgradeProcessDlg::closeUSB, this, &Zentor::SLOT_USB_UnLink, Qt::QueuedConnection);
-    connect(dialog, &UpgradeProcessDlg::openUpgradeThread, this, &Zentor::OpenUpdateHex_Usb_Connect,
-            Qt::QueuedConnection);
-    dialog->exec();
-    dialog->deleteLater();
-    m_upgradeProgressDialog = nullptr;
-}
-
-void Zentor::OpenUpdateHex_Usb_Connect()
-{
-    if (m_worker || !m_upgradeProgressDialog || g_devicePaths.isEmpty()) {
-        if (!g_upgradeMode) {
-            stopCommunication();
-            if (g_linkActive)
-                SLOT_USB_UnLink(false);
-        }
-        qDebug() << "run hex thread again ~~~~~~~~~~~~" << g_upgradeMode << g_linkActive << g_devicePaths.size();
-        return;
-    }
-    g_devicePath = g_devicePaths.first();
-    if (!m_hidTool.openDevice()) {
-        qDebug() << "HID open failed ~~~~~~~~~~~~~~~";
-        return;
-    }
-    g_upgradeMode = 1;
-    g_upgradeLinkOpen = 1;
-    g_linkActive = 1;
-    g_sendQueue.clear();
-    g_progressTags.clear();
-    g_upgradeTags.clear();
-
-    m_worker = new DataCommunication;
-    DataCommunication *worker = m_worker;
-    connect(worker, &QThread::finished, this, [this] {
-        g_upgradeMode = 0;
-        g_upgradeLinkOpen = 0;
-        m_upgradeStarted = 0;
-        onCommunicationFinished();
-    });
-    connect(worker, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
-    connect(worker, &DataCommunication::submitPersent, this, &Zentor::SLOT_SetHexPersent);
-    connect(worker, &DataCommunication::showHexProcess, this, &Zentor::SLOT_SetHexProcess);
-    // The worker waits while the GUI thread reopens the device after its restart.
-    connect(worker, &DataCommunication::ReOpenUSB, this, &Zentor::SLOT_UpData_ReOpenUSB,
-            Qt::BlockingQueuedConnection);
-    connect(worker, &DataCommunication::closeUpDateHex, this, &Zentor::SLOT_Close_UpdateHex_Func);
-    worker->start(QThread::InheritPriority);
-}
-
-void Zentor::SLOT_UpData_ReOpenUSB()
-{
-    if (!m_hidTool.reconnectDevice())
-        SLOT_USB_UnLink(true);
-}
-
-void Zentor::SLOT_Close_UpdateHex_Func(bool ok)
-{
-    g_upgradeMode = 0;
-    g_upgradeLinkOpen = 0;
-    m_upgradeStarted = 0;
-    SLOT_USB_UnLink(false);
-    if (m_upgradeProgressDialog)
-        m_upgradeProgressDialog->finish();
-    if (ok)
-        showMsgBox(tr("固件更新完成"), MsgBoxKind::UpgradeSucceeded, MsgBoxButtonMode::NoButtons, 2000);
-    else
-        showMsgBox(tr("固件更新异常，请重新尝试更新"), MsgBoxKind::Tip, MsgBoxButtonMode::Ok, 0);
-    QTimer::singleShot(kReconnectAfterUpgradeMs, this, [this] {
-        if (!g_linkActive)
-            tryConnect(false);
-    });
-}
-
-void Zentor::SLOT_SetHexPersent(int step)
-{
-    if (m_upgradeProgressDialog)
-        m_upgradeProgressDialog->setProgress(step);
-}
-
-void Zentor::SLOT_SetHexProcess(const QString &text)
-{
-    if (m_upgradeProgressDialog)
-        m_upgradeProgressDialog->setProgressText(text);
 }

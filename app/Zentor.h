@@ -70,6 +70,16 @@ public:
     // equaliser and delay pages show the result.
     void resetParameters(const QByteArray &ids);
 
+    // Local firmware upgrade (definitions in ZentorFirmware.cpp). The file
+    // is checked before the link is touched.
+    void startFirmwareUpgrade(const QString &path);
+    void beginLocalUpgrade(const QString &path);
+    bool readFirmwareFile(const QString &path);
+    bool splitFirmwareFile();
+    static QByteArray extractSection(const QByteArray &bytes, const QByteArray &tag);
+    // Writing to the unit has begun: nothing may cut the transfer.
+    static bool upgradeWriting();
+
     // Key and wheel handling of the event filter; true when consumed.
     bool handleKeyPress(QKeyEvent *event);
     bool handleWheel(QWheelEvent *event);
@@ -176,6 +186,11 @@ private:
     bool stepFocusedSlider(bool up);
     void onDeviceArrived(const QString &path);
     void onDeviceRemoved(const QString &path);
+    // A removal the firmware transfer expects (restart after 0x36, the
+    // enter step); true when nothing more is to be done.
+    bool upgradeRemovalHandled();
+    // Reads and checks a firmware file; shows "固件文件错误" when it is refused.
+    bool firmwareFileUsable(const QString &path);
     void cascadeVersionStep();
 
     void setTargetScreen();
@@ -216,6 +231,8 @@ private:
     quint8 m_fileOperationHold = 0;
     bool m_inputPageShownOnce = false;
     quint8 m_upgradeStarted = 0;
+    QByteArray m_firmwareData;
+    qint64 m_firmwareFileSize = 0;
 
     QPoint m_pressGlobalPos;
     QPoint m_windowPosAtPress;

@@ -21,6 +21,10 @@ constexpr int presetScrambleBlockLength = 64;
 // hundred KB); anything larger is refused before it is read.
 constexpr qint64 presetFileMaxBytes = 4 * 1024 * 1024;
 
+// Firmware files: a full DSP range and an MCU part are well under 1 MB; a
+// larger file is no firmware of this product and is refused unread.
+constexpr qint64 firmwareFileMaxBytes = 8 * 1024 * 1024;
+
 // Profile of the integrating company carried in every preset file ("vmq").
 inline const QString presetCompanyBriefingEn = QStringLiteral("Car audio DSP tuning and integration");
 inline const QString presetCompanyBriefingZh = QStringLiteral("汽车音响DSP调音与集成");

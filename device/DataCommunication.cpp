@@ -109,19 +109,13 @@ void DataCommunication::run()
             msleep(LinkConfig::cyclePauseMs);
             continue;
         }
+        m_upgradeCycle = upgrade != 0;
         if (upgrade)
             upgradeCycle();
         else
             transferCycle();
     }
     QMutexLocker handOver(&g_linkDataLock);
-}
-
-void DataCommunication::upgradeCycle()
-{
-    // STUB: the firmware transfer is added separately. Until then an upgrade
-    // cycle does nothing but wait one pause.
-    msleep(LinkConfig::cyclePauseMs);
 }
 
 void DataCommunication::transferCycle()
@@ -331,6 +325,8 @@ bool DataCommunication::handleReply()
         resetAssembly();
         return false;
     }
+    if (m_upgradeCycle)
+        return handleUpgradeReply();
     g_replyHeader.status = m_replyBuffer[1];
     g_replyHeader.unit = m_replyBuffer[2];
     g_replyHeader.group = m_replyBuffer[3];

@@ -13,6 +13,8 @@
 #include "device/BufDataProce.h"
 #include "device/LinkConfig.h"
 
+class ByteQueue;
+
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
@@ -98,8 +100,29 @@ protected:
 
 private:
     void transferCycle();
-    // Firmware transfer; not part of this link yet.
+
+    // Firmware transfer (upgrade mode): one frame per cycle, no pause.
     void upgradeCycle();
+    // Refills an empty queue, writes the head; true when a frame went out.
+    bool upgradeSend();
+    void upgradeReceive();
+    void refillUpgradeQueue();
+    void queueEnterUpgrade();
+    void runA2bTransfer();
+    void runPanTransfer();
+    void runDspTransfer();
+    void runMcuTransfer();
+    // PAN and A2B go alike; `later` tells whether a part served after this
+    // one still holds bytes (then the last 0x39 is that part's).
+    void runPanelTransfer(int &state, ByteQueue &part, int target, bool later);
+    void queueUpgradeFrame(int command, int target, int length, bool lastBlock = false, int count = 0);
+    void sendEnterPattern(HidTransport *device);
+    bool handleUpgradeReply();
+    // Sleeps in short slices; false as soon as a stop is requested.
+    bool pauseUnlessStopped(int ms);
+    void setUpgradeCommand(int command);
+    // A failed step: USB_Closed, and the transfer ends here.
+    void upgradeLinkLost();
     bool sendHead();
     void receiveReply();
     bool writeFrame(HidTransport *device);
@@ -142,6 +165,8 @@ private:
     int m_repeatCount = 0;
     QElapsedTimer m_cycleStart;
     int m_upgradeCommand = 0;
+    bool m_upgradeCycle = false;   // the cycle in flight is an upgrade cycle
+    bool m_upgradeEnded = false;   // the 0x39 was acknowledged: nothing more goes out
     QByteArray m_sentFrame;   // the frame of the cycle in flight
 
     int m_syncCount = 0;

@@ -21,4 +21,12 @@ constexpr int writeTimeoutMs = 100;
 constexpr int receiveLimitMs = 8000;
 // Pause at the end of every cycle; not adjustable, the device relies on it.
 constexpr int cyclePauseMs = 20;
+
+// Firmware transfer: reply limits are counted in steps of this length; the
+// device restarts after every announcement and is reopened after the pause.
+constexpr int upgradeSecondMs = 1000;
+constexpr int upgradeRestartPauseMs = 9000;
+// The enter pattern goes out every 20 ms for this long.
+constexpr int upgradeEnterMs = 1000;
+constexpr int upgradeEnterRepeatMs = 20;
 }

@@ -5,6 +5,8 @@
 namespace {
 std::atomic<int> s_reportTimeoutMs{LinkConfig::writeTimeoutMs};
 std::atomic<int> s_replyLimitMs{LinkConfig::receiveLimitMs};
+std::atomic<int> s_upgradeSecondMs{LinkConfig::upgradeSecondMs};
+std::atomic<int> s_restartPauseMs{LinkConfig::upgradeRestartPauseMs};
 } // namespace
 
 LinkTimings LinkTimings::current()
@@ -12,6 +14,8 @@ LinkTimings LinkTimings::current()
     LinkTimings t;
     t.reportTimeoutMs = s_reportTimeoutMs.load();
     t.replyLimitMs = s_replyLimitMs.load();
+    t.upgradeSecondMs = s_upgradeSecondMs.load();
+    t.restartPauseMs = s_restartPauseMs.load();
     return t;
 }
 
@@ -19,4 +23,6 @@ void LinkTimings::setForTests(const LinkTimings &timings)
 {
     s_reportTimeoutMs = timings.reportTimeoutMs;
     s_replyLimitMs = timings.replyLimitMs;
+    s_upgradeSecondMs = timings.upgradeSecondMs;
+    s_restartPauseMs = timings.restartPauseMs;
 }

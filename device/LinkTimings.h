@@ -8,6 +8,11 @@
 struct LinkTimings {
     int reportTimeoutMs = LinkConfig::writeTimeoutMs;   // per written report
     int replyLimitMs = LinkConfig::receiveLimitMs;      // from cycle start to reply
+    // Firmware transfer: the length of one second of a command's reply limit
+    // (the limits are counted in seconds), and the pause while the device
+    // restarts after an announcement.
+    int upgradeSecondMs = LinkConfig::upgradeSecondMs;
+    int restartPauseMs = LinkConfig::upgradeRestartPauseMs;
 
     static LinkTimings current();
     // For tests only; set before a link starts.

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -41,6 +42,26 @@ QByteArray modelId(char model)
 struct PendingFault {
     SimulatedAmplifier::Fault fault;
     bool thenValid;
+};
+
+struct UpgradeFaultPlan {
+    SimulatedAmplifier::UpgradeFault fault;
+    int countdown;   // frames of the command until it strikes
+};
+
+// How the unit behaves in upgrade mode beyond executing the commands.
+struct UpgradeBehaviour {
+    int restartReturnMs = -1;
+    QString restartPath;
+    bool restartPending = false;   // the 0x36 reply is still being read
+    qint64 returnAtMs = -1;
+    int restarts = 0;
+    QMap<int, UpgradeFaultPlan> faults;
+    int eraseMs = 0;
+    int unplugCountdown = 0;
+    QStringList extraPaths;
+    QList<SimulatedAmplifier::ChecksumCheck> checks;
+    QList<QByteArray> frames;
 };
 
 struct PendingReport {
@@ -117,6 +138,8 @@ struct SimulatedAmplifier::Private {
     bool upgradeDone = false;
     quint8 kinds = 0;
     ReceivedPart mcu, dsp, pan, a2b;
+    UpgradeBehaviour upgrade;
+    QString path = devicePath;
 
     QByteArray recordCopy(int block, int unit, int group, int channel)
     {
@@ -139,14 +162,15 @@ struct SimulatedAmplifier::Private {
 
     void notify(bool arrived)
     {
+        const QString where = path;
         for (const QPointer<HidHotplugMonitor> &m : qAsConst(monitors)) {
             if (!m)
                 continue;
-            QMetaObject::invokeMethod(m, [m, arrived] {
+            QMetaObject::invokeMethod(m, [m, arrived, where] {
                 if (arrived)
-                    emit m->deviceArrived(devicePath);
+                    emit m->deviceArrived(where);
                 else
-                    emit m->deviceRemoved(devicePath);
+                    emit m->deviceRemoved(where);
             }, Qt::QueuedConnection);
         }
     }
@@ -162,9 +186,9 @@ struct SimulatedAmplifier::Private {
     }
 
     // Cuts a byte stream into reports, all due after the reply delay.
-    void send(const QByteArray &stream)
+    void send(const QByteArray &stream, int extraDelayMs = 0)
     {
-        const qint64 due = clock.elapsed() + replyDelayMs;
+        const qint64 due = clock.elapsed() + replyDelayMs + extraDelayMs;
         for (int at = 0; at < stream.size(); at += LinkConfig::reportDataSize) {
             QByteArray r(LinkConfig::reportSize, '\0');
             const QByteArray part = stream.mid(at, LinkConfig::reportDataSize);
@@ -222,6 +246,8 @@ struct SimulatedAmplifier::Private {
             vanish();
             return;
         }
+        if (upgradeMode && !upgradeFrameArrives(frame))
+            return;
         const quint8 *f = reinterpret_cast<const quint8 *>(frame.constData());
         const int length = payloadLength(f);
         if (f[HeaderSize + length] != checksum(f, length) || f[HeaderSize + length + 1] != End) {
@@ -238,9 +264,11 @@ struct SimulatedAmplifier::Private {
         default:
             break;
         }
-        const bool upgrading = upgradeMode;
-        const QByteArray good = upgrading ? executeUpgrade(f) : execute(f);
-        if (observer && !upgrading && f[Op] == OpWrite && quint8(good.at(Op)) == StatusDone)
+        const bool inUpgrade = upgradeMode;
+        if (inUpgrade && upgradeFaultStrikes(f[Id], UpgradeFault::NoReply))
+            return;
+        const QByteArray good = inUpgrade ? upgradeReply(f) : execute(f);
+        if (observer && !inUpgrade && f[Op] == OpWrite && quint8(good.at(Op)) == StatusDone)
             observer->memoryChanged();
         QByteArray out = good;
         if (fault.fault == Fault::BadChecksum)
@@ -249,7 +277,7 @@ struct SimulatedAmplifier::Private {
             out[out.size() - 1] = char(0xAB);
         else if (fault.fault == Fault::SplitReply)
             out.prepend(QByteArray(kSplitLead, '\0'));
-        send(noise + out);
+        send(noise + out, inUpgrade && f[Id] == 0x3A ? upgrade.eraseMs : 0);
         if (fault.thenValid && out != good)
             send(good);
     }
@@ -354,6 +382,65 @@ struct SimulatedAmplifier::Private {
         return reply(f, StatusDone);
     }
 
+    // --- Firmware upgrade behaviour ------------------------------------------
+
+    // False when the frame is swallowed (the unit vanishes with it).
+    bool upgradeFrameArrives(const QByteArray &frame)
+    {
+        upgrade.frames.append(frame);
+        if (upgrade.unplugCountdown > 0 && --upgrade.unplugCountdown == 0) {
+            vanish();
+            return false;
+        }
+        return true;
+    }
+
+    bool upgradeFaultStrikes(int command, UpgradeFault fault)
+    {
+        auto it = upgrade.faults.find(command);
+        if (it == upgrade.faults.end() || it->fault != fault)
+            return false;
+        if (--it->countdown > 0)
+            return false;
+        upgrade.faults.erase(it);
+        return true;
+    }
+
+    QByteArray upgradeReply(const quint8 *f)
+    {
+        QByteArray out = executeUpgrade(f);
+        quint8 *p = reinterpret_cast<quint8 *>(out.data());
+        if (upgradeFaultStrikes(f[Id], UpgradeFault::WrongEcho)) {
+            p[Id] = quint8(f[Id] + 1);
+            seal(p, payloadLength(p));
+        } else if (upgradeFaultStrikes(f[Id], UpgradeFault::RejectStatus)) {
+            p[Op] = kStatusRejected;
+            seal(p, payloadLength(p));
+        }
+        if (f[Id] == 0x36 && upgrade.restartReturnMs >= 0)
+            upgrade.restartPending = true;
+        return out;
+    }
+
+    void restartNow()
+    {
+        upgrade.restartPending = false;
+        ++upgrade.restarts;
+        vanish();
+        upgrade.returnAtMs = clock.elapsed() + upgrade.restartReturnMs;
+    }
+
+    void comeBackAfterRestart()
+    {
+        if (present || upgrade.returnAtMs < 0 || clock.elapsed() < upgrade.returnAtMs)
+            return;
+        upgrade.returnAtMs = -1;
+        if (!upgrade.restartPath.isEmpty())
+            path = upgrade.restartPath;
+        present = true;
+        notify(true);
+    }
+
     QByteArray executeUpgrade(const quint8 *f)
     {
         const int length = payloadLength(f);
@@ -395,13 +482,20 @@ struct SimulatedAmplifier::Private {
         case 0x32:
             panel.data.append(data);
             break;
-        case 0x33:
-            if (length < 1 || p[0] != panel.checksum())
+        case 0x33: {
+            const bool ok = length >= 1 && p[0] == panel.checksum();
+            upgrade.checks.append({0x33, f[Entry], ok});
+            if (!ok)
                 return reply(f, kStatusRejected);
             break;
+        }
         case 0x39:
-            if (mcu.announcedSize >= 0 && (length < 1 || p[0] != mcu.checksum()))
-                return reply(f, kStatusRejected);
+            if (mcu.announcedSize >= 0) {
+                const bool ok = length >= 1 && p[0] == mcu.checksum();
+                upgrade.checks.append({0x39, f[Entry], ok});
+                if (!ok)
+                    return reply(f, kStatusRejected);
+            }
             upgradeDone = true;
             upgradeMode = false;
             break;
@@ -428,15 +522,20 @@ SimulatedAmplifier::~SimulatedAmplifier()
 QList<HidDeviceInfo> SimulatedAmplifier::enumerate()
 {
     QMutexLocker lock(&d->mutex);
-    if (!d->present)
-        return {};
-    return {{devicePath, LinkConfig::vendorId, LinkConfig::productId, LinkConfig::releaseNumber}};
+    d->comeBackAfterRestart();
+    QList<HidDeviceInfo> out;
+    if (d->present)
+        out.append({d->path, LinkConfig::vendorId, LinkConfig::productId, LinkConfig::releaseNumber});
+    for (const QString &extra : qAsConst(d->upgrade.extraPaths))
+        out.append({extra, LinkConfig::vendorId, LinkConfig::productId, LinkConfig::releaseNumber});
+    return out;
 }
 
 HidResult SimulatedAmplifier::openMatched(const QString &path)
 {
     QMutexLocker lock(&d->mutex);
-    if (!d->present || path != devicePath)
+    d->comeBackAfterRestart();
+    if (!d->present || path != d->path)
         return HidResult::Error;
     if (d->open)
         return HidResult::Busy;
@@ -491,6 +590,8 @@ HidResult SimulatedAmplifier::readReport(quint8 *report, int timeoutMs)
             if (untilDue <= 0) {
                 const QByteArray r = d->tx.takeFirst().bytes;
                 std::memcpy(report, r.constData(), LinkConfig::reportSize);
+                if (d->tx.isEmpty() && d->upgrade.restartPending)
+                    d->restartNow();
                 return HidResult::Ok;
             }
             wait = qMin(wait, untilDue);
@@ -736,4 +837,61 @@ void SimulatedAmplifier::setObserver(std::unique_ptr<Observer> observer)
     previous = std::move(d->observer);
     d->observer = std::move(observer);
     lock.unlock();
+}
+
+// --- Firmware upgrade behaviour -------------------------------------------------------
+
+void SimulatedAmplifier::setRestartAfterAnnounce(int returnAfterMs, const QString &newPath)
+{
+    QMutexLocker lock(&d->mutex);
+    d->upgrade.restartReturnMs = returnAfterMs;
+    d->upgrade.restartPath = newPath;
+}
+
+void SimulatedAmplifier::setUpgradeFault(int command, UpgradeFault fault, int occurrence)
+{
+    QMutexLocker lock(&d->mutex);
+    d->upgrade.faults.insert(command, {fault, qMax(1, occurrence)});
+}
+
+void SimulatedAmplifier::setEraseTime(int ms)
+{
+    QMutexLocker lock(&d->mutex);
+    d->upgrade.eraseMs = ms;
+}
+
+void SimulatedAmplifier::unplugAfterUpgradeFrames(int n)
+{
+    QMutexLocker lock(&d->mutex);
+    d->upgrade.unplugCountdown = n;
+}
+
+void SimulatedAmplifier::setExtraDevicePaths(const QStringList &paths)
+{
+    QMutexLocker lock(&d->mutex);
+    d->upgrade.extraPaths = paths;
+}
+
+QString SimulatedAmplifier::currentPath() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->path;
+}
+
+int SimulatedAmplifier::restarts() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->upgrade.restarts;
+}
+
+QList<SimulatedAmplifier::ChecksumCheck> SimulatedAmplifier::checksumChecks() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->upgrade.checks;
+}
+
+QList<QByteArray> SimulatedAmplifier::upgradeFrames() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->upgrade.frames;
 }

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -106,6 +107,35 @@ public:
     };
     // Owned; dropped first when the amplifier goes.
     void setObserver(std::unique_ptr<Observer> observer);
+    // --- Firmware upgrade behaviour -----------------------------------------
+    enum class UpgradeFault {
+        NoReply,       // the command is taken, nothing comes back
+        WrongEcho,     // the reply names another command
+        RejectStatus,  // 'E' instead of 'Q'
+    };
+    struct ChecksumCheck {
+        int command;   // 0x33 part end or 0x39 end
+        int target;    // target byte of the frame
+        bool ok;
+    };
+    // After the reply to every 0x36 has been read the unit restarts: it
+    // vanishes (removal) and is back after returnAfterMs (arrival, seen at
+    // the next enumeration or open), under newPath when one is given.
+    // A negative time: no restart (the default).
+    void setRestartAfterAnnounce(int returnAfterMs, const QString &newPath = QString());
+    // The occurrence-th frame (1 = the next) of this command meets the fault.
+    void setUpgradeFault(int command, UpgradeFault fault, int occurrence = 1);
+    // The erase (0x3A) is answered only after this long.
+    void setEraseTime(int ms);
+    // The device vanishes as the n-th upgrade-mode frame from now arrives.
+    void unplugAfterUpgradeFrames(int n);
+    // Further matching devices the enumeration lists; none can be opened.
+    void setExtraDevicePaths(const QStringList &paths);
+    QString currentPath() const;
+    int restarts() const;
+    QList<ChecksumCheck> checksumChecks() const;
+    // The frames received in upgrade mode, in order.
+    QList<QByteArray> upgradeFrames() const;
 
 protected:
     HidResult openMatched(const QString &path) override;

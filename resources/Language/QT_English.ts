@@ -549,6 +549,14 @@
         <source>低电平右</source>
         <translation>AUX-R</translation>
     </message>
+    <message>
+        <source>当前已接入多台设备，为防止固件误更新至非目标设备，请您先拔出多余设备。</source>
+        <translation>Too many devices connected. Disconnect extras first to prevent firmware from updating non-target devices by mistake.</translation>
+    </message>
+    <message>
+        <source>固件文件错误</source>
+        <translation>Firmware file error</translation>
+    </message>
 </context>
 <context>
     <name>DataLRSwitch</name>
@@ -1270,6 +1278,94 @@ Guard select</translation>
     <message>
         <source>未找到设备！</source>
         <translation>No devices found!</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDlg</name>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>请选择固件文件</source>
+        <translation>Please select the firmware file</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>没有固件文件打开</source>
+        <translation>No firmware file opened</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeProcessDlg</name>
+    <message>
+        <source>固件升级中，请勿关闭！</source>
+        <translation>Do not close during firmware upgrade!</translation>
+    </message>
+    <message>
+        <source>固件升级中，请勿关闭</source>
+        <translation>Do not close during firmware upgrade</translation>
+    </message>
+    <message>
+        <source>固件升级中，当前进度：%1</source>
+        <translation>Firmware is being updated : %1</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>本机ID码：</source>
+        <translation>Local ID code:</translation>
+    </message>
+    <message>
+        <source>软件版本：</source>
+        <translation>Software version:</translation>
+    </message>
+    <message>
+        <source>设备版本：</source>
+        <translation>Device version:</translation>
+    </message>
+    <message>
+        <source>标识ID：</source>
+        <translation>Identification ID:</translation>
+    </message>
+    <message>
+        <source>软件更新</source>
+        <translation>Software Update</translation>
+    </message>
+    <message>
+        <source>固件在线更新</source>
+        <translation>Online Firmware</translation>
+    </message>
+    <message>
+        <source>固件本地更新</source>
+        <translation>Local Firmware</translation>
+    </message>
+</context>
+<context>
+    <name>DataCommunication</name>
+    <message>
+        <source>连接Usb</source>
+        <translation>Connecting USB</translation>
+    </message>
+    <message>
+        <source>擦除中...</source>
+        <translation>Erasing...</translation>
     </message>
 </context>
 </TS>

@@ -38,12 +38,20 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QRandomGenerator>
+#include "device/FirmwareFile.h"
+#include "device/FirmwareParts.h"
+#include "device/LinkTimings.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/UpgradeDlg.h"
+#include "dialogs/UpgradeProcessDlg.h"
+#include "tests/support/FirmwareBuilder.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -145,6 +153,9 @@ private slots:
     void optionsMenuOpen();
     void advancedSettingsDialog();
     void lockOverlayAndLockedDialog();
+    void firmwareFileDialog();
+    void aboutBox();
+    void upgradeProgressMidTransfer();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -527,6 +538,62 @@ void ScreenChecks::lockOverlayAndLockedDialog()
     QVERIFY2(captured, "the lock dialog is blank");
     QTRY_VERIFY(overlay->isHidden());
     QVERIFY(!g_deviceLocked);
+}
+
+// Modal dialogs are shown, not run, so the check never blocks.
+void ScreenChecks::firmwareFileDialog()
+{
+    g_firmwareFilePath = QStringLiteral("/home/user/firmware/harlo_v1.05.bin");
+    UpgradeDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    settle();
+    const QImage shot = capture(QStringLiteral("upgrade_file_dialog.png"));
+    requireStructure(shot, &dialog, "the firmware file dialog");
+    requireStructure(shot, dialog.findChild<QWidget *>("m_bBrowse"), "the browse button");
+}
+
+void ScreenChecks::upgradeProgressMidTransfer()
+{
+    // A real transfer of a test-made file against the simulator, captured
+    // from inside the progress window's modal loop once the bar stands past
+    // a third. The restart pause is shortened; the upgrade ends the link.
+    LinkTimings timings;
+    timings.restartPauseMs = 200;
+    LinkTimings::setForTests(timings);
+    m_sim->setRestartAfterAnnounce(50);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screen_check_firmware.bin"));
+    QVERIFY(FirmwareBuilder().section("WMCU", firmwareData(48 * 3000, 1)).writeTo(path));
+
+    QImage shot;
+    QPointer<UpgradeProcessDlg> seen;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        UpgradeProcessDlg *d = m_window->upgradeProgressDialog();
+        if (!d || !shot.isNull() || d->bar()->maximum() == 0 || d->bar()->value() * 3 < d->bar()->maximum())
+            return;
+        seen = d;
+        shot = capture(QStringLiteral("upgrade_progress_mid_transfer.png"));
+        requireStructure(shot, d, "the upgrade progress window");
+    });
+    watch.start(20);
+    m_window->startFirmwareUpgrade(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box.calls.size() > 0 && m_box.calls.last().text == QStringLiteral("固件更新完成"), 60000);
+    watch.stop();
+    QVERIFY2(!shot.isNull(), "the progress window was never captured mid-transfer");
+    LinkTimings::setForTests(LinkTimings());
+}
+
+void ScreenChecks::aboutBox()
+{
+    AboutDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    settle();
+    const QImage shot = capture(QStringLiteral("about_box.png"));
+    requireStructure(shot, &dialog, "the about box");
+    requireStructure(shot, dialog.findChild<QWidget *>("label_LOGO"), "the about logo");
 }
 
 int main(int argc, char **argv)

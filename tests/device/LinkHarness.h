@@ -202,7 +202,7 @@ public:
         return g_sendQueue.size();
     }
 
-private:
+protected:
     void record()
     {
         auto note = [this](const QString &event) { log << event; };
@@ -221,6 +221,7 @@ private:
         connect(worker, &D::sig_updateCasMac, this, [=] { note(QStringLiteral("sig_updateCasMac")); }, Qt::QueuedConnection);
     }
 
+private:
     TestSettingsDir m_settings;
     HID_UsbTool m_tool;
 };
