@@ -39,6 +39,11 @@ bool copyToBridgePartner(int output);
 // --- Couples and link groups -------------------------------------------------------
 bool hasLeftRightPair();
 void resetLinkGroups(bool alsoDelayAndSolo);
+// Delay link groups by speaker position: mode 0 front, 1 rear, 4 subwoofer and
+// 2 all put the matching outputs into group 1 (A) and every other output into
+// 0; 3 clears every group. Outputs absent from the system get 0. Another mode
+// changes nothing.
+void assignDelayLinkGroups(int mode);
 
 // --- Device lock marker ----------------------------------------------------------
 bool isDeviceLocked();
