@@ -8,6 +8,11 @@
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "pages/DelayArrowWidget.h"
+#include "pages/DelayButton.h"
+#include "pages/DelayLinkButton.h"
+#include "pages/DelayOFFDlg.h"
+#include "pages/SetDelayLinkForm.h"
 #include "widgets/CircularButton.h"
 #include "widgets/Circlewidget.h"
 #include "widgets/ComBoxBtn.h"
@@ -24,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMovie>
 #include <QVBoxLayout>
 
@@ -282,6 +288,33 @@ QWidget *themePanel(int themeIndex)
     }
     lineLayout->addStretch();
     add(QStringLiteral("curves"), lines);
+
+    // Reserve delay widgets: value button (plain and hovered), link button,
+    // badge, group chooser and the power-off delay dialog, embedded.
+    QWidget *reserve;
+    QHBoxLayout *reserveLayout = rowOf(&reserve, panel);
+    for (int state = 0; state < 2; ++state) {
+        auto *value = new DelayButton(reserve);
+        value->setFixedSize(int(80 * g_uiScale), int(24 * g_uiScale));
+        if (state == 1)
+            hover(value);
+        reserveLayout->addWidget(value, 0, Qt::AlignTop);
+    }
+    auto *link = new DelayLinkButton(0, reserve);
+    link->setText(QStringLiteral("CH1"));
+    link->setObjectName(QStringLiteral("QBtn_CH_DelayBTN"));
+    link->setChecked(true);
+    link->SLOT_Link_Changed(link->menu()->actions().at(2));
+    reserveLayout->addWidget(link, 0, Qt::AlignTop);
+    auto *badge = new DelayArrowWidget(reserve);
+    badge->setOutput(0);
+    reserveLayout->addWidget(badge, 0, Qt::AlignTop);
+    reserveLayout->addWidget(new SetDelayLinkForm(reserve), 0, Qt::AlignTop);
+    auto *powerOff = new DelayOFFDlg(reserve);
+    powerOff->setWindowFlags(Qt::Widget);
+    reserveLayout->addWidget(powerOff, 0, Qt::AlignTop);
+    reserveLayout->addStretch();
+    add(QStringLiteral("delay reserve"), reserve);
     grid->setRowStretch(row, 1);
     return panel;
 }
@@ -292,6 +325,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     initParameterImage();
+    g_workImage.outputs[0].delay = 480;  // 5 ms for the delay widgets
+    g_systemBlocks[0][SystemByte::PowerOffDelay] = 30;
     const QStringList args = app.arguments();
     g_uiScale = 1.0f;
     const int scaleAt = args.indexOf(QStringLiteral("--scale"));
