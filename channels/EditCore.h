@@ -1,7 +1,8 @@
 #pragma once
 // The edit core: rules over the parameter image that strips and pages share
-// (link spreading, bridged partners). Plain functions without widgets; each
-// caller refreshes only what the functions say they changed.
+// (link spreading, bridged partners, solo). Plain functions without widgets;
+// each caller refreshes only what the functions say they changed. Callers
+// hold the link data lock (the GUI thread's event guard or a scoped one).
 
 #include "device/ParameterImage.h"
 
@@ -17,3 +18,77 @@ QVector<int> linkedOutputsIn(const int *groups, int n);
 // The one meaning of "linked" for outputs: linkedOutputsIn(g_outputLinkGroup, n).
 // With the equaliser kind (g_linkKindEnabled[0]) on these are the EQ-linked outputs.
 QVector<int> linkedOutputs(int n);
+
+constexpr int kGainCodeMax = 720;
+constexpr int kOutputDelayMax = 1920;
+
+// Kinds of g_linkKindEnabled the channel edits consult.
+enum LinkKind { LinkKindEq = 0, LinkKindCrossover = 1, LinkKindMute = 2, LinkKindPhase = 3,
+                LinkKindGain = 4, LinkKindDelay = 5 };
+
+// Fields of an output an edit can change.
+enum OutputField : quint8 {
+    FieldOn = 1 << 0,
+    FieldPhase = 1 << 1,
+    FieldGain = 1 << 2,
+    FieldDelay = 1 << 3,
+    FieldSolo = 1 << 4,
+    FieldRecord = 1 << 5, // the whole record (type defaults, partner copy)
+};
+
+// Which outputs an edit changed, by field.
+struct OutputChanges {
+    quint8 fields[kOutputCount] = {};
+
+    void mark(int output, quint8 field);
+    bool has(int output, quint8 field) const;
+    bool any() const;
+    // The outputs with any of `field`'s bits set, ascending.
+    QVector<int> outputs(quint8 field) const;
+    // Gain, mute and solo changes move the subwoofer level's inputs.
+    bool touchesSubVolume() const;
+    OutputChanges &operator|=(const OutputChanges &other);
+    bool operator==(const OutputChanges &other) const;
+};
+
+// Who an edit spreads to. Strips use the link groups; the delay page passes
+// its own groups. Delay always spreads; mute, phase and gain by their kinds.
+struct LinkScope {
+    const int *groups = g_outputLinkGroup;
+    const quint8 *kinds = g_linkKindEnabled;
+};
+
+// Output n starts a bridged pair (its partner is n + 1).
+bool startsBridgedPair(int n);
+
+// Gain code of n := code (0..720). Nothing when it is the stored code.
+// Un-mutes n (and its bridged partner), copies the gain to the partner and,
+// with the gain kind on, adds the same difference to each linked output,
+// clamped, un-muting it and its partner as well.
+OutputChanges setOutputGain(int n, int code, const LinkScope &scope = LinkScope());
+
+// Mutes or un-mutes n (on byte 0 or 1); the partner copies it; with the mute
+// kind on each linked output's own state is inverted (its partner copies).
+OutputChanges setOutputMuted(int n, bool muted, const LinkScope &scope = LinkScope());
+
+// Phase byte of n := inverted; the partner copies it; with the phase kind on
+// each linked output's phase is inverted (its partner copies).
+OutputChanges setOutputPhase(int n, bool inverted, const LinkScope &scope = LinkScope());
+
+// Delay of n := delay (0..1920). Nothing when it is the stored delay. The
+// partner copies it; every linked output moves by the same difference,
+// clamped, whatever the kind switches.
+OutputChanges setOutputDelay(int n, int delay, const LinkScope &scope = LinkScope());
+
+// Solo button of n: starts a solo of n (the other shown outputs are muted,
+// n and its bridged partner sound) or, when n is soloed, ends it and gives
+// every kept on byte back. Link groups play no part.
+OutputChanges toggleSolo(int n);
+
+// Ends any solo (endSolo of the channel model) and says what it changed.
+OutputChanges clearSolo();
+
+// A chosen channel type: stores it, resets n's crossover and mixer row to
+// the type's defaults and, when n starts a bridged pair, copies n's record
+// over the partner. No test against the previous type.
+OutputChanges chooseChannelType(int n, int type);

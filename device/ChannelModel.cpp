@@ -167,12 +167,54 @@ void resetLinkGroups(bool alsoDelayAndSolo)
 {
     for (int o = 0; o < kOutputCount; ++o) {
         g_outputLinkGroup[o] = o;
-        if (alsoDelayAndSolo) {
+        if (alsoDelayAndSolo)
             g_outputDelayLinkGroup[o] = 0;
-            g_outputSolo[o] = 0;
-        }
     }
+    if (alsoDelayAndSolo)
+        endSolo();
     g_pairedOutputs.clear();
+}
+
+namespace {
+struct SoloMutes {
+    bool kept = false;
+    bool shown[kOutputCount] = {};
+    quint8 on[kOutputCount] = {};
+};
+SoloMutes s_soloMutes;
+} // namespace
+
+void keepSoloMutes()
+{
+    if (s_soloMutes.kept)
+        return;
+    s_soloMutes.kept = true;
+    for (int o = 0; o < kOutputCount; ++o) {
+        s_soloMutes.shown[o] = isChannelShown(o, true);
+        s_soloMutes.on[o] = g_workImage.outputs[o].on;
+    }
+}
+
+bool soloMutesKept()
+{
+    return s_soloMutes.kept;
+}
+
+void endSolo()
+{
+    if (s_soloMutes.kept) {
+        for (int o = 0; o < kOutputCount; ++o)
+            if (s_soloMutes.shown[o])
+                g_workImage.outputs[o].on = s_soloMutes.on[o];
+    }
+    dropSoloMutes();
+    for (int &solo : g_outputSolo)
+        solo = 0;
+}
+
+void dropSoloMutes()
+{
+    s_soloMutes = SoloMutes();
 }
 
 namespace {

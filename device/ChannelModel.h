@@ -38,12 +38,29 @@ bool copyToBridgePartner(int output);
 
 // --- Couples and link groups -------------------------------------------------------
 bool hasLeftRightPair();
+// With alsoDelayAndSolo the solo ends through endSolo, so its mutes come back.
 void resetLinkGroups(bool alsoDelayAndSolo);
 // Delay link groups by speaker position: mode 0 front, 1 rear, 4 subwoofer and
 // 2 all put the matching outputs into group 1 (A) and every other output into
 // 0; 3 clears every group. Outputs absent from the system get 0. Another mode
 // changes nothing.
 void assignDelayLinkGroups(int mode);
+
+// --- Solo mutes --------------------------------------------------------------------
+// A solo mutes the other shown outputs; their on bytes are kept here until the
+// solo ends, however it ends, so the user's own mutes are not lost. The kept
+// bytes live beside resetLinkGroups because that function and the image
+// loaders (core code without the edit core) must reach them too.
+// Keeps the on bytes of the outputs isChannelShown(o, true) admits, unless a
+// solo already kept them (a second solo taking over keeps the first bytes).
+void keepSoloMutes();
+bool soloMutesKept();
+// Ends any solo: puts the kept on bytes back, forgets them and clears every
+// solo flag. The one way the solo flags are cleared.
+void endSolo();
+// The image is being replaced: forget the kept bytes so endSolo writes no
+// stale mute over new data.
+void dropSoloMutes();
 
 // --- Device lock marker ----------------------------------------------------------
 bool isDeviceLocked();

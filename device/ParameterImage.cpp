@@ -1,5 +1,7 @@
 #include "device/ParameterImage.h"
 
+#include "device/ChannelModel.h"
+
 #include <cstring>
 
 ParameterImage g_workImage;
@@ -311,6 +313,7 @@ void initParameterImage()
         g_outputDelayLinkGroup[o] = 0;
         g_outputSolo[o] = 0;
     }
+    dropSoloMutes();
     g_pairedOutputs.clear();
 
     // 12. Copies of the working image.

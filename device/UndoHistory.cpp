@@ -1,5 +1,6 @@
 #include "device/UndoHistory.h"
 
+#include "device/ChannelModel.h"
 #include "device/ParameterImage.h"
 
 #include <QDebug>
@@ -28,6 +29,7 @@ struct HistoryKind {
     const ByteRange *ranges;
     int rangeCount;
     quint8 *(*record)(int channel);
+    void (*afterApply)(int channel); // keeps a bridged partner equal
 
     bool valid(int channel) const { return channel >= 0 && channel < count; }
 
@@ -44,7 +46,8 @@ const HistoryKind &outputs()
 {
     static const HistoryKind kind{g_outputHistory, g_outputLinkGroup, kOutputCount, kOutputRecordSize,
                                   kOutputEqRanges, int(std::size(kOutputEqRanges)),
-                                  [](int o) { return g_workImage.outputBytes(o); }};
+                                  [](int o) { return g_workImage.outputBytes(o); },
+                                  [](int o) { copyToBridgePartner(o); }};
     return kind;
 }
 
@@ -52,7 +55,8 @@ const HistoryKind &inputs()
 {
     static const HistoryKind kind{g_inputHistory, g_inputEqLinkGroup, kInputCount, kInputRecordSize,
                                   kInputEqRanges, int(std::size(kInputEqRanges)),
-                                  [](int i) { return g_workImage.inputBytes(i); }};
+                                  [](int i) { return g_workImage.inputBytes(i); },
+                                  nullptr};
     return kind;
 }
 
@@ -65,9 +69,15 @@ void pushOne(const HistoryKind &kind, int channel)
 {
     ChannelHistory &h = kind.histories[channel];
     const quint8 *current = kind.record(channel);
-    for (const QByteArray &snapshot : h.snapshots)
-        if (kind.sameState(snapshotBytes(snapshot), current))
-            return;
+    const bool positioned = h.position >= 0 && h.position < h.snapshots.size();
+    // Only the state shown now counts as "unchanged": an earlier state
+    // reached again by edits is a new step, so undo returns to this one.
+    if (positioned && kind.sameState(snapshotBytes(h.snapshots.at(h.position)), current))
+        return;
+    // A new state after some undo steps replaces the undone future.
+    if (positioned)
+        while (h.snapshots.size() > h.position + 1)
+            h.snapshots.removeLast();
     if (h.snapshots.size() >= kHistoryDepth)
         h.snapshots.removeFirst();
     h.snapshots.append(QByteArray(reinterpret_cast<const char *>(current), kind.recordSize));
@@ -107,6 +117,18 @@ void push(const HistoryKind &kind, int channel)
             pushOne(kind, other);
 }
 
+void pushIfEmpty(const HistoryKind &kind, int channel)
+{
+    if (!kind.valid(channel))
+        return;
+    for (int c = 0; c < kind.count; ++c) {
+        if (c != channel && kind.linkGroups[c] != kind.linkGroups[channel])
+            continue;
+        if (kind.histories[c].snapshots.isEmpty())
+            pushOne(kind, c);
+    }
+}
+
 bool step(const HistoryKind &kind, int channel, bool forward)
 {
     if (!kind.valid(channel) || !canStep(kind.histories[channel], forward))
@@ -115,6 +137,8 @@ bool step(const HistoryKind &kind, int channel, bool forward)
     ChannelHistory &h = kind.histories[channel];
     h.position += delta;
     apply(kind, channel);
+    if (kind.afterApply)
+        kind.afterApply(channel);
     if (forward)
         qDebug() << "~~~~~~~向前~~~~~~~" << h.position << h.snapshots.size();
     for (int other = 0; other < kind.count; ++other) {
@@ -124,6 +148,8 @@ bool step(const HistoryKind &kind, int channel, bool forward)
             continue;
         kind.histories[other].position += delta;
         apply(kind, other);
+        if (kind.afterApply)
+            kind.afterApply(other);
     }
     return true;
 }
@@ -140,6 +166,8 @@ void clear(const HistoryKind &kind)
 
 void pushOutputHistory(int output) { push(outputs(), output); }
 void pushInputHistory(int input) { push(inputs(), input); }
+void pushOutputHistoryIfEmpty(int output) { pushIfEmpty(outputs(), output); }
+void pushInputHistoryIfEmpty(int input) { pushIfEmpty(inputs(), input); }
 bool stepOutputHistory(int output, bool forward) { return step(outputs(), output, forward); }
 bool stepInputHistory(int input, bool forward) { return step(inputs(), input, forward); }
 void applyOutputSnapshot(int output) { apply(outputs(), output); }

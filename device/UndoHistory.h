@@ -6,9 +6,18 @@
 
 constexpr int kHistoryDepth = 50;
 
+// Records the current state of the channel and of every other channel of its
+// link group, unless it is the state at that channel's position. A push after
+// undo steps drops the undone snapshots first.
 void pushOutputHistory(int output);
 void pushInputHistory(int input);
-// forward: redo, else undo. True when the channel itself moved.
+// Call before the first change of an edit: channels of the group whose
+// history is still empty record their unchanged state, so the first edit
+// of a channel can be undone.
+void pushOutputHistoryIfEmpty(int output);
+void pushInputHistoryIfEmpty(int input);
+// forward: redo, else undo. True when the channel itself moved. Every output
+// that moved passes its state on to its bridged partner.
 bool stepOutputHistory(int output, bool forward);
 bool stepInputHistory(int input, bool forward);
 void applyOutputSnapshot(int output);

@@ -1,5 +1,6 @@
 #include "presets/PresetFileCodec.h"
 
+#include "device/ChannelModel.h"
 #include "device/GlobalConstants.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
@@ -421,6 +422,7 @@ bool PresetFileCodec::readSingleDocument(const QJsonObject &document)
     staging->work = g_workImage;
     if (!readLiveGroup(document.value(kKeyData).toObject(), *staging))
         return false;
+    dropSoloMutes();   // a solo's kept on bytes belong to the image being replaced
     g_workImage = staging->work;
     g_shadowImage = g_workImage;
     return true;
@@ -462,6 +464,7 @@ bool PresetFileCodec::readCompleteDocument(const QJsonObject &document)
         }
     }
 
+    dropSoloMutes();   // a solo's kept on bytes belong to the image being replaced
     std::memcpy(g_systemBlocks, staging->system, sizeof g_systemBlocks);
     std::memcpy(g_shadowSystemBlocks[0].bytes, g_systemBlocks[0].bytes, kSystemBlockCopied);
     if (g_cascadePresent)

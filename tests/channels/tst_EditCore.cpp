@@ -7,6 +7,111 @@
 using IntList = QVector<int>;
 Q_DECLARE_METATYPE(IntList)
 
+namespace {
+
+// Field values as text: "g4:630 o5:1" = gain of output 4 is 630, on byte of
+// output 5 is 1 (g gain, o on, p phase, d delay, s solo flag). Without a
+// value ("g4 o5") the text names changed fields.
+struct Token {
+    char field;
+    int output;
+    int value;
+};
+
+QVector<Token> tokens(const QString &text)
+{
+    QVector<Token> out;
+    for (const QString &t : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = t.mid(1).split(QLatin1Char(':'));
+        out.append({t.at(0).toLatin1(), parts.at(0).toInt(), parts.size() > 1 ? parts.at(1).toInt() : 0});
+    }
+    return out;
+}
+
+int valueOf(char field, int o)
+{
+    const OutputChannelRecord &r = g_workImage.outputs[o];
+    switch (field) {
+    case 'g': return r.gain;
+    case 'o': return r.on;
+    case 'p': return r.phase;
+    case 'd': return r.delay;
+    case 's': return g_outputSolo[o];
+    }
+    return -1;
+}
+
+void setValue(char field, int o, int v)
+{
+    OutputChannelRecord &r = g_workImage.outputs[o];
+    switch (field) {
+    case 'g': r.gain = quint16(v); break;
+    case 'o': r.on = quint8(v); break;
+    case 'p': r.phase = quint8(v); break;
+    case 'd': r.delay = quint16(v); break;
+    case 's': g_outputSolo[o] = v; break;
+    }
+}
+
+void setValues(const QString &text)
+{
+    for (const Token &t : tokens(text))
+        setValue(t.field, t.output, t.value);
+}
+
+quint8 fieldBit(char field)
+{
+    switch (field) {
+    case 'g': return FieldGain;
+    case 'o': return FieldOn;
+    case 'p': return FieldPhase;
+    case 'd': return FieldDelay;
+    case 's': return FieldSolo;
+    }
+    return FieldRecord;
+}
+
+QString changesText(const OutputChanges &c)
+{
+    QStringList out;
+    for (char f : {'g', 'o', 'p', 'd', 's'})
+        for (int o : c.outputs(fieldBit(f)))
+            out << QStringLiteral("%1%2").arg(QLatin1Char(f)).arg(o);
+    return out.join(QLatin1Char(' '));
+}
+
+QString sortedChanges(const QString &text)
+{
+    QStringList names;
+    for (const Token &t : tokens(text))
+        names << QStringLiteral("%1%2").arg(QLatin1Char(t.field)).arg(t.output);
+    // the order changesText gives: by field, then output
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const QString order = QStringLiteral("gopds");
+        if (a.at(0) != b.at(0))
+            return order.indexOf(a.at(0)) < order.indexOf(b.at(0));
+        return a.mid(1).toInt() < b.mid(1).toInt();
+    });
+    return names.join(QLatin1Char(' '));
+}
+
+QByteArray onBytes()
+{
+    QByteArray b;
+    for (int o = 0; o < kOutputCount; ++o)
+        b.append(char(g_workImage.outputs[o].on));
+    return b;
+}
+
+// On bytes unlike the defaults: every third output muted.
+void muteSome()
+{
+    for (int o = 0; o < kOutputCount; ++o)
+        g_workImage.outputs[o].on = o % 3 == 0 ? 0 : 1;
+}
+
+} // namespace
+
 class TestEditCore : public QObject {
     Q_OBJECT
 private slots:
@@ -14,9 +119,12 @@ private slots:
     {
         initParameterImage();
         g_secondUnitModel = 0;
+        g_cascadePresent = false;
+        g_showMasterUnit = 1;
         setBridgePairStartsForModel(0);
         for (int o = 0; o < kOutputCount; ++o)
             g_outputLinkGroup[o] = o;
+        std::fill(std::begin(g_linkKindEnabled), std::end(g_linkKindEnabled), 0);
     }
 
     void linkedOutputs_data()
@@ -64,6 +172,292 @@ private slots:
         int delayGroups[kOutputCount] = {};
         delayGroups[0] = delayGroups[3] = delayGroups[11] = 1;
         QCOMPARE(linkedOutputsIn(delayGroups, 3), (IntList{0, 11}));
+    }
+
+    // One table over edit x kind on/off x linked or not x linked output at a
+    // limit x n bridged x linked output bridged. Output n is always 4 (pair
+    // 4/5 bridged by bit 2); pair 6/7 is bridged by bit 3.
+    void edits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("kindOn");
+        QTest::addColumn<quint8>("bridgeBits");
+        QTest::addColumn<IntList>("grouped"); // with output 4, in group 100
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("changed");
+
+        // gain (kind 4)
+        QTest::newRow("gain +30, kind on, linked 700 reaches 720")
+            << "gain" << true << quint8(0) << IntList{0} << "g4:600 g0:700" << 630 << "g4:630 g0:720" << "g0 g4";
+        QTest::newRow("gain +30, kind off, linked keeps 700")
+            << "gain" << false << quint8(0) << IntList{0} << "g4:600 g0:700" << 630 << "g4:630 g0:700" << "g4";
+        QTest::newRow("gain, kind off, bridged partner follows")
+            << "gain" << false << quint8(0x04) << IntList{0} << "g4:600 g5:600 g0:700" << 630
+            << "g4:630 g5:630 g0:700" << "g4 g5";
+        QTest::newRow("gain, kind on, bridged n and linked")
+            << "gain" << true << quint8(0x04) << IntList{0} << "g4:600 g5:600 g0:500" << 550
+            << "g4:550 g5:550 g0:450" << "g0 g4 g5";
+        QTest::newRow("gain, linked pinned at 720 and 0 keep their place")
+            << "gain" << true << quint8(0) << IntList{0, 1} << "g4:600 g0:720 g1:0" << 630
+            << "g4:630 g0:720 g1:30" << "g1 g4";
+        QTest::newRow("gain, linked pair start copies to its second")
+            << "gain" << true << quint8(0x08) << IntList{6} << "g4:600 g6:650 g7:650" << 630
+            << "g6:680 g7:680" << "g4 g6 g7";
+        QTest::newRow("gain, linked bridge second reached through its first")
+            << "gain" << true << quint8(0x08) << IntList{7} << "g4:600 g6:650 g7:650" << 630
+            << "g6:680 g7:680" << "g4 g6 g7";
+        QTest::newRow("gain, linked unbridged second moves alone")
+            << "gain" << true << quint8(0) << IntList{7} << "g4:600 g6:650 g7:650" << 630
+            << "g6:650 g7:680" << "g4 g7";
+        QTest::newRow("gain to 0 of a muted output un-mutes it and its partner")
+            << "gain" << false << quint8(0x04) << IntList{} << "g4:600 o4:0 o5:0" << 0
+            << "g4:0 g5:0 o4:1 o5:1" << "g4 g5 o4 o5";
+        QTest::newRow("gain un-mutes linked outputs and their partners with kind on")
+            << "gain" << true << quint8(0x08) << IntList{6} << "g4:600 o6:0 o7:0" << 610
+            << "o6:1 o7:1" << "g4 g6 g7 o6 o7";
+        QTest::newRow("gain with kind off leaves linked mutes")
+            << "gain" << false << quint8(0) << IntList{0} << "g4:600 o0:0" << 610 << "o0:0" << "g4";
+        QTest::newRow("gain equal to the stored code does nothing")
+            << "gain" << true << quint8(0x04) << IntList{0} << "g4:600 o4:0" << 600 << "o4:0" << "";
+
+        // mute (kind 2): value 1 = mute
+        QTest::newRow("mute, kind on, linked muted output starts sounding")
+            << "mute" << true << quint8(0) << IntList{0} << "o4:1 o0:0" << 1 << "o4:0 o0:1" << "o0 o4";
+        QTest::newRow("mute, kind on, linked sounding output goes quiet")
+            << "mute" << true << quint8(0) << IntList{0} << "o4:1 o0:1" << 1 << "o4:0 o0:0" << "o0 o4";
+        QTest::newRow("mute, kind off, linked untouched")
+            << "mute" << false << quint8(0) << IntList{0} << "o4:1 o0:0" << 1 << "o4:0 o0:0" << "o4";
+        QTest::newRow("un-mute, bridged partner copies")
+            << "mute" << false << quint8(0x04) << IntList{} << "o4:0 o5:0" << 0 << "o4:1 o5:1" << "o4 o5";
+        QTest::newRow("mute, linked bridge second inverts the pair through its first")
+            << "mute" << true << quint8(0x08) << IntList{7} << "o4:1 o6:1 o7:1" << 1
+            << "o4:0 o6:0 o7:0" << "o4 o6 o7";
+
+        // phase (kind 3): value 1 = inverted
+        QTest::newRow("phase, kind on, linked inverted")
+            << "phase" << true << quint8(0) << IntList{0} << "p4:0 p0:1" << 1 << "p4:1 p0:0" << "p0 p4";
+        QTest::newRow("phase, kind off, bridged partner copies")
+            << "phase" << false << quint8(0x04) << IntList{0} << "p4:0 p5:0 p0:0" << 1
+            << "p4:1 p5:1 p0:0" << "p4 p5";
+        QTest::newRow("phase, linked pair start copies to its second")
+            << "phase" << true << quint8(0x08) << IntList{6} << "p4:0 p6:0 p7:0" << 1
+            << "p6:1 p7:1" << "p4 p6 p7";
+
+        // delay: spreads with every kind off
+        QTest::newRow("delay 1900 + 50 reaches 1920, kinds off")
+            << "delay" << false << quint8(0) << IntList{0} << "d4:1000 d0:1900" << 1050
+            << "d4:1050 d0:1920" << "d0 d4";
+        QTest::newRow("delay down, linked at 0 stays")
+            << "delay" << false << quint8(0) << IntList{0, 1} << "d4:100 d0:0 d1:300" << 40
+            << "d0:0 d1:240" << "d1 d4";
+        QTest::newRow("delay, bridged n and linked bridge second")
+            << "delay" << false << quint8(0x0C) << IntList{7} << "d4:0 d5:0 d6:10 d7:10" << 96
+            << "d4:96 d5:96 d6:106 d7:106" << "d4 d5 d6 d7";
+        QTest::newRow("delay, not linked") << "delay" << false << quint8(0) << IntList{} << "d4:0 d0:5" << 96
+                                           << "d4:96 d0:5" << "d4";
+    }
+    void edits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, kindOn);
+        QFETCH(quint8, bridgeBits);
+        QFETCH(IntList, grouped);
+        QFETCH(QString, start);
+        QFETCH(int, value);
+        QFETCH(QString, after);
+        QFETCH(QString, changed);
+
+        const int n = 4;
+        g_systemBlocks[0][SystemByte::BridgeBits] = bridgeBits;
+        if (!grouped.isEmpty()) {
+            g_outputLinkGroup[n] = 100;
+            for (int o : grouped)
+                g_outputLinkGroup[o] = 100;
+        }
+        const LinkKind kind = edit == "gain" ? LinkKindGain : edit == "mute" ? LinkKindMute : LinkKindPhase;
+        if (edit != "delay")
+            g_linkKindEnabled[kind] = kindOn;
+        setValues(start);
+
+        OutputChanges c;
+        if (edit == "gain")
+            c = setOutputGain(n, value);
+        else if (edit == "mute")
+            c = setOutputMuted(n, value != 0);
+        else if (edit == "phase")
+            c = setOutputPhase(n, value != 0);
+        else
+            c = setOutputDelay(n, value);
+
+        for (const Token &t : tokens(after))
+            QVERIFY2(valueOf(t.field, t.output) == t.value,
+                     qPrintable(QStringLiteral("%1%2 is %3, expected %4").arg(QLatin1Char(t.field)).arg(t.output)
+                                    .arg(valueOf(t.field, t.output)).arg(t.value)));
+        QCOMPARE(changesText(c), sortedChanges(changed));
+    }
+
+    void delayPageMembership()
+    {
+        // The delay page spreads over its own groups, not the link groups.
+        g_outputLinkGroup[2] = g_outputLinkGroup[3] = 100;
+        g_outputDelayLinkGroup[2] = g_outputDelayLinkGroup[8] = 1;
+        LinkScope scope;
+        scope.groups = g_outputDelayLinkGroup;
+        const OutputChanges c = setOutputDelay(2, 20, scope);
+        QCOMPARE(g_workImage.outputs[8].delay, quint16(20));
+        QCOMPARE(g_workImage.outputs[3].delay, quint16(0));
+        QCOMPARE(c.outputs(FieldDelay), (IntList{2, 8}));
+        QVERIFY(!c.touchesSubVolume());
+        g_linkKindEnabled[LinkKindGain] = 1;
+        QVERIFY(setOutputGain(2, 610, scope).has(8, FieldGain));
+    }
+
+    void badOutputChangesNothing()
+    {
+        const QByteArray before(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage);
+        QVERIFY(!setOutputGain(-1, 10).any());
+        QVERIFY(!setOutputMuted(24, true).any());
+        QVERIFY(!setOutputDelay(-1, 10).any());
+        QVERIFY(!toggleSolo(24).any());
+        QVERIFY(!chooseChannelType(-1, 22).any());
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage), before);
+    }
+
+    // --- Solo ---------------------------------------------------------------
+
+    void soloMutesOnlyShownOutputs_data()
+    {
+        QTest::addColumn<int>("model");       // 0: no second unit
+        QTest::addColumn<IntList>("shown");
+        QTest::newRow("one unit") << 0 << IntList{0, 1, 2, 3, 6, 7, 8, 9};
+        QTest::newRow("model 2") << 2 << IntList{0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+        QTest::newRow("model 3") << 3 << IntList{0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 16, 17, 18, 19, 20, 21};
+    }
+    void soloMutesOnlyShownOutputs()
+    {
+        QFETCH(int, model);
+        QFETCH(IntList, shown); // shown outputs other than the pair 4/5
+        g_secondUnitModel = model;
+        g_cascadePresent = model != 0;
+        setBridgePairStartsForModel(model);
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0x04;
+        muteSome();
+        const QByteArray before = onBytes();
+
+        const OutputChanges c = toggleSolo(4);
+        QCOMPARE(g_outputSolo[4], 1);
+        QCOMPARE(g_outputSolo[5], 0);
+        QCOMPARE(int(g_workImage.outputs[4].on), 1);
+        QCOMPARE(int(g_workImage.outputs[5].on), 1);
+        for (int o = 0; o < kOutputCount; ++o) {
+            if (o == 4 || o == 5)
+                continue;
+            const int expected = shown.contains(o) ? 0 : int(quint8(before.at(o)));
+            QVERIFY2(g_workImage.outputs[o].on == expected, qPrintable(QString::number(o)));
+        }
+        QVERIFY(c.has(4, FieldSolo));
+        QVERIFY(c.has(3, FieldOn) == (quint8(before.at(3)) != 0));
+        QVERIFY(!c.has(10, FieldOn) && !c.has(22, FieldOn));
+        QVERIFY(c.touchesSubVolume());
+
+        const OutputChanges end = toggleSolo(4);
+        QCOMPARE(onBytes(), before);
+        QCOMPARE(g_outputSolo[4], 0);
+        QVERIFY(end.has(4, FieldSolo));
+        QVERIFY(end.has(1, FieldOn));   // sounded before the solo
+        QVERIFY(!end.has(0, FieldOn));  // muted before and during it
+    }
+
+    void secondSoloKeepsTheFirstMutes()
+    {
+        muteSome();
+        const QByteArray before = onBytes();
+        toggleSolo(1);
+        const OutputChanges second = toggleSolo(2);
+        QCOMPARE(g_outputSolo[1], 0);
+        QCOMPARE(g_outputSolo[2], 1);
+        QCOMPARE(int(g_workImage.outputs[1].on), 0);
+        QCOMPARE(int(g_workImage.outputs[2].on), 1);
+        QVERIFY(second.has(1, FieldSolo | FieldOn));
+        toggleSolo(2);
+        QCOMPARE(onBytes(), before);
+        QVERIFY(!soloMutesKept());
+    }
+
+    void everyClearingPathRestores_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("clearSolo") << "clearSolo";
+        QTest::newRow("resetLinkGroups(true)") << "reset";
+        QTest::newRow("endSolo") << "endSolo";
+    }
+    void everyClearingPathRestores()
+    {
+        QFETCH(QString, path);
+        muteSome();
+        const QByteArray before = onBytes();
+        toggleSolo(6);
+        g_outputDelayLinkGroup[3] = 2;
+        if (path == "clearSolo")
+            QVERIFY(clearSolo().has(6, FieldSolo));
+        else if (path == "reset")
+            resetLinkGroups(true);
+        else
+            endSolo();
+        QCOMPARE(onBytes(), before);
+        for (int o = 0; o < kOutputCount; ++o)
+            QCOMPARE(g_outputSolo[o], 0);
+        QVERIFY(!soloMutesKept());
+    }
+
+    void resetWithoutFlagKeepsTheSolo()
+    {
+        toggleSolo(6);
+        resetLinkGroups(false);
+        QCOMPARE(g_outputSolo[6], 1);
+        QCOMPARE(int(g_workImage.outputs[0].on), 0);
+    }
+
+    void droppedMutesLeaveNewDataAlone()
+    {
+        toggleSolo(6);
+        // A read-all replaces the image, then the pages clear the flags.
+        dropSoloMutes();
+        muteSome();
+        const QByteArray fresh = onBytes();
+        clearSolo();
+        QCOMPARE(onBytes(), fresh);
+        QCOMPARE(g_outputSolo[6], 0);
+        // an image initialisation drops them as well
+        toggleSolo(6);
+        initParameterImage();
+        QVERIFY(!soloMutesKept());
+    }
+
+    // --- Type choice -----------------------------------------------------------
+
+    void chooseTypeResetsEveryTime()
+    {
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0x04;
+        for (int round = 0; round < 2; ++round) {
+            g_workImage.outputs[4].crossover.highPassFrequency = 1234;
+            g_workImage.outputs[4].mix[0] = 77;
+            g_workImage.outputs[5].crossover.lowPassFrequency = 999;
+            const OutputChanges c = chooseChannelType(4, 23);
+            QCOMPARE(int(channelTypeOf(4)), 23);
+            QCOMPARE(int(g_workImage.outputs[4].crossover.highPassFrequency), 20);
+            QCOMPARE(int(g_workImage.outputs[4].crossover.lowPassFrequency), 80);
+            QVERIFY(g_workImage.outputs[4].mix[0] != 77);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_workImage.outputs[5]), kOutputRecordSize),
+                     QByteArray(reinterpret_cast<const char *>(&g_workImage.outputs[4]), kOutputRecordSize));
+            QCOMPARE(c.outputs(FieldRecord), (IntList{4, 5}));
+        }
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
+        g_workImage.outputs[5].gain = 1;
+        QCOMPARE(chooseChannelType(4, 1).outputs(FieldRecord), IntList{4});
+        QCOMPARE(int(g_workImage.outputs[5].gain), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "device/ParameterImage.h"
+#include "device/ChannelModel.h"
 #include "device/UndoHistory.h"
 
 #include <cstring>
@@ -100,20 +101,58 @@ private slots:
         QVERIFY(stepOutputHistory(1, true));
         QCOMPARE(outputFrequency(1), 200);
 
-        // A new state after an undo is appended at the end.
+        // A new state after an undo replaces the undone future: 100, 200, 400.
         editOutput(1, 400);
         pushOutputHistory(1);
-        QCOMPARE(g_outputHistory[1].snapshots.size(), 4);
-        QCOMPARE(g_outputHistory[1].position, 3);
+        QCOMPARE(g_outputHistory[1].snapshots.size(), 3);
+        QCOMPARE(g_outputHistory[1].position, 2);
+        QVERIFY(!stepOutputHistory(1, true));
+        QVERIFY(stepOutputHistory(1, false));
+        QCOMPARE(outputFrequency(1), 200);
 
-        // Going back by edits to a stored state records nothing.
-        stepOutputHistory(1, false);
-        stepOutputHistory(1, false);
-        QCOMPARE(g_outputHistory[1].position, 1);
+        // Returning by edits to an earlier stored state is a new step, and
+        // undo comes back to where the edit started.
+        QVERIFY(stepOutputHistory(1, true));
         editOutput(1, 100);
         pushOutputHistory(1);
         QCOMPARE(g_outputHistory[1].snapshots.size(), 4);
-        QCOMPARE(g_outputHistory[1].position, 1);
+        QCOMPARE(g_outputHistory[1].position, 3);
+        QVERIFY(stepOutputHistory(1, false));
+        QCOMPARE(outputFrequency(1), 400);
+    }
+
+    void firstEditIsUndoable()
+    {
+        g_outputLinkGroup[6] = g_outputLinkGroup[2] = 102;
+        pushOutputHistoryIfEmpty(2);
+        QCOMPARE(g_outputHistory[2].snapshots.size(), 1);
+        QCOMPARE(g_outputHistory[6].snapshots.size(), 1);
+        pushOutputHistoryIfEmpty(2); // only while empty
+        QCOMPARE(g_outputHistory[2].snapshots.size(), 1);
+        const int before = outputFrequency(2);
+        editOutput(2, 1234);
+        pushOutputHistory(2);
+        QVERIFY(stepOutputHistory(2, false));
+        QCOMPARE(outputFrequency(2), before);
+
+        pushInputHistoryIfEmpty(9);
+        QCOMPARE(g_inputHistory[9].snapshots.size(), 1);
+        g_outputLinkGroup[6] = 6;
+        g_outputLinkGroup[2] = 2;
+    }
+
+    void stepsKeepBridgedPartnersEqual()
+    {
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0x04; // 4/5 bridged
+        editOutput(4, 100);
+        pushOutputHistory(4);
+        editOutput(4, 900);
+        copyToBridgePartner(4);
+        pushOutputHistory(4);
+        QVERIFY(stepOutputHistory(4, false));
+        QCOMPARE(outputFrequency(4), 100);
+        QCOMPARE(recordOf(true, 5), recordOf(true, 4));
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
     }
 
     void linkGroupStepsTogether()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "device/ChannelModel.h"
 #include "device/GlobalConstants.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
@@ -163,6 +164,36 @@ private slots:
         initParameterImage();
         g_cascadePresent = false;
         g_languageCode = 2;
+    }
+
+    void loadDropsSoloMutes_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::newRow("single") << true;
+        QTest::newRow("complete") << false;
+    }
+    // A solo's kept on bytes belong to the image a file replaces: ending the
+    // solo afterwards must not write them over the loaded data.
+    void loadDropsSoloMutes()
+    {
+        QFETCH(bool, single);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scene"));
+        for (int o = 0; o < kOutputCount; ++o)
+            g_workImage.outputs[o].on = 0;
+        PresetFileCodec writer;
+        QVERIFY(writer.saveFile(path, single));
+        for (int o = 0; o < kOutputCount; ++o)
+            g_workImage.outputs[o].on = 1;
+        keepSoloMutes();
+        g_outputSolo[3] = 1;
+
+        MsgBoxRecorder box;
+        PresetFileCodec reader;
+        QVERIFY(reader.loadFile(path, single));
+        QVERIFY(!soloMutesKept());
+        endSolo();
+        QCOMPARE(int(g_workImage.outputs[0].on), 0);
     }
 
     // --- Writing and reading back ---------------------------------------------
