@@ -4,7 +4,7 @@
 #include "app/ThemeManager.h"
 #include "app/ShellGlobals.h"
 #include "app/Zentor.h"
-#include "channels/DelayLinkEdits.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/MessageHelper.h"
@@ -202,7 +202,7 @@ void DelayForm::refreshFromImage()
         allZero = allZero && g_workImage.outputs[i].delay == 0;
     // Showing the page writes nothing: with every delay 0 the largest
     // distance counts as 0 here, and the next distance edit stores it.
-    const int largest = allZero ? 0 : qMin<int>(largestDistance(), kDelayMaximum);
+    const int largest = allZero ? 0 : qMin<int>(largestDistance(), kOutputDelayMax);
     for (int i = 0; i < kOutputCount; ++i)
         g_outputDistance[i] = qMax(0, largest - g_workImage.outputs[i].delay);
     for (SingleDelayForm *r : m_rows)
@@ -257,9 +257,9 @@ void DelayForm::delaysToDistances(bool recompute)
         int largest = 0;
         for (int i = 0; i < kOutputCount; ++i)
             largest = std::max<int>(largest, g_workImage.outputs[i].delay);
-        largestDistance() = quint16(qMin(largest, kDelayMaximum));
+        largestDistance() = quint16(qMin(largest, kOutputDelayMax));
     }
-    const int largest = qMin<int>(largestDistance(), kDelayMaximum);
+    const int largest = qMin<int>(largestDistance(), kOutputDelayMax);
     for (int i = 0; i < kOutputCount; ++i)
         g_outputDistance[i] = qMax(0, largest - g_workImage.outputs[i].delay);
 }
@@ -267,10 +267,10 @@ void DelayForm::delaysToDistances(bool recompute)
 void DelayForm::distancesToDelays()
 {
     const int largest = qBound(0, *std::max_element(g_outputDistance, g_outputDistance + kOutputCount),
-                               kDelayMaximum);
+                               kOutputDelayMax);
     largestDistance() = quint16(largest);
     for (int i = 0; i < kOutputCount; ++i) {
-        g_workImage.outputs[i].delay = quint16(qBound(0, largest - g_outputDistance[i], kDelayMaximum));
+        g_workImage.outputs[i].delay = quint16(qBound(0, largest - g_outputDistance[i], kOutputDelayMax));
         m_rows[i]->refreshDelay();
     }
 }

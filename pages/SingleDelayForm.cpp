@@ -2,7 +2,7 @@
 #include "ui_SingleDelayForm.h"
 
 #include "app/ThemeManager.h"
-#include "channels/DelayLinkEdits.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
@@ -246,48 +246,62 @@ void SingleDelayForm::delayEdited(int value, bool fromSlider)
     if (value == old)
         return;
     m_delayDelta = value - old;
-    if (distance)
-        g_outputDistance[m_output] = value;
-    else
-        rec(m_output).delay = quint16(value);
     if (fromSlider)
         m_ui->QSpin_DelayMS->setValueChecked(value);
     else
         m_ui->QSlider_Delay->setValue(value, false);
     if (distance)
-        applyDistanceChange();
+        applyDistanceChange(value);
     else
-        applyDelayChange();
+        applyDelayChange(value);
 }
 
 namespace {
 
-template <typename Refresh>
-void refreshRows(const QVector<int> &outputs, Refresh refresh)
+// Who the delay page's edits spread to: its own delay link groups.
+LinkScope delayScope()
+{
+    LinkScope scope;
+    scope.groups = g_outputDelayLinkGroup;
+    return scope;
+}
+
+// Every row whose output an edit changed shows the new values.
+void refreshChangedRows(const OutputChanges &c)
 {
     if (!g_delayForm)
         return;
-    for (int o : outputs)
-        if (SingleDelayForm *row = g_delayForm->row(o))
-            refresh(row);
+    for (int o = 0; o < kOutputCount; ++o) {
+        SingleDelayForm *row = g_delayForm->row(o);
+        if (!row || !c.fields[o])
+            continue;
+        if (c.has(o, FieldDelay))
+            row->refreshDelay();
+        if (c.has(o, FieldGain)) {
+            row->updateGain();
+            row->updateResetButton();
+        }
+        if (c.has(o, FieldOn))
+            row->updateMuteButton();
+        if (c.has(o, FieldPhase))
+            row->updatePhaseButton();
+    }
 }
 
 } // namespace
 
-void SingleDelayForm::applyDelayChange()
+void SingleDelayForm::applyDelayChange(int value)
 {
+    refreshChangedRows(setOutputDelay(m_output, value, delayScope()));
     updateResetButton();
-    refreshRows(spreadDelayEdit(g_outputDelayLinkGroup, m_output, m_delayDelta),
-                [](SingleDelayForm *row) { row->refreshDelay(); });
     if (g_delayForm)
         g_delayForm->delaysToDistances(true);
 }
 
-void SingleDelayForm::applyDistanceChange()
+void SingleDelayForm::applyDistanceChange(int value)
 {
+    refreshChangedRows(setOutputDistance(g_outputDistance, m_output, value, delayScope()));
     updateResetButton();
-    refreshRows(spreadDistanceEdit(g_outputDelayLinkGroup, g_outputDistance, m_output, m_delayDelta),
-                [](SingleDelayForm *row) { row->refreshDelay(); });
     if (g_delayForm)
         g_delayForm->distancesToDelays();
 }
@@ -327,36 +341,27 @@ void SingleDelayForm::gainEdited(int value, bool fromSlider)
     if (m_output < 0 || value == rec(m_output).gain)
         return;
     m_gainDelta = value - rec(m_output).gain;
-    rec(m_output).gain = quint16(value);
     if (fromSlider)
         m_ui->QSpin_CH_Gain->setValue(value);
     else
         m_ui->QSlider_Gain->setValue(value, false);
-    applyGainChange();
+    applyGainChange(value);
 }
 
-void SingleDelayForm::applyGainChange()
+void SingleDelayForm::applyGainChange(int value)
 {
+    refreshChangedRows(setOutputGain(m_output, value, delayScope()));
     updateResetButton();
-    const QVector<int> changed =
-        spreadGainEdit(g_outputDelayLinkGroup, m_output, m_gainDelta, g_linkKindEnabled[4] != 0);
-    updateMuteButton();
-    refreshRows(changed, [](SingleDelayForm *row) {
-        row->updateGain();
-        row->updateResetButton();
-        row->updateMuteButton();
-    });
 }
 
 void SingleDelayForm::on_QCH_B_Mute_clicked()
 {
     if (m_output < 0)
         return;
+    // A muted output is switched on, a sounding one off.
     const bool wasMuted = m_ui->QCH_B_Mute->isSelected();
-    rec(m_output).on = wasMuted ? 1 : 0;
     m_ui->QCH_B_Mute->setSelected(!wasMuted);
-    refreshRows(spreadMuteEdit(g_outputDelayLinkGroup, m_output, g_linkKindEnabled[2] != 0),
-                [](SingleDelayForm *row) { row->updateMuteButton(); });
+    refreshChangedRows(setOutputMuted(m_output, !wasMuted, delayScope()));
 }
 
 void SingleDelayForm::on_QCH_B_Pharse_clicked()
@@ -364,10 +369,8 @@ void SingleDelayForm::on_QCH_B_Pharse_clicked()
     if (m_output < 0)
         return;
     const bool inverted = !m_ui->QCH_B_Pharse->isSelected();
-    rec(m_output).phase = inverted ? 1 : 0;
     m_ui->QCH_B_Pharse->setSelected(inverted);
-    refreshRows(spreadPhaseEdit(g_outputDelayLinkGroup, m_output, g_linkKindEnabled[3] != 0),
-                [](SingleDelayForm *row) { row->updatePhaseButton(); });
+    refreshChangedRows(setOutputPhase(m_output, inverted, delayScope()));
 }
 
 void SingleDelayForm::Slot_GroundBtn_Clicked()
@@ -390,15 +393,10 @@ void SingleDelayForm::on_QBtn_delaypass_clicked()
         return;
     const bool reset = m_ui->QBtn_delaypass->isSelected();
     const bool distance = g_delayDistanceMode != 0;
-    const QVector<int> changed =
-        resetDelayAndGain(g_outputDelayLinkGroup, distance ? g_outputDistance : nullptr,
-                          g_outputDistanceBackup, m_output, reset);
+    refreshChangedRows(resetDelayAndGain(m_output, reset, distance ? g_outputDistance : nullptr,
+                                         g_outputDistanceBackup, delayScope()));
     refreshDelay();
     updateGain();
-    refreshRows(changed, [](SingleDelayForm *row) {
-        row->refreshDelay();
-        row->updateGain();
-    });
     if (!g_delayForm)
         return;
     if (distance)

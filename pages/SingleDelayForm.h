@@ -68,9 +68,9 @@ public slots:
 private:
     void delayEdited(int value, bool fromSlider);
     void gainEdited(int value, bool fromSlider);
-    void applyDelayChange();
-    void applyDistanceChange();
-    void applyGainChange();
+    void applyDelayChange(int value);
+    void applyDistanceChange(int value);
+    void applyGainChange(int value);
     void veilStyle();
 
     Ui::SingleDelayForm *m_ui;
