@@ -15,9 +15,12 @@
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "pages/DelayForm.h"
+#include "pages/SingleDelayForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
@@ -59,6 +62,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void connectedWindow();
+    void delayPage();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -88,6 +92,23 @@ void ScreenChecks::initTestCase()
     auto amp = std::make_unique<SimulatedAmplifier>();
     m_sim = amp.get();
     // Pages seed the simulator here with what their capture should show.
+    // Delay page: unit 1's outputs at staggered delays and gains, output 3
+    // muted, output 7 inverted, pair 4/5 bridged.
+    {
+        for (int c = 0; c < kUnitOutputs; ++c) {
+            QByteArray r(reinterpret_cast<const char *>(g_defaultOutputRecord), kOutputRecordSize);
+            const int delay = c * 150 % 1921;
+            const int gain = 600 - c * 15;
+            r[OutputOffset::Delay] = char(delay & 0xFF);
+            r[OutputOffset::Delay + 1] = char(delay >> 8);
+            r[OutputOffset::Gain] = char(gain & 0xFF);
+            r[OutputOffset::Gain + 1] = char(gain >> 8);
+            r[OutputOffset::On] = char(c == 3 ? 0 : 1);
+            r[OutputOffset::Phase] = char(c == 7 ? 1 : 0);
+            amp->setOutputRecord(1, 0, c, r);
+        }
+        amp->setSystemByte(1, SystemByte::BridgeBits, 0x04);
+    }
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -162,6 +183,20 @@ void ScreenChecks::connectedWindow()
     requireStructure(shot, m_window->findChild<QWidget *>("QBtn_LinkUSB"), "the link button");
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
+}
+
+void ScreenChecks::delayPage()
+{
+    clickTab("QBtn_delay_gui");
+    QCOMPARE(m_window->currentPage(), 3);
+    QVERIFY(g_delayForm && g_delayForm->isVisible());
+    // The rows show what the simulator holds.
+    QTRY_COMPARE(g_delayForm->row(2)->delaySpin()->value(), 300);
+    const QImage shot = capture(QStringLiteral("delay_page.png"));
+    requireStructure(shot, g_delayForm, "the delay page");
+    requireStructure(shot, g_delayForm->row(0), "the CH1 delay row");
+    requireStructure(shot, g_delayForm->bridgeButtons().first(), "the first bridge button");
+    QVERIFY2(g_delayForm->row(5)->veil()->isVisible(), "the bridged second is not veiled");
 }
 
 int main(int argc, char **argv)
