@@ -20,7 +20,9 @@
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -160,6 +162,33 @@ private slots:
         QCOMPARE(g_outputDelayLinkGroup[2], 0);
         clickTab("QBtn_delay_gui");
         QVERIFY(!g_delayForm->row(2)->groupButtons()[0]->isSelected());
+    }
+
+    // The clear-links question holds no lock of its own: while it is open the
+    // worker keeps polling the device.
+    void workerRunsWhileTheQuestionIsOpen()
+    {
+        QVERIFY(openDelayPage());
+        bool polled = false;
+        setMsgBoxHook([&](const QString &, int, int, int) {
+            // A modal box's own loop: it sleeps between events.
+            const int from = m_sim->statusPolls(1);
+            QEventLoop loop;
+            QTimer check;
+            QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+                if (m_sim->statusPolls(1) >= from + 2) {
+                    polled = true;
+                    loop.quit();
+                }
+            });
+            check.start(20);
+            QTimer::singleShot(kLinkWaitMs, &loop, &QEventLoop::quit);
+            loop.exec();
+            return MsgBoxOutcome{false, 0};
+        });
+        QTest::mouseClick(g_delayForm->findChild<myPushButton *>("QBtn_Reset_Link"), Qt::LeftButton);
+        setMsgBoxHook(nullptr);
+        QVERIFY(polled);
     }
 
 private:
