@@ -55,9 +55,13 @@ constexpr ReaderText kNoSystem{"无有效系统数据", "No valid system data av
 constexpr ReaderText kNoGroups{"无有效音效数据", "No valid sound effect data available"};
 constexpr ReaderText kGroupFailed{"第%1组预置音效数据读取失败", "Failed to read preset for group %1"};
 
-void showReaderError(const QString &text, int mode = MsgBoxButtonMode::NoButtons)
+// Shown in the message box, or collected when the caller has a report.
+void showReaderError(PresetReadReport *report, const QString &text, int mode = MsgBoxButtonMode::NoButtons)
 {
-    showMsgBox(text, MsgBoxKind::Error, mode, mode == MsgBoxButtonMode::Ok ? 0 : kMsgBoxNoticeMs);
+    if (report)
+        report->messages << text;
+    else
+        showMsgBox(text, MsgBoxKind::Error, mode, mode == MsgBoxButtonMode::Ok ? 0 : kMsgBoxNoticeMs);
 }
 
 // Where one group's records live: the live group keeps every channel in one
@@ -79,7 +83,7 @@ struct GroupRecords {
 };
 
 template <typename Image>
-GroupRecords<Image> slotRecords(Image (&store)[2][kPresetSlots], int slot)
+GroupRecords<Image> slotRecords(Image (*store)[kPresetSlots], int slot)   // store[unit][slot - 1]
 {
     return {&store[0][slot - 1], &store[1][slot - 1]};
 }
@@ -268,7 +272,19 @@ QByteArray PresetFileCodec::scramble(QByteArray bytes)
 
 bool PresetFileCodec::saveFile(const QString &path, bool single) const
 {
-    const QJsonObject document = single ? buildSingleDocument() : buildCompleteDocument();
+    if (!single)
+        return saveCompleteFile(path, programImages());
+    const QJsonObject document = buildSingleDocument();
+    return writeDocument(path, document);
+}
+
+bool PresetFileCodec::saveCompleteFile(const QString &path, const PresetImageSet &from) const
+{
+    return writeDocument(path, buildCompleteDocument(from));
+}
+
+bool PresetFileCodec::writeDocument(const QString &path, const QJsonObject &document)
+{
     if (document.isEmpty())
         return false;
     const QByteArray bytes = scramble(QJsonDocument(document).toJson(QJsonDocument::Compact));
@@ -298,19 +314,40 @@ QJsonObject PresetFileCodec::buildSingleDocument() const
 
 QJsonObject PresetFileCodec::buildCompleteDocument() const
 {
+    return buildCompleteDocument(programImages());
+}
+
+QJsonObject PresetFileCodec::buildCompleteDocument(const PresetImageSet &from) const
+{
     QJsonObject document;
     document.insert(kKeyFileType, kCompleteType);
     document.insert(kKeyCompany, companyToJson());
     document.insert(kKeyClient, clientToJson());
     document.insert(kKeyDataInfo, dataInfoToJson());
-    document.insert(kKeySystem, bytesToJson(g_systemBlocks[0].bytes, kSystemBytesCarried));
-    if (g_cascadePresent)
-        document.insert(kKeyCascadeSystem, bytesToJson(g_shadowSystemBlocks[1].bytes, kSystemBytesCarried));
+    document.insert(kKeySystem, bytesToJson(from.system[0].bytes, kSystemBytesCarried));
+    // Unit 2 as the device last held it.
+    const SystemBlock *cascade = from.shadowSystem ? from.shadowSystem : from.system;
+    if (from.secondUnit)
+        document.insert(kKeyCascadeSystem, bytesToJson(cascade[1].bytes, kSystemBytesCarried));
     QJsonArray groups;
-    for (int i = 0; i < kGroupsCarried; ++i)
-        groups.append(groupToJson(i));
+    groups.append(groupToObject({from.work, nullptr}));
+    const ParameterImage(*store)[kPresetSlots] = from.store;
+    for (int slot = 1; slot <= kPresetSlots; ++slot)
+        groups.append(groupToObject(slotRecords(store, slot)));
     document.insert(kKeyData, groups);
     return document;
+}
+
+PresetImageSet PresetFileCodec::programImages()
+{
+    PresetImageSet set;
+    set.work = &g_workImage;
+    set.shadow = &g_shadowImage;
+    set.system = g_systemBlocks;
+    set.shadowSystem = g_shadowSystemBlocks;
+    set.store = g_presetStore;
+    set.secondUnit = g_cascadePresent;
+    return set;
 }
 
 QJsonObject PresetFileCodec::companyToJson() const
@@ -354,7 +391,7 @@ QJsonObject PresetFileCodec::groupToJson(int index) const
 
 // --- Reading ------------------------------------------------------------------
 
-bool PresetFileCodec::loadFile(const QString &path, bool single)
+bool PresetFileCodec::readBounded(const QString &path, QByteArray *bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -362,12 +399,25 @@ bool PresetFileCodec::loadFile(const QString &path, bool single)
     // Bounded read: the size of a pipe or special file may not be known up front.
     if (file.size() > kMaxFileBytes)
         return false;
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    file.close();
-    return loadBytes(bytes, single);
+    *bytes = file.read(kMaxFileBytes + 1);
+    return true;
 }
 
-bool PresetFileCodec::loadBytes(const QByteArray &fileBytes, bool single)
+bool PresetFileCodec::loadFile(const QString &path, bool single)
+{
+    QByteArray bytes;
+    return readBounded(path, &bytes) && loadBytes(bytes, single);
+}
+
+bool PresetFileCodec::loadCompleteFile(const QString &path, const PresetImageSet &into, PresetReadReport *report)
+{
+    QByteArray bytes;
+    QJsonObject document;
+    return readBounded(path, &bytes) && parseDocument(bytes, &document)
+        && readCompleteDocument(document, into, report);
+}
+
+bool PresetFileCodec::parseDocument(const QByteArray &fileBytes, QJsonObject *object)
 {
     if (fileBytes.size() > kMaxFileBytes)
         return false;
@@ -384,31 +434,46 @@ bool PresetFileCodec::loadBytes(const QByteArray &fileBytes, bool single)
     }
     if (!document.isObject())
         return false;
-    return single ? readSingleDocument(document.object()) : readCompleteDocument(document.object());
+    *object = document.object();
+    return true;
+}
+
+bool PresetFileCodec::loadBytes(const QByteArray &fileBytes, bool single)
+{
+    QJsonObject document;
+    if (!parseDocument(fileBytes, &document))
+        return false;
+    return single ? readSingleDocument(document) : readCompleteDocument(document);
 }
 
 bool PresetFileCodec::validateDocument(const QJsonObject &document, const QString &expectedType) const
 {
+    return validate(document, expectedType, nullptr);
+}
+
+bool PresetFileCodec::validate(const QJsonObject &document, const QString &expectedType,
+                               PresetReadReport *report) const
+{
     if (document.value(kKeyDataInfo).toObject().isEmpty()) {
-        showReaderError(kMissingInfo.text());
+        showReaderError(report, kMissingInfo.text());
         return false;
     }
     const QJsonObject client = document.value(kKeyClient).toObject();
     if (client.isEmpty())
         return false;
     if (document.value(kKeyFileType).toString() != expectedType) {
-        showReaderError((expectedType == kCompleteType ? kNotComplete : kNotSingle).text(),
+        showReaderError(report, (expectedType == kCompleteType ? kNotComplete : kNotSingle).text(),
                         MsgBoxButtonMode::Ok);
         return false;
     }
     const QString machine = document.value(kKeyDataInfo).toObject().value(QStringLiteral("data_machine_type")).toString();
     const QString brand = client.value(QStringLiteral("company_brand")).toString();
     if (machine != g_productName || brand != g_presetBrandCode) {
-        showReaderError(kOtherModel.text().arg(g_productName));
+        showReaderError(report, kOtherModel.text().arg(g_productName));
         return false;
     }
     if (document.value(kKeyCompany).toObject().isEmpty()) {
-        showReaderError(kMissingInfo.text());
+        showReaderError(report, kMissingInfo.text());
         return false;
     }
     return true;
@@ -420,7 +485,7 @@ bool PresetFileCodec::readSingleDocument(const QJsonObject &document)
         return false;
     std::unique_ptr<Staging> staging(new Staging);
     staging->work = g_workImage;
-    if (!readLiveGroup(document.value(kKeyData).toObject(), *staging))
+    if (!readLiveGroup(document.value(kKeyData).toObject(), *staging, nullptr))
         return false;
     dropSoloMutes();   // a solo's kept on bytes belong to the image being replaced
     g_workImage = staging->work;
@@ -430,73 +495,86 @@ bool PresetFileCodec::readSingleDocument(const QJsonObject &document)
 
 bool PresetFileCodec::readCompleteDocument(const QJsonObject &document)
 {
-    if (!validateDocument(document, kCompleteType))
+    return readCompleteDocument(document, programImages(), nullptr);
+}
+
+bool PresetFileCodec::readCompleteDocument(const QJsonObject &document, const PresetImageSet &into,
+                                           PresetReadReport *report)
+{
+    if (!validate(document, kCompleteType, report))
         return false;
     const QJsonArray system = document.value(kKeySystem).toArray();
     if (system.isEmpty()) {
-        showReaderError(kNoSystem.text());
+        showReaderError(report, kNoSystem.text());
         return false;
     }
 
     std::unique_ptr<Staging> staging(new Staging);
-    staging->work = g_workImage;
-    std::memcpy(staging->system, g_systemBlocks, sizeof staging->system);
-    std::memcpy(staging->store, g_presetStore, sizeof staging->store);
+    staging->work = *into.work;
+    std::memcpy(staging->system, into.system, sizeof staging->system);
+    std::memcpy(staging->store, into.store, sizeof staging->store);
 
     storeBytes(staging->system[0].bytes, kSystemBytesCarried, system);
     const QJsonArray cascadeSystem = document.value(kKeyCascadeSystem).toArray();
     if (!cascadeSystem.isEmpty())
         storeBytes(staging->system[1].bytes, kSystemBytesCarried, cascadeSystem);
-    else if (g_cascadePresent)
+    else if (into.secondUnit)
         std::memcpy(staging->system[1].bytes, staging->system[0].bytes, kSystemBlockCopied);
 
     const QJsonArray groups = document.value(kKeyData).toArray();
     if (groups.isEmpty()) {
-        showReaderError(kNoGroups.text());
+        showReaderError(report, kNoGroups.text());
         return false;
     }
     // Groups beyond the live one and the six slots have nowhere to go.
     const int count = qMin(groups.size(), kGroupsCarried);
     for (int i = 0; i < count; ++i) {
-        if (!readGroup(groups.at(i).toObject(), i, *staging)) {
-            showReaderError(kGroupFailed.text().arg(i));
+        if (!readGroup(groups.at(i).toObject(), i, *staging, report)) {
+            showReaderError(report, kGroupFailed.text().arg(i));
             return false;
         }
     }
 
-    dropSoloMutes();   // a solo's kept on bytes belong to the image being replaced
-    std::memcpy(g_systemBlocks, staging->system, sizeof g_systemBlocks);
-    std::memcpy(g_shadowSystemBlocks[0].bytes, g_systemBlocks[0].bytes, kSystemBlockCopied);
-    if (g_cascadePresent)
-        std::memcpy(g_shadowSystemBlocks[1].bytes, g_systemBlocks[1].bytes, kSystemBlockCopied);
-    g_workImage = staging->work;   // group 0 is always read: the live group
-    g_shadowImage = g_workImage;
-    std::memcpy(g_presetStore, staging->store, sizeof g_presetStore);
+    if (into.work == &g_workImage)
+        dropSoloMutes();   // a solo's kept on bytes belong to the image being replaced
+    std::memcpy(into.system, staging->system, sizeof staging->system);
+    if (into.shadowSystem) {
+        std::memcpy(into.shadowSystem[0].bytes, into.system[0].bytes, kSystemBlockCopied);
+        if (into.secondUnit)
+            std::memcpy(into.shadowSystem[1].bytes, into.system[1].bytes, kSystemBlockCopied);
+    }
+    *into.work = staging->work;   // group 0 is always read: the live group
+    if (into.shadow)
+        *into.shadow = *into.work;
+    std::memcpy(into.store, staging->store, sizeof staging->store);
+    if (report)
+        report->secondUnitSystem = !cascadeSystem.isEmpty();
     return true;
 }
 
-bool PresetFileCodec::readGroup(const QJsonObject &group, int index, Staging &staging) const
+bool PresetFileCodec::readGroup(const QJsonObject &group, int index, Staging &staging,
+                                PresetReadReport *report) const
 {
     if (index == 0)
-        return readLiveGroup(group, staging);
+        return readLiveGroup(group, staging, report);
     if (index < 1 || index > kPresetSlots)
         return false;
     return storeGroup(group, slotRecords(staging.store, index)) == GroupFault::None;
 }
 
-bool PresetFileCodec::readLiveGroup(const QJsonObject &group, Staging &staging) const
+bool PresetFileCodec::readLiveGroup(const QJsonObject &group, Staging &staging, PresetReadReport *report) const
 {
     switch (storeGroup(group, {&staging.work, nullptr})) {
     case GroupFault::None:
         return true;
     case GroupFault::NoName:
-        showReaderError(kNoName.text());
+        showReaderError(report, kNoName.text());
         break;
     case GroupFault::NoInputs:
-        showReaderError(kNoInputs.text());
+        showReaderError(report, kNoInputs.text());
         break;
     case GroupFault::NoOutputs:
-        showReaderError(kNoOutputs.text());
+        showReaderError(report, kNoOutputs.text());
         break;
     }
     return false;

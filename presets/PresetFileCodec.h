@@ -5,10 +5,12 @@
 // reversible XOR scramble. Qt Core only, so it runs without any widget.
 
 #include "device/Config.h"
+#include "device/ParameterImage.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // One company profile as the file carries it (keys "company_brand" and so on).
 struct CompanyBlock {
@@ -46,6 +48,24 @@ struct PresetDataInfo {
     QString userTel;
 };
 
+// The data a complete-device file carries, wherever it lives: the program's
+// parameter data (PresetFileCodec::programImages) or another memory of the
+// same shape, such as the simulated amplifier's.
+struct PresetImageSet {
+    ParameterImage *work = nullptr;              // the live group
+    ParameterImage *shadow = nullptr;            // takes the live group after a read; may be null
+    SystemBlock *system = nullptr;               // two blocks, unit 1 and unit 2
+    SystemBlock *shadowSystem = nullptr;         // two blocks; may be null
+    ParameterImage (*store)[kPresetSlots] = nullptr;   // [unit][slot - 1]
+    bool secondUnit = false;                     // a chained unit 2 ("cas_system")
+};
+
+// What the reader found, for a caller that shows no message box.
+struct PresetReadReport {
+    QStringList messages;            // in the order the reader met them
+    bool secondUnitSystem = false;   // the document carried unit 2's system block
+};
+
 class PresetFileCodec
 {
 public:
@@ -59,6 +79,8 @@ public:
     bool saveFile(const QString &path, bool single) const;
     QJsonObject buildSingleDocument() const;
     QJsonObject buildCompleteDocument() const;
+    QJsonObject buildCompleteDocument(const PresetImageSet &from) const;
+    bool saveCompleteFile(const QString &path, const PresetImageSet &from) const;
     QJsonObject companyToJson() const;
     QJsonObject clientToJson() const;
     QJsonObject dataInfoToJson() const;   // stamps the current time
@@ -72,6 +94,13 @@ public:
     bool validateDocument(const QJsonObject &document, const QString &expectedType) const;
     bool readSingleDocument(const QJsonObject &document);
     bool readCompleteDocument(const QJsonObject &document);
+    // A complete-device file into the given set. With a report the messages
+    // are collected there instead of shown.
+    bool loadCompleteFile(const QString &path, const PresetImageSet &into, PresetReadReport *report);
+    bool readCompleteDocument(const QJsonObject &document, const PresetImageSet &into, PresetReadReport *report);
+
+    // The program's parameter data as a set.
+    static PresetImageSet programImages();
 
     void companyFromJson(const QJsonObject &object);
     void clientFromJson(const QJsonObject &object);
@@ -87,8 +116,12 @@ public:
 private:
     struct Staging;
 
-    bool readGroup(const QJsonObject &group, int index, Staging &staging) const;
-    bool readLiveGroup(const QJsonObject &group, Staging &staging) const;
+    static bool writeDocument(const QString &path, const QJsonObject &document);
+    static bool readBounded(const QString &path, QByteArray *bytes);
+    static bool parseDocument(const QByteArray &fileBytes, QJsonObject *document);
+    bool validate(const QJsonObject &document, const QString &expectedType, PresetReadReport *report) const;
+    bool readGroup(const QJsonObject &group, int index, Staging &staging, PresetReadReport *report) const;
+    bool readLiveGroup(const QJsonObject &group, Staging &staging, PresetReadReport *report) const;
 
     CompanyBlock m_company;
     CompanyBlock m_client;

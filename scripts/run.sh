@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 
-# Which amplifier to talk to; empty means the real one over USB.
-export HARLO_DEVICE="${HARLO_DEVICE-simulator}"
+# Which amplifier to talk to; empty means the real one over USB. The
+# simulator starts from the demo's tuned system (resources/demo/).
+export HARLO_DEVICE="${HARLO_DEVICE-simulator:state=$PWD/resources/demo/harlo-demo.qxah}"
 
 say "Packages"
 ensure_packages "${BUILD_PACKAGES[@]}"

@@ -111,6 +111,7 @@ struct SimulatedAmplifier::Private {
     int replyDelayMs = 0;
     int unplugCountdown = 0;
     QList<QPointer<HidHotplugMonitor>> monitors;
+    std::unique_ptr<Observer> observer;
 
     bool upgradeMode = false;
     bool upgradeDone = false;
@@ -171,6 +172,8 @@ struct SimulatedAmplifier::Private {
             tx.append({r, due});
         }
         replyReady.wakeAll();
+        if (observer)
+            observer->replySent(clock.elapsed(), stream);
     }
 
     void take(const quint8 *data)
@@ -213,6 +216,8 @@ struct SimulatedAmplifier::Private {
     void answer(const QByteArray &frame)
     {
         frames.append(frame);
+        if (observer)
+            observer->frameTaken(clock.elapsed(), frame);
         if (unplugCountdown > 0 && --unplugCountdown == 0) {
             vanish();
             return;
@@ -233,7 +238,10 @@ struct SimulatedAmplifier::Private {
         default:
             break;
         }
-        const QByteArray good = upgradeMode ? executeUpgrade(f) : execute(f);
+        const bool upgrading = upgradeMode;
+        const QByteArray good = upgrading ? executeUpgrade(f) : execute(f);
+        if (observer && !upgrading && f[Op] == OpWrite && quint8(good.at(Op)) == StatusDone)
+            observer->memoryChanged();
         QByteArray out = good;
         if (fault.fault == Fault::BadChecksum)
             out[out.size() - 2] = char(out.at(out.size() - 2) ^ 0x01);
@@ -412,7 +420,10 @@ SimulatedAmplifier::SimulatedAmplifier() : d(std::make_unique<Private>())
     d->units[0].firmwareId = modelId('C');
 }
 
-SimulatedAmplifier::~SimulatedAmplifier() = default;
+SimulatedAmplifier::~SimulatedAmplifier()
+{
+    d->observer.reset();   // it may still read the memory on its way out
+}
 
 QList<HidDeviceInfo> SimulatedAmplifier::enumerate()
 {
@@ -435,11 +446,17 @@ HidResult SimulatedAmplifier::openMatched(const QString &path)
 
 void SimulatedAmplifier::close()
 {
-    QMutexLocker lock(&d->mutex);
-    d->open = false;
-    d->rx.clear();
-    d->tx.clear();
-    d->replyReady.wakeAll();
+    Observer *observer = nullptr;
+    {
+        QMutexLocker lock(&d->mutex);
+        d->open = false;
+        d->rx.clear();
+        d->tx.clear();
+        d->replyReady.wakeAll();
+        observer = d->observer.get();
+    }
+    if (observer)
+        observer->transportClosed();
 }
 
 bool SimulatedAmplifier::isOpen() const
@@ -688,4 +705,35 @@ QByteArray SimulatedAmplifier::firmwareImage(int kind) const
     case 0x10: return d->a2b.image();
     default: return QByteArray();
     }
+}
+
+void SimulatedAmplifier::copyMemory(Memory *out) const
+{
+    QMutexLocker lock(&d->mutex);
+    for (int u = 0; u < 2; ++u)
+        out->units[u] = d->units[u];
+    out->secondModel = d->secondModel;
+}
+
+void SimulatedAmplifier::setMemory(const Memory &memory)
+{
+    QMutexLocker lock(&d->mutex);
+    for (int u = 0; u < 2; ++u) {
+        SimulatedUnit &to = d->units[u];
+        const SimulatedUnit &from = memory.units[u];
+        std::memcpy(to.inputs, from.inputs, sizeof to.inputs);
+        std::memcpy(to.outputs, from.outputs, sizeof to.outputs);
+        std::memcpy(to.system, from.system, sizeof to.system);
+        std::memcpy(to.liveName, from.liveName, sizeof to.liveName);
+        std::memcpy(to.presets, from.presets, sizeof to.presets);
+    }
+}
+
+void SimulatedAmplifier::setObserver(std::unique_ptr<Observer> observer)
+{
+    std::unique_ptr<Observer> previous;   // goes outside the lock: it may read the memory
+    QMutexLocker lock(&d->mutex);
+    previous = std::move(d->observer);
+    d->observer = std::move(observer);
+    lock.unlock();
 }

@@ -8,6 +8,7 @@
 // thread talks to it while a test inspects it.
 
 #include "device/HidTransport.h"
+#include "sim/SimulatedUnit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -81,6 +82,30 @@ public:
     // The image received for a part by its kind bit (0x01 MCU, 0x02 DSP,
     // 0x04 PAN, 0x10 A2B); size-announced parts are cut to their size.
     QByteArray firmwareImage(int kind) const;
+
+    // --- State files (sim/SimulatorState.*) --------------------------------
+    // What a complete preset file holds of the memory.
+    struct Memory {
+        SimulatedUnit units[2];
+        char secondModel = 0;   // 0: no unit 2
+    };
+    void copyMemory(Memory *out) const;
+    // Records, system blocks and names; firmware ids and status bytes stay.
+    void setMemory(const Memory &memory);
+
+    // Sees the traffic and every change of memory. The first three are
+    // called with the amplifier's lock held: copy and hand off, never call
+    // back. transportClosed comes without the lock.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void frameTaken(qint64 ms, const QByteArray &frame) = 0;
+        virtual void replySent(qint64 ms, const QByteArray &bytes) = 0;
+        virtual void memoryChanged() = 0;
+        virtual void transportClosed() = 0;
+    };
+    // Owned; dropped first when the amplifier goes.
+    void setObserver(std::unique_ptr<Observer> observer);
 
 protected:
     HidResult openMatched(const QString &path) override;

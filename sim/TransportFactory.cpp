@@ -2,6 +2,7 @@
 
 #include "device/HidapiTransport.h"
 #include "sim/SimulatedAmplifier.h"
+#include "sim/SimulatorState.h"
 
 #include <QDebug>
 
@@ -12,7 +13,27 @@ const QString kSimulator = QStringLiteral("simulator");
 std::unique_ptr<HidTransport> simulatorFrom(const QString &options)
 {
     auto sim = std::make_unique<SimulatedAmplifier>();
+    QString state, dump, log;
+    QStringList rest;
     for (const QString &option : options.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString key = option.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = option.section(QLatin1Char('='), 1).trimmed();
+        if (key == QLatin1String("state") && !value.isEmpty())
+            state = value;
+        else if (key == QLatin1String("dump") && !value.isEmpty())
+            dump = value;
+        else if (key == QLatin1String("log") && !value.isEmpty())
+            log = value;
+        else
+            rest << option;
+    }
+    if (!state.isEmpty()) {
+        QString why;
+        if (!SimulatorState::load(*sim, state, &why))
+            qWarning().noquote() << "HARLO_DEVICE: simulator state" << state << "refused (" + why
+                    + ") - starting from defaults";
+    }
+    for (const QString &option : qAsConst(rest)) {
         const QString key = option.section(QLatin1Char('='), 0, 0).trimmed();
         const QString value = option.section(QLatin1Char('='), 1).trimmed();
         if (key == QLatin1String("unit2") && QStringLiteral("ACD").contains(value) && value.size() == 1)
@@ -22,6 +43,8 @@ std::unique_ptr<HidTransport> simulatorFrom(const QString &options)
         else
             qWarning() << "HARLO_DEVICE: unknown simulator option" << option;
     }
+    if (!dump.isEmpty() || !log.isEmpty())
+        sim->setObserver(std::make_unique<SimulatorState>(*sim, dump, log));
     return sim;
 }
 

@@ -7,6 +7,14 @@
 //   HARLO_DEVICE=simulator:unit2=C   with a second unit of model A, C or D
 //   HARLO_DEVICE=simulator:unit2=D,unit2after=5
 //                                    whose link bits show after 5 status polls
+//   HARLO_DEVICE=simulator:state=FILE,dump=FILE,log=FILE
+//                                    starts from a complete preset file, keeps
+//                                    its memory in a complete preset file and
+//                                    logs every frame (sim/SimulatorState.h)
+//
+// Options combine in any order; state= is applied first, so unit2= can
+// override what the file says about unit 2. An unknown option or a file that
+// cannot be used is one warning line; the simulator then keeps its defaults.
 //
 // The start-up code installs the result: HidTransport::install(createTransportFromEnvironment()).
 

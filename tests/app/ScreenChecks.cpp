@@ -18,6 +18,7 @@
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"
 #include "sim/SimulatedAmplifier.h"
+#include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/NumSpin.h"
@@ -91,6 +92,9 @@ void ScreenChecks::initTestCase()
     }
     auto amp = std::make_unique<SimulatedAmplifier>();
     m_sim = amp.get();
+    // The demo's tuned system, so the captures show more than flat defaults.
+    QString why;
+    QVERIFY2(SimulatorState::load(*m_sim, QStringLiteral(HARLO_DEMO_STATE), &why), qPrintable(why));
     // Pages seed the simulator here with what their capture should show.
     // Delay page: unit 1's outputs at staggered delays and gains, output 3
     // muted, output 7 inverted, pair 4/5 bridged.
@@ -124,6 +128,8 @@ void ScreenChecks::initTestCase()
     auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
     QVERIFY(name);
     QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), kLinkWaitMs);
+    // The demo chains a second unit, whose read brings the veil back once more.
+    QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
     // The loading veil fades out.
     settle(1500);
 }

@@ -4,6 +4,7 @@
 #include "tests/support/FakeLauncher.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QRegularExpression>
 #include <QtTest>
@@ -27,6 +28,7 @@ private slots:
     void commandBytes();
     void serverNameIsOneSafeLocalName_data();
     void serverNameIsOneSafeLocalName();
+    void serverNameFollowsTheDocumentedRule();
     void launcherReceivesExactBytes();
     void argumentCountDecidesWhetherAnythingIsSent_data();
     void argumentCountDecidesWhetherAnythingIsSent();
@@ -87,6 +89,15 @@ void tst_LauncherLink::serverNameIsOneSafeLocalName()
     QVERIFY(launcher.listening());
     QVERIFY(LauncherLink::send(title, "7__MR__close"));
     QTRY_COMPARE(launcher.messages, QList<QByteArray>{"7__MR__close"});
+}
+
+// The name a launcher computes from the README's rule, with the hash worked
+// out outside the program; the folder the socket lives in may change.
+void tst_LauncherLink::serverNameFollowsTheDocumentedRule()
+{
+    const QString title = QStringLiteral("Harlo Launcher 启动器");
+    QCOMPARE(QFileInfo(LauncherLink::serverName(title)).fileName(),
+             QStringLiteral("harlo-launcher-d0eac8c6182783eed04cbbe218b30e1a83c2f532"));
 }
 
 void tst_LauncherLink::launcherReceivesExactBytes()

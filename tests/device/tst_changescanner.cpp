@@ -90,6 +90,20 @@ private slots:
             g_cascadePresent = true;
             g_systemBlocks[0][3] = 40;
         }) << QStringList{"sys 2/0", "sys 3/2"} << false;
+        // One change per section, made at once: the sections' order is what
+        // the device receives first.
+        QTest::newRow("chained: flags, unit 1, unit 2, unit 1's rest, inputs, outputs") << Edit([] {
+            g_cascadePresent = true;
+            g_workImage.outputs[1].gain = 610;                // G2
+            g_workImage.outputs[4].bands[0].gain = 610;       // G1
+            g_workImage.inputs[5].delay = 48;                 // F2
+            g_workImage.inputs[2].bands[1].gain = 610;        // F1
+            g_systemBlocks[0][SystemByte::CurrentPreset] = 3; // E1
+            g_systemBlocks[1][24] = 5;                        // D4
+            g_systemBlocks[0][16] = 9;                        // C3
+            g_requestNameSend = 1;                            // B4
+        }) << QStringList{"sys 0/0", "sys 6/1", "sys 7/2", "sys 52/0", "in 2/1", "in 5/10", "out 4/0", "out 1/31", "sys 3/2"}
+           << true;
         QTest::newRow("chained: unit 2 keeps its bridge bits") << Edit([] {
             g_cascadePresent = true;
             g_systemBlocks[1][35] = 4;

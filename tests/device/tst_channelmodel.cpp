@@ -185,8 +185,12 @@ private slots:
         QCOMPARE(int(g_workImage.outputs[5].gain), 555);
 
         const QByteArray six(reinterpret_cast<const char *>(g_workImage.outputBytes(6)), kOutputRecordSize);
+        const QByteArray four(reinterpret_cast<const char *>(g_workImage.outputBytes(4)), kOutputRecordSize);
         QVERIFY(::copyToBridgePartner(4));
         QCOMPARE(std::memcmp(g_workImage.outputBytes(4), g_workImage.outputBytes(5), kOutputRecordSize), 0);
+        // From the first output to the second: both hold the first's old bytes.
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_workImage.outputBytes(5)), kOutputRecordSize), four);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_workImage.outputBytes(4)), kOutputRecordSize), four);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_workImage.outputBytes(6)), kOutputRecordSize), six);
     }
 

@@ -144,7 +144,10 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_shadowImage), kImageSize), shadowBefore);
         QCOMPARE(allSlots.count(), 1);
 
+        // An edit made while the live records are read is not yet sent.
+        g_workImage.outputs[3].bands[2].gain = 612;
         QVERIFY(feed(rx, frameBytes('S', 2, 0, 4, 11, 0x77, QByteArray(296, '\x44'))));
+        QCOMPARE(int(g_shadowImage.outputs[3].bands[2].gain), kGainZero);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_workImage.outputBytes(23)), 296), QByteArray(296, '\x44'));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_shadowImage.outputBytes(23)), 296), QByteArray(296, '\x44'));
         QCOMPARE(readOver.count(), 1);

@@ -403,7 +403,7 @@ private slots:
     {
         QTest::addColumn<bool>("singleFile");   // the kind of file written
         QTest::addColumn<bool>("readSingle");   // the kind the reader expects
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("path");      // ';' between several members
         QTest::addColumn<QByteArray>("value");  // JSON text, empty: remove the member
         QTest::addColumn<QStringList>("zh");
         QTest::addColumn<QStringList>("en");
@@ -444,6 +444,16 @@ private slots:
         QTest::newRow("live group without inputs") << false << false << "data/0/music" << QByteArray()
             << QStringList{"无输入音效数据", "第0组预置音效数据读取失败"}
             << QStringList{"No input sound effect data", "Failed to read preset for group 0"} << none;
+        // Two checks failing at once: the earlier one speaks.
+        QTest::newRow("no data_info, no client") << true << true << "data_info;client" << QByteArray()
+            << missingZh << missingEn << none;
+        QTest::newRow("no client, wrong kind") << true << false << "client" << QByteArray()
+            << QStringList() << QStringList() << none;
+        QTest::newRow("wrong kind, other product") << true << false << "data_info/data_machine_type"
+            << QByteArray("\"Other\"") << QStringList{"非整机音效文件"} << QStringList{"Not All Presets"}
+            << int(MsgBoxButtonMode::Ok);
+        QTest::newRow("other brand code, no company block") << true << true << "client/company_brand;vmq"
+            << QByteArray("{}") << modelZh << modelEn << none;
     }
     void checks()
     {
@@ -458,8 +468,8 @@ private slots:
         fillKnownState();
         PresetFileCodec codec;
         QJsonObject document = singleFile ? codec.buildSingleDocument() : codec.buildCompleteDocument();
-        if (!path.isEmpty())
-            document = withValueAt(document, path, value.isEmpty() ? QJsonValue() : jsonValue(value));
+        for (const QString &member : path.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            document = withValueAt(document, member, value.isEmpty() ? QJsonValue() : jsonValue(value));
         initParameterImage();
         const std::unique_ptr<State> before = State::capture();
 

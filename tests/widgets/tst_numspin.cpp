@@ -161,6 +161,7 @@ void TestNumSpin::stepping_data()
     QTest::newRow("7 down from 52") << freq << 52 << false << 51;
     QTest::newRow("7 down from 51 to table 49.6") << freq << 51 << false << 49;
     QTest::newRow("7 down from 49 is -1") << freq << 49 << false << 48;
+    QTest::newRow("7 down from 50 is -1") << freq << 50 << false << 49;
     QTest::newRow("7 up capped by own maximum") << Setup{7, 0, 1, 20, 1000} << 1000 << true << 1000;
     const Setup gain{2, 600, 10, 480, 720};
     QTest::newRow("2 up") << gain << 600 << true << 601;
