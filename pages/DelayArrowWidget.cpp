@@ -1,6 +1,9 @@
 #include "pages/DelayArrowWidget.h"
 
 #include "app/ThemeManager.h"
+#if __has_include("channels/CH_Map_Button.h")
+#include "channels/CH_Map_Button.h" // the speaker-position names
+#endif
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
@@ -46,9 +49,12 @@ QList<QPair<QString, QString>> DelayArrowWidget::shownLines() const
 
 QString DelayArrowWidget::positionName() const
 {
+#if __has_include("channels/CH_Map_Button.h")
     const int type = channelTypeOf(m_output);
-    Q_UNUSED(type) // PENDING-MERGE: g_channelTypeNames[type]
+    return type < kChannelTypeCount ? g_channelTypeNames[type] : QString();
+#else
     return QString();
+#endif
 }
 
 void DelayArrowWidget::paintEvent(QPaintEvent *)

@@ -11,6 +11,11 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
+// The output strips come with the output page; until then the unit reaches the rows only.
+#if __has_include("channels/CH_OutRoute.h")
+#include "channels/CH_OutRoute.h"
+#define HARLO_HAS_OUTPUT_STRIPS 1
+#endif
 #include "pages/MainGain_Dlg.h"
 #include "pages/SingleDelayForm.h"
 #include "widgets/NumSpin.h"
@@ -407,12 +412,15 @@ void DelayForm::on_QCombox_DelayUint_currentIndexChanged(int index)
         return;
     g_delayUnit = index + 4;
     for (int i = 0; i < kOutputCount; ++i) {
-        // PENDING-MERGE: output strip i's CH_OutRoute::updateDelayUnit
+#if HARLO_HAS_OUTPUT_STRIPS
+        if (g_outputEqPage && g_outputEqPage->m_outputStrips[i])
+            g_outputEqPage->m_outputStrips[i]->updateDelayUnit();
+#endif
         m_rows[i]->updateDelayUnit();
     }
     if (g_outputEqPage && g_outputEqPage->volumePanel())
         g_outputEqPage->volumePanel()->updateUnitCombo();
-    // PENDING-MERGE: the input page's updateDelayUnits once it has a global
+    // The input strips follow once the input page is reachable by a global.
 }
 
 void DelayForm::paintEvent(QPaintEvent *)
