@@ -326,6 +326,12 @@ void DelayForm::markCurrentChannel(bool selected)
         r->setChannelSelected(selected);
 }
 
+void DelayForm::updateRowGain(int output)
+{
+    if (SingleDelayForm *r = row(output))
+        r->updateGain();
+}
+
 void DelayForm::SLOT_ChannelID_Changed(int output)
 {
     if (output != g_currentOutputChannel && g_outputEqPage)

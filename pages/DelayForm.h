@@ -3,6 +3,8 @@
 // sub-page per unit, the delay unit of every delay display, the distance
 // mode, the delay link groups and one bridge button per bridgeable pair.
 
+#include "device/ParameterImage.h" // g_delayUnit and the other delay globals
+
 #include <QList>
 #include <QPoint>
 #include <QWidget>
@@ -29,6 +31,8 @@ public:
     void updateChannelLayout();
     void clearDelayLinks();
     void markCurrentChannel(bool selected);
+    // The row of that output re-reads its gain (SingleDelayForm::updateGain).
+    void updateRowGain(int output);
     void highlightLinkedRows();
     void updateBridgeButton(int pairStart);
     QPoint bridgeButtonPosition(int pairStart) const;

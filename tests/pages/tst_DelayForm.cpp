@@ -13,6 +13,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
@@ -397,6 +398,16 @@ private slots:
         QCOMPARE(g_outputDelayLinkGroup[2], 0);
         QCOMPARE(g_outputDelayLinkGroup[9], 0);
         QVERIFY(!m_page->row(2)->groupButtons()[0]->isSelected());
+    }
+
+    void stripsRefreshRowGains()
+    {
+        rec(6).gain = 432;
+        m_page->updateRowGain(6);
+        QCOMPARE(m_page->row(6)->gainSpin()->value(), 432);
+        QCOMPARE(m_page->row(6)->gainSlider()->value(), 432);
+        m_page->updateRowGain(-1);
+        m_page->updateRowGain(kOutputCount);
     }
 
     void currentChannelMark()
