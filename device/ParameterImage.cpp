@@ -29,6 +29,7 @@ QList<int> g_pairedOutputs;
 ChannelHistory g_outputHistory[kOutputCount];
 ChannelHistory g_inputHistory[kInputCount];
 
+char g_enteredPresetName[kPresetNameSize] = {};
 quint8 g_requestReadAllGroups = 0;
 quint8 g_requestPresetFileComplete = 0;
 quint8 g_requestPresetFileSingle = 0;

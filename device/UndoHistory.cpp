@@ -174,3 +174,17 @@ void applyOutputSnapshot(int output) { apply(outputs(), output); }
 void applyInputSnapshot(int input) { apply(inputs(), input); }
 void clearOutputHistory() { clear(outputs()); }
 void clearInputHistory() { clear(inputs()); }
+
+void clearEditHistoriesForNewImage()
+{
+    clearOutputHistory();
+    clearInputHistory();
+    for (ParameterImage *saved : {&g_bypassImage, &g_bypassAllImage}) {
+        for (int o = 0; o < kOutputCount; ++o)
+            for (int b = 0; b < kOutputEqBands; ++b)
+                saved->outputs[o].bands[b].gain = g_defaultImage.outputs[o].bands[b].gain;
+        for (int i = 0; i < kInputCount; ++i)
+            for (int b = 0; b < kInputEqBands; ++b)
+                saved->inputs[i].bands[b].gain = g_defaultImage.inputs[i].bands[b].gain;
+    }
+}

@@ -24,3 +24,10 @@ void applyOutputSnapshot(int output);
 void applyInputSnapshot(int input);
 void clearOutputHistory();
 void clearInputHistory();
+
+// Every path that replaces the whole image (the read-all end, a preset-file
+// load, a slot recall) calls this: the undo histories of both kinds are
+// emptied and the band gains saved by the bypasses return to the defaults,
+// so neither an undo nor a restore brings back a value of the old image.
+// Mixer levels kept in the bypass-all image for switched-off groups stay.
+void clearEditHistoriesForNewImage();

@@ -1,9 +1,7 @@
 #include "pages/DelayArrowWidget.h"
 
 #include "app/ThemeManager.h"
-#if __has_include("channels/CH_Map_Button.h")
 #include "channels/CH_Map_Button.h" // the speaker-position names
-#endif
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
@@ -49,12 +47,8 @@ QList<QPair<QString, QString>> DelayArrowWidget::shownLines() const
 
 QString DelayArrowWidget::positionName() const
 {
-#if __has_include("channels/CH_Map_Button.h")
     const int type = channelTypeOf(m_output);
     return type < kChannelTypeCount ? g_channelTypeNames[type] : QString();
-#else
-    return QString();
-#endif
 }
 
 void DelayArrowWidget::paintEvent(QPaintEvent *)

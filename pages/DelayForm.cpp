@@ -4,6 +4,7 @@
 #include "app/ThemeManager.h"
 #include "app/ShellGlobals.h"
 #include "app/Zentor.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
@@ -11,11 +12,6 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
-// The output strips come with the output page; until then the unit reaches the rows only.
-#if __has_include("channels/CH_OutRoute.h")
-#include "channels/CH_OutRoute.h"
-#define HARLO_HAS_OUTPUT_STRIPS 1
-#endif
 #include "pages/MainGain_Dlg.h"
 #include "pages/SingleDelayForm.h"
 #include "widgets/NumSpin.h"
@@ -418,10 +414,8 @@ void DelayForm::on_QCombox_DelayUint_currentIndexChanged(int index)
         return;
     g_delayUnit = index + 4;
     for (int i = 0; i < kOutputCount; ++i) {
-#if HARLO_HAS_OUTPUT_STRIPS
         if (g_outputEqPage && g_outputEqPage->m_outputStrips[i])
             g_outputEqPage->m_outputStrips[i]->updateDelayUnit();
-#endif
         m_rows[i]->updateDelayUnit();
     }
     if (g_outputEqPage && g_outputEqPage->volumePanel())

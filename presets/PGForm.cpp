@@ -1,15 +1,56 @@
 #include "presets/PGForm.h"
+#include "ui_PGForm.h"
+
+#include "widgets/myPushButton.h"
 
 PGForm::PGForm(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::PGForm)
 {
+    m_ui->setupUi(this);
+    buildButtons();
 }
 
-void PGForm::refreshSlotButtons()
+PGForm::~PGForm()
 {
+    delete m_ui;
+}
+
+void PGForm::buildButtons()
+{
+    m_ui->QWidget_Title_Label->setStyleSheet(QStringLiteral("padding-top:2px;"));
+    buildSlotButtons(this, QColor("#787878"));
+    for (myPushButton *b : m_buttons)
+        connect(b, &QPushButton::clicked, this, &PGForm::OnClickPresetBtn);
 }
 
 void PGForm::retranslate()
 {
+    m_ui->QWidget_Title_Label->setText(tr("预置音效"));
+    m_captionPrefix = slotText(Text::CaptionPrefix);
     refreshSlotButtons();
+}
+
+void PGForm::OnClickPresetBtn()
+{
+    onSlotButtonClicked(sender());
+}
+
+QString PGForm::slotText(Text text) const
+{
+    switch (text) {
+    case Text::NoDevice:
+        return tr("未连接设备！");
+    case Text::ChooseOperation:
+        return tr("请选择操作方式");
+    case Text::DeleteBefore:
+        return tr("是否删除第");
+    case Text::DeleteAfter:
+        return tr("组预置场景？");
+    case Text::DeviceNotFound:
+        return tr("未找到设备！");
+    case Text::CaptionPrefix:
+        return tr("预置");
+    }
+    return QString();
 }

@@ -1,14 +1,33 @@
 #pragma once
-// The row of the six device preset slots in the top bar.
+// The row of the six device preset slot buttons in the top bar. It shows
+// which group is current and, on a click, asks whether to recall, save or
+// delete that group; the worker serves the request flags it raises.
+
+#include "presets/PresetSlotButtons.h"
 
 #include <QWidget>
 
-class PGForm : public QWidget
+namespace Ui {
+class PGForm;
+}
+
+class PGForm : public QWidget, public PresetSlotButtons
 {
     Q_OBJECT
 public:
     explicit PGForm(QWidget *parent = nullptr);
+    ~PGForm() override;
 
-    void refreshSlotButtons();
+    void buildButtons();
     void retranslate();
+
+public slots:
+    void OnClickPresetBtn();
+
+protected:
+    QString slotText(Text text) const override;
+    bool captionsFollowLink() const override { return true; }
+
+private:
+    Ui::PGForm *m_ui;
 };

@@ -1,24 +1,276 @@
 #include "presets/PresetFileBtn.h"
 
+#include "app/ShellGlobals.h"
+#include "app/Zentor.h"
+#include "device/DeviceText.h"
+#include "device/GlobalConstants.h"
+#include "device/HID_UsbTool.h"
+#include "device/LinkDataLock.h"
+#include "device/MessageHelper.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "device/UndoHistory.h"
+#include "dialogs/FileDialogs.h"
+#include "eq/EQForm.h"
+#include "presets/PresetFileNaming.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QShortcut>
+
+namespace {
+
+const QString kPresetPathKey = QStringLiteral("Preset_Path");
+const QString kRootFolder = QStringLiteral("/");
+// The kind's suffix for the save dialog ("qxsh"): Qt's own dialog adds none
+// by itself. Built on use: the extensions live in another file's statics.
+QString suffixOf(const QString &extension)
+{
+    return extension.mid(1);
+}
+// How long the status poll may not overwrite the display after a complete load.
+constexpr int kCompleteLoadHoldMs = 3000;
+
+Zentor *mainWindow()
+{
+    return qobject_cast<Zentor *>(g_mainWindow);
+}
+
+} // namespace
+
 PresetFileBtn::PresetFileBtn(QWidget *parent)
     : QPushButton(parent)
+    , m_settingsKey(kPresetPathKey)
 {
+    setCursor(Qt::PointingHandCursor);
+    buildMenu();
 }
 
-void PresetFileBtn::setDevicePresetActionsEnabled(bool enabled)
+void PresetFileBtn::buildMenu()
 {
-    m_devicePresetActionsEnabled = enabled;
-}
+    m_menu = new QMenu(this);
+    if (m_devicePresetEntries) {
+        m_loadDevicePreset = new QAction(this);
+        m_saveDevicePreset = new QAction(this);
+        m_deleteDevicePreset = new QAction(this);
+        m_menu->addAction(m_loadDevicePreset);
+        m_menu->addAction(m_saveDevicePreset);
+        m_menu->addAction(m_deleteDevicePreset);
+    }
+    m_loadSingle = new QAction(this);
+    m_saveSingle = new QAction(this);
+    m_loadAll = new QAction(this);
+    m_saveAll = new QAction(this);
+    m_menu->addAction(m_loadSingle);
+    m_menu->addAction(m_saveSingle);
+    m_menu->addAction(m_loadAll);
+    m_menu->addAction(m_saveAll);
+    retranslateMenu();
 
-bool PresetFileBtn::devicePresetActionsEnabled() const
-{
-    return m_devicePresetActionsEnabled;
+    connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
+    connect(m_loadSingle, &QAction::triggered, this, &PresetFileBtn::OnOpenSiglePreset);
+    connect(m_saveSingle, &QAction::triggered, this, &PresetFileBtn::OnSaveSiglePreset);
+    connect(m_loadAll, &QAction::triggered, this, &PresetFileBtn::OnOpenAllPreset);
+    connect(m_saveAll, &QAction::triggered, this, &PresetFileBtn::OnSaveAllPreset);
+    if (m_devicePresetEntries) {
+        connect(m_loadDevicePreset, &QAction::triggered, this, &PresetFileBtn::OnLoadMCUPreset);
+        connect(m_saveDevicePreset, &QAction::triggered, this, &PresetFileBtn::OnSaveMCUPreset);
+        connect(m_deleteDevicePreset, &QAction::triggered, this, &PresetFileBtn::OnDelMCUPreset);
+    }
+
+    m_saveShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    m_openShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
+    connect(m_saveShortcut, &QShortcut::activated, this, &PresetFileBtn::OnSaveSiglePreset);
+    connect(m_openShortcut, &QShortcut::activated, this, &PresetFileBtn::OnOpenSiglePreset);
+
+    m_lastFolder = SettingsStore(g_keyPcFile).readText(m_settingsKey);
+    applyStartFolderRule();
 }
 
 void PresetFileBtn::retranslateMenu()
 {
+    if (m_loadDevicePreset) {
+        m_loadDevicePreset->setText(tr("加载 机器预置场景"));
+        m_saveDevicePreset->setText(tr("另存为 机器预置场景"));
+        m_deleteDevicePreset->setText(tr("删除 机器预置场景"));
+    }
+    m_loadSingle->setText(tr("加载电脑上场景文件"));
+    m_saveSingle->setText(tr("另存为电脑上场景文件"));
+    m_loadAll->setText(tr("加载整机场景"));
+    m_saveAll->setText(tr("保存整机场景"));
+}
+
+void PresetFileBtn::setDevicePresetActionsEnabled(bool enabled)
+{
+    for (QAction *action : {m_loadDevicePreset, m_saveDevicePreset, m_deleteDevicePreset})
+        if (action)
+            action->setEnabled(enabled);
+}
+
+void PresetFileBtn::popupmenu()
+{
+    m_menu->exec(mapToGlobal(QPoint(0, height())));
+}
+
+void PresetFileBtn::applyStartFolderRule()
+{
+    if (m_lastFolder.isEmpty() || !dirExists(m_lastFolder))
+        m_lastFolder = kRootFolder;
+}
+
+void PresetFileBtn::storeLastFolder(const QString &file)
+{
+    m_lastFolder = QFileInfo(file).absolutePath();
+    SettingsStore(g_keyPcFile).settings().setValue(m_settingsKey, m_lastFolder);
+}
+
+// Both loads. The reader's message boxes run a nested loop in which the link
+// can drop, so the linked state is taken once before the read: the bulk flag
+// raised for it is always ended, by the file flag while the link still
+// stands, otherwise at once.
+bool PresetFileBtn::loadSceneFile(bool wholeDevice)
+{
+    applyStartFolderRule();
+    const QString file = wholeDevice
+        ? getOpenFileName(this, tr("加载整机场景"), m_lastFolder, g_wholeDeviceFilter)
+        : getOpenFileName(this, tr("加载电脑上场景文件"), m_lastFolder, g_singleSceneFilter);
+    if (file.isEmpty())
+        return false;
+
+    const bool linked = g_linkActive != 0;
+    if (linked) {
+        LinkDataGuard guard;
+        g_requestBulkPending = 1;
+        if (wholeDevice && mainWindow())
+            mainWindow()->holdStatusUpdates(kCompleteLoadHoldMs);
+    }
+    // The codec stores all or nothing, in one step at its end.
+    const bool loaded = m_codec.loadFile(file, !wholeDevice);
+    {
+        LinkDataGuard guard;
+        const bool stillLinked = linked && g_linkActive != 0;
+        if (linked && (!loaded || !stillLinked))
+            g_requestBulkPending = 0;
+        if (!loaded)
+            return false;
+        if (stillLinked) {
+            if (wholeDevice)
+                g_requestPresetFileComplete = 1;
+            else
+                g_requestPresetFileSingle = 1;
+        }
+        clearEditHistoriesForNewImage();
+    }
+    afterSceneFileLoaded(file, wholeDevice);
+    {
+        LinkDataGuard guard;
+        g_linkModeShown = 0;
+    }
+    if (g_outputEqPage)
+        g_outputEqPage->unlinkAllChannels(true);
+    if (mainWindow())
+        mainWindow()->refreshAllPages(false);
+    return true;
+}
+
+void PresetFileBtn::OnOpenSiglePreset()
+{
+    loadSceneFile(false);
+}
+
+void PresetFileBtn::OnOpenAllPreset()
+{
+    loadSceneFile(true);
+}
+
+void PresetFileBtn::OnSaveSiglePreset()
+{
+    applyStartFolderRule();
+    const QString file = getSaveFileName(this, tr("另存为电脑上场景文件"), m_lastFolder, g_singleSceneFilter,
+                                         suffixOf(g_singleSceneExtension));
+    if (file.isEmpty())
+        return;
+    storeLastFolder(file);
+    bool saved;
+    {
+        LinkDataGuard guard;
+        saved = m_codec.saveFile(file, true);
+    }
+    if (saved) {
+        afterSceneFileLoaded(file, false);
+        showMsgBox(tr("保存场景成功"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+    } else {
+        showMsgBox(tr("另存为电脑上场景保存错误"), MsgBoxKind::Error, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+    }
+}
+
+void PresetFileBtn::OnSaveAllPreset()
+{
+    if (!g_linkActive) {
+        showMsgBox(tr("未连接设备"), MsgBoxKind::Tip, MsgBoxButtonMode::Ok, 0);
+        return;
+    }
+    applyStartFolderRule();
+    m_pendingPath = getSaveFileName(this, tr("保存整机场景"), m_lastFolder, g_wholeDeviceFilter, suffixOf(g_wholeDeviceExtension));
+    if (m_pendingPath.isEmpty())
+        return;
+    {
+        LinkDataGuard guard;
+        g_requestReadAllGroups = 1;
+    }
+    storeLastFolder(m_pendingPath);
 }
 
 void PresetFileBtn::SaveAllPresetFile()
 {
+    if (m_pendingPath.isEmpty())
+        return;
+    bool saved;
+    {
+        LinkDataGuard guard;
+        saved = m_codec.saveFile(m_pendingPath, false);
+    }
+    if (saved) {
+        afterSceneFileLoaded(m_pendingPath, true);
+        showMsgBox(tr("保存整机场景成功"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+    } else {
+        showMsgBox(tr("保存整机场景错误"), MsgBoxKind::Error, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+    }
+}
+
+void PresetFileBtn::afterSceneFileLoaded(const QString &path, bool wholeDevice)
+{
+    {
+        LinkDataGuard guard;
+        if (!g_linkActive)
+            return;
+        // No device slot is current any more; nothing is sent for this byte.
+        g_systemBlocks[0][SystemByte::CurrentPreset] = 0;
+        g_shadowSystemBlocks[0][SystemByte::CurrentPreset] = 0;
+        storePresetNameFromFileName(path, wholeDevice);
+    }
+    emit updateEffName();
+    LinkDataGuard guard;
+    g_requestNameSend = 1;
+}
+
+void PresetFileBtn::On_Open_ConfigPrint_Dlg()
+{
+    emit openCFP_Dlg();
+}
+
+void PresetFileBtn::OnLoadMCUPreset()
+{
+    emit sig_ShowPG(1);
+}
+
+void PresetFileBtn::OnSaveMCUPreset()
+{
+    emit sig_ShowPG(2);
+}
+
+void PresetFileBtn::OnDelMCUPreset()
+{
+    emit sig_ShowPG(3);
 }

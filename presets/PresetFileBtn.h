@@ -1,7 +1,21 @@
 #pragma once
-// The scene-file menu button of the top bar.
+// The scene-file menu button of the top bar: load and save a single scene
+// (also Ctrl+O, Ctrl+S) or the complete device. A load needs no device; while
+// linked the loaded data is sent through the request flags. Saving the
+// complete device reads the six device slots back first and writes the file
+// when the worker reports that read finished.
+//
+// Neither the menu nor its loads consult the device data lock: loading a file
+// while the lock is on is allowed, as it is on the device slot row.
+
+#include "presets/PresetFileCodec.h"
 
 #include <QPushButton>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QShortcut;
 
 class PresetFileBtn : public QPushButton
 {
@@ -9,13 +23,53 @@ class PresetFileBtn : public QPushButton
 public:
     explicit PresetFileBtn(QWidget *parent = nullptr);
 
-    void setDevicePresetActionsEnabled(bool enabled);
-    bool devicePresetActionsEnabled() const;
+    void buildMenu();
     void retranslateMenu();
+    void setDevicePresetActionsEnabled(bool enabled);
+    // The naming rule after a load or save; does nothing unless linked.
+    void afterSceneFileLoaded(const QString &path, bool wholeDevice);
+
+    QMenu *menu() const { return m_menu; }
+    QString lastFolder() const { return m_lastFolder; }
+    QString pendingPath() const { return m_pendingPath; }
+    PresetFileCodec &codec() { return m_codec; }
+
+signals:
+    void updateControls(bool);
+    void openCFP_Dlg();
+    void updateEffName();
+    void sig_ShowPG(int);
 
 public slots:
+    void popupmenu();
+    void OnOpenSiglePreset();
+    void OnSaveSiglePreset();
+    void OnOpenAllPreset();
+    void OnSaveAllPreset();
     void SaveAllPresetFile();
+    void On_Open_ConfigPrint_Dlg();
+    void OnLoadMCUPreset();
+    void OnSaveMCUPreset();
+    void OnDelMCUPreset();
 
 private:
-    bool m_devicePresetActionsEnabled = false;
+    void applyStartFolderRule();
+    void storeLastFolder(const QString &file);
+    bool loadSceneFile(bool wholeDevice);
+
+    QString m_pendingPath;
+    QString m_settingsKey;
+    QString m_lastFolder;
+    bool m_devicePresetEntries = false;
+    QMenu *m_menu = nullptr;
+    QAction *m_saveSingle = nullptr;
+    QAction *m_saveAll = nullptr;
+    QAction *m_loadSingle = nullptr;
+    QAction *m_loadAll = nullptr;
+    QAction *m_loadDevicePreset = nullptr;
+    QAction *m_saveDevicePreset = nullptr;
+    QAction *m_deleteDevicePreset = nullptr;
+    QShortcut *m_saveShortcut = nullptr;
+    QShortcut *m_openShortcut = nullptr;
+    PresetFileCodec m_codec;
 };

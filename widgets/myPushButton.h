@@ -20,6 +20,7 @@ public:
                     const QString &selectedHover = QString(), const QString &fifth = QString(),
                     const QString &sixth = QString());
     void setTexts(const QString &text, const QString &selectedText = QString());
+    QString captionText() const { return m_text; }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected,
                        const QColor &selectedHover = QColor());
     void setFontPixelSize(int size);

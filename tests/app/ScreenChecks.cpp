@@ -10,6 +10,10 @@
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/CH_OutRoute.h"
+#include "channels/Channel_LineDlg.h"
+#include "widgets/LineButton.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/HidTransport.h"
@@ -17,15 +21,25 @@
 #include "device/ParameterImage.h"
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"
+#include "eq/CCFStatic.h"
+#include "eq/EQFilter.h"
+#include "eq/EQForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/NumSpin.h"
+#include "presets/PGForm.h"
+#include "presets/PresetFileBtn.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -63,8 +77,11 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void connectedWindow();
-    void delayPage();
+    void outputCurve();
+    void outputStrips();
+    void presetSlots();
 
+    void delayPage();
 private:
     // Grabs the screen, saves it as fileName in the working directory.
     QImage capture(const QString &fileName);
@@ -97,7 +114,7 @@ void ScreenChecks::initTestCase()
     QVERIFY2(SimulatorState::load(*m_sim, QStringLiteral(HARLO_DEMO_STATE), &why), qPrintable(why));
     // Pages seed the simulator here with what their capture should show.
     // Delay page: unit 1's outputs at staggered delays and gains, output 3
-    // muted, output 7 inverted, pair 4/5 bridged.
+    // muted, output 7 inverted.
     {
         for (int c = 0; c < kUnitOutputs; ++c) {
             QByteArray r(reinterpret_cast<const char *>(g_defaultOutputRecord), kOutputRecordSize);
@@ -111,8 +128,35 @@ void ScreenChecks::initTestCase()
             r[OutputOffset::Phase] = char(c == 7 ? 1 : 0);
             amp->setOutputRecord(1, 0, c, r);
         }
-        amp->setSystemByte(1, SystemByte::BridgeBits, 0x04);
     }
+
+    // Output curve: a non-flat equaliser and both crossover corners on
+    // output 0 of unit 1.
+    {
+        QByteArray record(reinterpret_cast<const char *>(g_workImage.outputBytes(0)), kOutputRecordSize);
+        auto *out = reinterpret_cast<OutputChannelRecord *>(record.data());
+        const int gains[kOutputEqBands] = {660, 640, 560, 600, 690, 530, 600, 620, 580, 650};
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            out->bands[b].gain = quint16(gains[b]);
+            out->bands[b].bandwidth = 90;
+            out->bands[b].type = 0;
+        }
+        out->eqMode = 0;
+        out->crossover = {60, 0, 3, 12000, 0, 3};
+        m_sim->setOutputRecord(1, 0, 0, record);
+    }
+    // Output strips: output 1 clips a little, output 2 hard.
+    QByteArray lamps(12, '\0');
+    lamps[0] = char(0x06);
+    lamps[2] = char(0x04);
+    m_sim->setLampBytes(1, lamps);
+    // Preset slots: four named slots of unit 1, group 3 current.
+    m_sim->setPresetName(1, 1, "Rock");
+    m_sim->setPresetName(1, 2, "Jazz");
+    m_sim->setPresetName(1, 3, "Club Mix");
+    m_sim->setPresetName(1, 5, QByteArray("\xc8\xcb\xc9\xf9"));   // "人声" in GBK
+    m_sim->setSystemByte(1, SystemByte::CurrentPreset, 3);
+    // End of the preset slots.
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -191,6 +235,136 @@ void ScreenChecks::connectedWindow()
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
 }
 
+void ScreenChecks::outputCurve()
+{
+    clickTab("QBtn_eq_gui");
+    auto *curve = m_window->findChild<CCFStatic *>("QOutputEQ_Map");
+    QVERIFY2(curve, "no curve on page 0");
+    QTRY_VERIFY_WITH_TIMEOUT(curve->isVisible(), 2000);
+    // Hover band 5 so the animated handle and its text show.
+    const QRectF square = curve->mainFilter()->itemSquare(4);
+    QTest::mouseMove(curve->window()->windowHandle(), curve->mapTo(curve->window(), square.center().toPoint()));
+    settle();
+    const QImage shot = capture(QStringLiteral("curve_output_page.png"));
+    const QRect area = screenRect(curve);
+    const QRect plot = curve->plotRect().translated(area.topLeft());
+    const QImage picture = shot.copy(area);
+    // The grid: the frame colour on a row of the 0 dB line.
+    const QColor grid("#343434");
+    const QColor line(g_channelColours.at(0));
+    int gridPixels = 0, curvePixels = 0;
+    const QImage plotImage = shot.copy(plot);
+    for (int y = 0; y < plotImage.height(); ++y)
+        for (int x = 0; x < plotImage.width(); ++x) {
+            const QColor c = plotImage.pixelColor(x, y);
+            const auto near = [&](const QColor &k, int tol) {
+                return qAbs(c.red() - k.red()) + qAbs(c.green() - k.green()) + qAbs(c.blue() - k.blue()) < tol;
+            };
+            gridPixels += near(grid, 6) ? 1 : 0;
+            curvePixels += near(line, 40) ? 1 : 0;
+        }
+    std::printf("curve %dx%d, plot %dx%d\n", curve->width(), curve->height(), plot.width(), plot.height());
+    std::printf("curve area: %d grid pixels, %d curve pixels\n", gridPixels, curvePixels);
+    QVERIFY2(gridPixels > plot.width() * 4, "the curve area has no grid");
+    QVERIFY2(curvePixels > plot.width() / 2, "the curve area has no curve");
+    QVERIFY(!picture.isNull());
+    QCOMPARE(curve->mainFilter()->band(4).gain, 690);
+}
+
+void ScreenChecks::outputStrips()
+{
+    clickTab("QBtn_eq_gui");
+    QVERIFY(g_outputEqPage);
+    CH_OutRoute *third = g_outputEqPage->m_outputStrips[3];
+    QTest::mouseClick(third->findChild<myPushButton *>("QButton_CH"), Qt::LeftButton);
+    QTest::mouseClick(g_outputEqPage->m_outputStrips[2]->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTest::mouseClick(g_outputEqPage->curveRow()->button(1), Qt::LeftButton);
+    settle(1500); // a few status polls light the clip lamps
+
+    const QImage shot = capture(QStringLiteral("output_strips.png"));
+    requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
+    requireStructure(shot, g_outputEqPage->m_outputStrips[0], "the first strip");
+    requireStructure(shot, third, "the current strip");
+    requireStructure(shot, g_outputEqPage->curveRow(), "the curve-visibility row");
+
+    // The type menu, open on the current strip.
+    auto *picker = third->findChild<CH_Map_Button *>("QB_CH_TypeName");
+    double menuSpread = -1;
+    QTimer::singleShot(800, this, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            const QImage menuShot = capture(QStringLiteral("output_strips_menu.png"));
+            menuSpread = spread(menuShot, screenRect(popup));
+            popup->close();
+        }
+    });
+    QTest::mouseClick(picker, Qt::LeftButton);
+    std::printf("the type menu spread: %.4f\n", menuSpread);
+    QVERIFY2(menuSpread > 0.02, "the type menu did not open or is blank");
+}
+
+// The slot row with the simulator's names and the current group selected,
+// the open file menu, and the naming dialog reached by a slot's Save.
+void ScreenChecks::presetSlots()
+{
+    auto *row = m_window->findChild<PGForm *>("widget_PG");
+    QVERIFY(row);
+    const QStringList names{"Rock", "Jazz", "Club Mix", "预置4", "人声", "预置6"};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(row->slotButtons().at(i)->captionText(), names.at(i));
+    QVERIFY(row->slotButtons().at(2)->isSelected());
+    const QImage shot = capture(QStringLiteral("preset_slot_row.png"));
+    const QRect topBar = screenRect(m_window->findChild<QWidget *>("widget_topnav"));
+    shot.copy(topBar).save(QStringLiteral("preset_slot_row_topbar.png"));
+    requireStructure(shot, row, "the preset slot row");
+    for (myPushButton *b : row->slotButtons())
+        requireStructure(shot, b, qPrintable(b->objectName()));
+
+    // The file menu, captured while it is open.
+    auto *fileButton = m_window->findChild<PresetFileBtn *>("QB_File_Menu");
+    QVERIFY(fileButton);
+    double menuSpread = -1;
+    bool menuShown = false;
+    QTimer::singleShot(700, this, [&] {
+        QMenu *menu = fileButton->menu();
+        menuShown = menu->isVisible();
+        const QImage open = capture(QStringLiteral("preset_file_menu.png"));
+        menuSpread = spread(open, QRect(menu->pos() - m_window->windowHandle()->screen()->geometry().topLeft(),
+                                        menu->size()));
+        menu->close();
+    });
+    QTest::mouseClick(fileButton, Qt::LeftButton, Qt::NoModifier, fileButton->rect().center());
+    QTRY_VERIFY(menuSpread >= 0);
+    QVERIFY2(menuShown, "the file menu did not open");
+    std::printf("the file menu spread: %.4f\n", menuSpread);
+    QVERIFY2(menuSpread > 0.02, "the file menu is blank");
+
+    // A slot's Save opens the naming dialog; it is captured, then cancelled.
+    double dialogSpread = -1;
+    QString dialogName;
+    QTimer::singleShot(900, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialogName = dialog->metaObject()->className();
+        const QImage open = capture(QStringLiteral("preset_save_dialog.png"));
+        const QRect area(dialog->mapToGlobal(QPoint(0, 0)) - m_window->windowHandle()->screen()->geometry().topLeft(),
+                         dialog->size());
+        dialogSpread = spread(open, area);
+        open.copy(area).save(QStringLiteral("preset_save_dialog_crop.png"));
+        if (auto *skip = dialog->findChild<QPushButton *>("QB_skip"))
+            skip->click();
+    });
+    m_box.answerChoice(1);
+    QTest::mouseClick(row->slotButtons().at(1), Qt::LeftButton, Qt::NoModifier,
+                      row->slotButtons().at(1)->rect().center());
+    QTRY_VERIFY(dialogSpread >= 0);
+    QCOMPARE(dialogName, QStringLiteral("SaveDlg"));
+    std::printf("the naming dialog spread: %.4f\n", dialogSpread);
+    QVERIFY2(dialogSpread > 0.02, "the naming dialog is blank");
+    // Cancelled: the current group stays selected.
+    QVERIFY(row->slotButtons().at(2)->isSelected());
+}
+
 void ScreenChecks::delayPage()
 {
     clickTab("QBtn_delay_gui");
@@ -198,11 +372,14 @@ void ScreenChecks::delayPage()
     QVERIFY(g_delayForm && g_delayForm->isVisible());
     // The rows show what the simulator holds.
     QTRY_COMPARE(g_delayForm->row(2)->delaySpin()->value(), 300);
+    // Bridge pair 4/5 as a user would: row 5 gets its veil.
+    QTest::mouseClick(g_delayForm->bridgeButtons().first(), Qt::LeftButton);
+    QTRY_VERIFY2(g_delayForm->row(5)->veil()->isVisible(), "the bridged second is not veiled");
+    settle();
     const QImage shot = capture(QStringLiteral("delay_page.png"));
     requireStructure(shot, g_delayForm, "the delay page");
     requireStructure(shot, g_delayForm->row(0), "the CH1 delay row");
     requireStructure(shot, g_delayForm->bridgeButtons().first(), "the first bridge button");
-    QVERIFY2(g_delayForm->row(5)->veil()->isVisible(), "the bridged second is not veiled");
 }
 
 int main(int argc, char **argv)

@@ -274,6 +274,53 @@ private slots:
             QVERIFY(g_inputHistory[i].snapshots.isEmpty());
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_workImage.bytes()), kImageSize), image);
     }
+
+    // A new image (read-all, file, recall) leaves nothing of the old one to
+    // undo or to restore: histories empty, saved band gains back at their
+    // defaults; the rest of the bypass images, the mixer levels of
+    // switched-off groups and a saved input delay, stays.
+    void newImageClearsHistoriesAndSavedGains()
+    {
+        for (int f : {100, 200}) {
+            editOutput(7, f);
+            pushOutputHistory(7);
+            g_workImage.inputs[20].bands[5].frequency = quint16(f);
+            pushInputHistory(20);
+        }
+        g_bypassImage.outputs[7].bands[9].gain = 111;
+        g_bypassAllImage.outputs[23].bands[0].gain = 222;
+        g_bypassAllImage.inputs[35].bands[5].gain = 333;
+        g_bypassImage.inputs[2].bands[0].gain = 444;
+        g_bypassAllImage.outputs[7].mix[3] = 77;
+        g_bypassImage.inputs[2].delay = 55;
+        g_defaultImage.outputs[23].bands[0].gain = 610;   // the defaults are the source
+
+        clearEditHistoriesForNewImage();
+
+        for (int o = 0; o < kOutputCount; ++o)
+            QCOMPARE(g_outputHistory[o].snapshots.size(), 0);
+        for (int i = 0; i < kInputCount; ++i)
+            QCOMPARE(g_inputHistory[i].snapshots.size(), 0);
+        QVERIFY(!stepOutputHistory(7, false));
+        QVERIFY(!stepInputHistory(20, false));
+        QCOMPARE(int(g_bypassImage.outputs[7].bands[9].gain), kGainZero);
+        QCOMPARE(int(g_bypassAllImage.outputs[23].bands[0].gain), 610);
+        QCOMPARE(int(g_bypassAllImage.inputs[35].bands[5].gain), kGainZero);
+        QCOMPARE(int(g_bypassImage.inputs[2].bands[0].gain), kGainZero);
+        QCOMPARE(int(g_bypassAllImage.outputs[7].mix[3]), 77);
+        QCOMPARE(int(g_bypassImage.inputs[2].delay), 55);
+        QVERIFY(!hasSavedEqGainAnywhere());
+    }
+
+private:
+    static bool hasSavedEqGainAnywhere()
+    {
+        for (int o = 0; o < kOutputCount; ++o)
+            for (int b = 0; b < kOutputEqBands; ++b)
+                if (g_bypassAllImage.outputs[o].bands[b].gain != g_defaultImage.outputs[o].bands[b].gain)
+                    return true;
+        return false;
+    }
 };
 
 QTEST_APPLESS_MAIN(TestUndoHistory)

@@ -1,5 +1,7 @@
 // The reserve delay badge.
 #include "app/ThemeManager.h"
+#include "channels/CH_Map_Button.h"
+#include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayArrowWidget.h"
@@ -42,6 +44,18 @@ private slots:
         QCOMPARE(QStringList({lines[0].first, lines[0].second, lines[1].first, lines[1].second}), shown);
         g_delayUnit = 4;
         QVERIFY(!badge.grab().isNull());
+    }
+
+    void namesTheSpeakerPosition()
+    {
+        setChannelType(3, 22);
+        g_channelTypeNames[22] = QStringLiteral("Sub L");
+        DelayArrowWidget badge;
+        badge.setOutput(3);
+        QCOMPARE(badge.positionName(), QStringLiteral("Sub L"));
+        setChannelType(3, 0);
+        g_channelTypeNames[0] = QString();
+        QCOMPARE(badge.positionName(), QString());
     }
 
     void followsItsOutput()

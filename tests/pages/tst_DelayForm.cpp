@@ -1,6 +1,7 @@
 // The delay page: rows and bridge buttons per configuration, bridging, the
 // distance mode, the unit selector and the delay link groups.
 #include "app/ThemeManager.h"
+#include "channels/CH_OutRoute.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/MessageHelper.h"
@@ -344,6 +345,10 @@ private slots:
         for (int o = 0; o < kOutputCount; ++o) {
             QCOMPARE(m_page->row(o)->delaySpin()->text(), text);
             QCOMPARE(m_page->row(o)->unitLabel()->text(), unit);
+            // The output strips of page 0 follow.
+            auto *stripDelay = m_eqPage->m_outputStrips[o]->findChild<NumSpin *>("QSpin_CH_Delay");
+            QVERIFY(stripDelay);
+            QCOMPARE(stripDelay->mode(), index + 4);
         }
         // From the volume panel's selector: the page follows without calling back.
         g_delayUnit = 4;

@@ -13,6 +13,9 @@
 #include "pages/DelayLinkButton.h"
 #include "pages/DelayOFFDlg.h"
 #include "pages/SetDelayLinkForm.h"
+#include "presets/CPFMenuItem.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "widgets/CircularButton.h"
 #include "widgets/Circlewidget.h"
 #include "widgets/ComBoxBtn.h"
@@ -32,6 +35,8 @@
 #include <QMenu>
 #include <QMovie>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace {
 
@@ -315,6 +320,25 @@ QWidget *themePanel(int themeIndex)
     reserveLayout->addWidget(powerOff, 0, Qt::AlignTop);
     reserveLayout->addStretch();
     add(QStringLiteral("delay reserve"), reserve);
+    // Reserve preset components, which no page opens: the slot dialog (shown
+    // here in place, not as a window), the preset panel and two file entries.
+    auto *slotDialog = new MCUPreset_Load_Save_Dlg(panel);
+    slotDialog->setWindowFlags(Qt::Widget);
+    slotDialog->setOperation(1);
+    slotDialog->retranslate();
+    add(QStringLiteral("slot dialog"), slotDialog);
+    QWidget *presetRow;
+    QHBoxLayout *presetLayout = rowOf(&presetRow, panel);
+    presetLayout->addWidget(new MCUPresetDlg(presetRow));
+    for (const char *file : {"Road Trip.qxsh", "Whole Car.qxah"}) {
+        auto *item = new CPFMenuItem(presetRow, QString::fromLatin1(file));
+        item->setFixedWidth(int(160 * g_uiScale));
+        presetLayout->addWidget(item);
+        if (file[0] == 'W')
+            hover(item);
+    }
+    presetLayout->addStretch();
+    add(QStringLiteral("preset parts"), presetRow);
     grid->setRowStretch(row, 1);
     return panel;
 }
@@ -327,6 +351,10 @@ int main(int argc, char **argv)
     initParameterImage();
     g_workImage.outputs[0].delay = 480;  // 5 ms for the delay widgets
     g_systemBlocks[0][SystemByte::PowerOffDelay] = 30;
+    // Names in two slots and the third current, so the slot dialog shows all its looks.
+    std::memcpy(g_presetStore[0][0].head, "Rock\0", 5);
+    std::memcpy(g_presetStore[0][2].head, "Club\0", 5);
+    g_systemBlocks[0][SystemByte::CurrentPreset] = 3;
     const QStringList args = app.arguments();
     g_uiScale = 1.0f;
     const int scaleAt = args.indexOf(QStringLiteral("--scale"));
