@@ -167,23 +167,98 @@ OutputChanges setOutputPhase(int n, bool inverted, const LinkScope &scope)
     return c;
 }
 
-OutputChanges setOutputDelay(int n, int delay, const LinkScope &scope)
+namespace {
+
+// One value per output read and written through `at`: n := value, the
+// partner copies it, linked outputs move by the difference, clamped.
+template <typename At>
+OutputChanges spreadByDifference(int n, int value, const LinkScope &scope, At at)
 {
     OutputChanges c;
     if (!validOutput(n))
         return c;
-    delay = qBound(0, delay, kOutputDelayMax);
-    const int delta = delay - rec(n).delay;
+    value = qBound(0, value, kOutputDelayMax);
+    const int delta = value - int(at(n));
     if (delta == 0)
         return c;
-    put(c, n, rec(n).delay, delay, FieldDelay);
+    put(c, n, at(n), value, FieldDelay);
     if (startsBridgedPair(n))
-        put(c, n + 1, rec(n + 1).delay, delay, FieldDelay);
+        put(c, n + 1, at(n + 1), value, FieldDelay);
     for (int i : linkedOutputsIn(scope.groups, n)) {
-        put(c, i, rec(i).delay, qBound(0, rec(i).delay + delta, kOutputDelayMax), FieldDelay);
+        put(c, i, at(i), qBound(0, int(at(i)) + delta, kOutputDelayMax), FieldDelay);
         if (startsBridgedPair(i))
-            put(c, i + 1, rec(i + 1).delay, rec(i).delay, FieldDelay);
+            put(c, i + 1, at(i + 1), int(at(i)), FieldDelay);
     }
+    return c;
+}
+
+} // namespace
+
+OutputChanges setOutputDelay(int n, int delay, const LinkScope &scope)
+{
+    return spreadByDifference(n, delay, scope, [](int o) -> quint16 & { return rec(o).delay; });
+}
+
+OutputChanges setOutputDistance(int *distances, int n, int distance, const LinkScope &scope)
+{
+    if (!distances)
+        return OutputChanges();
+    return spreadByDifference(n, distance, scope, [distances](int o) -> int & { return distances[o]; });
+}
+
+namespace {
+
+// One output's own reset or restore; false when `agree` and its state does not.
+bool resetOne(OutputChanges &c, int o, bool reset, bool agree, int *distances, int *backups)
+{
+    OutputChannelRecord &saved = g_bypassImage.outputs[o];
+    const int shown = distances ? distances[o] : rec(o).delay;
+    const bool holdsValue = shown != 0 || rec(o).gain != kGainZero;
+    if (agree && holdsValue != reset)
+        return false;
+    if (reset) {
+        if (distances) {
+            backups[o] = distances[o];
+            put(c, o, distances[o], 0, FieldDelay);
+        } else {
+            saved.delay = rec(o).delay;
+            put(c, o, rec(o).delay, 0, FieldDelay);
+        }
+        saved.gain = rec(o).gain;
+        put(c, o, rec(o).gain, kGainZero, FieldGain);
+    } else {
+        if (distances)
+            put(c, o, distances[o], backups[o], FieldDelay);
+        else
+            put(c, o, rec(o).delay, saved.delay, FieldDelay);
+        put(c, o, rec(o).gain, saved.gain, FieldGain);
+    }
+    return true;
+}
+
+void copyDelayAndGain(OutputChanges &c, int o, int *distances)
+{
+    if (!startsBridgedPair(o))
+        return;
+    if (distances)
+        put(c, o + 1, distances[o + 1], distances[o], FieldDelay);
+    else
+        put(c, o + 1, rec(o + 1).delay, rec(o).delay, FieldDelay);
+    put(c, o + 1, rec(o + 1).gain, rec(o).gain, FieldGain);
+}
+
+} // namespace
+
+OutputChanges resetDelayAndGain(int n, bool reset, int *distances, int *backups, const LinkScope &scope)
+{
+    OutputChanges c;
+    if (!validOutput(n) || (distances && !backups))
+        return c;
+    resetOne(c, n, reset, false, distances, backups);
+    copyDelayAndGain(c, n, distances);
+    for (int i : linkedOutputsIn(scope.groups, n))
+        if (resetOne(c, i, reset, true, distances, backups))
+            copyDelayAndGain(c, i, distances);
     return c;
 }
 

@@ -80,6 +80,22 @@ OutputChanges setOutputPhase(int n, bool inverted, const LinkScope &scope = Link
 // clamped, whatever the kind switches.
 OutputChanges setOutputDelay(int n, int delay, const LinkScope &scope = LinkScope());
 
+// Distance mode of the delay page: distance of n in `distances` (one per
+// output, in delay steps) := distance (0..1920). Spreads as a delay does: the
+// partner copies it, every linked output moves by the same difference,
+// clamped, whatever the kind switches. Marks FieldDelay.
+OutputChanges setOutputDistance(int *distances, int n, int distance, const LinkScope &scope = LinkScope());
+
+// The delay page's reset button. reset: n's delay (or, with `distances`, its
+// distance) and gain are saved and become 0 and 600; otherwise the saved
+// values come back. Delays and gains are saved in g_bypassImage, distances in
+// `backups`. The partner copies n. Linked outputs do the same where their own
+// state agrees: a reset only touches one holding a delay (distance) or gain,
+// a restore only one at 0 and 600; the others keep their values and their
+// saved values. Marks FieldDelay and FieldGain.
+OutputChanges resetDelayAndGain(int n, bool reset, int *distances = nullptr, int *backups = nullptr,
+                                const LinkScope &scope = LinkScope());
+
 // Solo button of n: starts a solo of n (the other shown outputs are muted,
 // n and its bridged partner sound) or, when n is soloed, ends it and gives
 // every kept on byte back. Link groups play no part.

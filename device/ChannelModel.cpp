@@ -280,6 +280,38 @@ void dropSoloMutes()
     s_soloMutes = SoloMutes();
 }
 
+namespace {
+
+bool typeInDelayGroupMode(int type, int mode)
+{
+    switch (mode) {
+    case 0: // front
+        return (type >= 1 && type <= 12) || type == 19 || type == 20 || type == 32 || type == 33
+               || type == 42 || type == 44 || type == 45;
+    case 1: // rear
+        return (type >= 13 && type <= 18) || type == 21 || type == 25 || type == 26
+               || (type >= 29 && type <= 31) || type == 34 || type == 35 || type == 43 || type == 46
+               || type == 47;
+    case 2: // all
+        return type >= 1 && type <= 47;
+    case 4: // subwoofer
+        return type >= 22 && type <= 24;
+    default: // 3 none
+        return false;
+    }
+}
+
+} // namespace
+
+void assignDelayLinkGroups(int mode)
+{
+    if (mode < 0 || mode > 4)
+        return;
+    for (int o = 0; o < kOutputCount; ++o)
+        g_outputDelayLinkGroup[o] =
+            isChannelShown(o, true) && typeInDelayGroupMode(channelTypeOf(o), mode) ? 1 : 0;
+}
+
 bool isDeviceLocked()
 {
     for (int o = 0; o < lockedOutputCount(); ++o)

@@ -41,6 +41,11 @@ bool copyToBridgePartner(int output);
 bool hasLeftRightPair();
 // With alsoDelayAndSolo the solo ends through endSolo, so its mutes come back.
 void resetLinkGroups(bool alsoDelayAndSolo);
+// Delay link groups by speaker position: mode 0 front, 1 rear, 4 subwoofer and
+// 2 all put the matching outputs into group 1 (A) and every other output into
+// 0; 3 clears every group. Outputs absent from the system get 0. Another mode
+// changes nothing.
+void assignDelayLinkGroups(int mode);
 
 // --- Full resets of every output (the main window's parameter reset) ------------
 // Bands 0..9 take the default frequency, gain and bandwidth (the same gain

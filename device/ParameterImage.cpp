@@ -49,6 +49,10 @@ int g_linkModeShown = 0;
 int g_selectedEqBand = 0;
 int g_mixerSelectedColumn = 0;
 quint8 g_delayDistanceMode = 0;
+int g_delayUnit = 4;
+int g_outputDistance[kOutputCount];
+int g_outputDistanceBackup[kOutputCount];
+int g_delayGroupMode = 3;
 int g_secondUnitModel = 0;
 bool g_cascadePresent = false;
 quint8 g_showMasterUnit = 1;
@@ -241,6 +245,10 @@ void initParameterImage()
     g_selectedEqBand = 0;
     g_mixerSelectedColumn = 0;
     g_delayDistanceMode = 0;
+    g_delayUnit = 4;
+    g_delayGroupMode = 3;
+    std::memset(g_outputDistance, 0, sizeof g_outputDistance);
+    std::memset(g_outputDistanceBackup, 0, sizeof g_outputDistanceBackup);
 
     // 5. Unit-1 system block defaults.
     SystemBlock &sys = g_systemBlocks[0];

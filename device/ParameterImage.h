@@ -215,6 +215,11 @@ extern int g_linkModeShown;
 extern int g_selectedEqBand;
 extern int g_mixerSelectedColumn;
 extern quint8 g_delayDistanceMode;
+// The delay page's state, shared with the strips and the reserve widgets.
+extern int g_delayUnit;                          // 4 ms, 5 cm, 6 inch (the NumSpin display modes)
+extern int g_outputDistance[kOutputCount];       // distance-mode distances, in delay steps
+extern int g_outputDistanceBackup[kOutputCount]; // what a distance-mode reset saved
+extern int g_delayGroupMode;                     // last mode of assignDelayLinkGroups, 3 none
 extern int g_secondUnitModel;   // 0 none, 1..3 by the second unit's identifier
 extern bool g_cascadePresent;
 extern quint8 g_showMasterUnit; // non-zero: pages show unit 1

@@ -162,10 +162,8 @@ QString NumSpin::textFromValue(int v) const
     case 3: return fixed((v - zp) / s, 1);
     case 4: return fixed(roundHalfUp(ms, 3), 3);
     case 5: return fixed(roundHalfUp(ms * speedOfSound() / 1000.0 * 100.0, 3), 1);
-    case 6: {
-        const double c = v == m_maximum ? speedOfSound(331.4) : speedOfSound();
-        return fixed(roundHalfUp(ms * c / 1000.0 * kInchesPerMetre, 3), 1);
-    }
+    // One speed of sound at every value, the maximum included.
+    case 6: return fixed(roundHalfUp(ms * speedOfSound() / 1000.0 * kInchesPerMetre, 3), 1);
     case 7: return QString::number(v) + QStringLiteral("Hz");
     case 8: return sixDigits((v - zp) / s);
     case 9: return sixDigits(double(zp) - v) + QStringLiteral("%");

@@ -2,6 +2,140 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>DelayForm</name>
+    <message>
+        <source>清除联调</source>
+        <translation>Clear Linking</translation>
+    </message>
+    <message>
+        <source>延时专业模式</source>
+        <translation>Delay professional mode</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Uint</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>inch</translation>
+    </message>
+    <message>
+        <source>专业延时</source>
+        <translation>Professional delay</translation>
+    </message>
+    <message>
+        <source>距离延时</source>
+        <translation>Distance delay</translation>
+    </message>
+    <message>
+        <source>并接</source>
+        <translation>PBTL</translation>
+    </message>
+    <message>
+        <source>是否清除延时联调设置？</source>
+        <translation>Do you want to clear the delay link setting?</translation>
+    </message>
+    <message>
+        <source>通道类型不能为空</source>
+        <translation>Channel type cannot be empty</translation>
+    </message>
+</context>
+<context>
+    <name>SingleDelayForm</name>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>DelayOFFDlg</name>
+    <message>
+        <source>关机延时</source>
+        <translation>Shutdown delay</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>DelayLinkButton</name>
+    <message>
+        <source>取消联调</source>
+        <translation>Cancel Link</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>Link</translation>
+    </message>
+</context>
+<context>
+    <name>DelayArrowWidget</name>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>inch</translation>
+    </message>
+</context>
+<context>
+    <name>SetDelayLinkForm</name>
+    <message>
+        <source>延时群组</source>
+        <translation>Delay group</translation>
+    </message>
+    <message>
+        <source>前声场</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>后声场</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>超低音</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>全声场</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
     <name>NumSpin</name>
     <message>
         <source>忽略</source>

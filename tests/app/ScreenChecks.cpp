@@ -19,6 +19,8 @@
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "pages/DelayForm.h"
+#include "pages/SingleDelayForm.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/EQForm.h"
@@ -26,6 +28,7 @@
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "widgets/NumSpin.h"
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
 #include "widgets/myPushButton.h"
@@ -156,6 +159,7 @@ private slots:
     void firmwareFileDialog();
     void aboutBox();
     void upgradeProgressMidTransfer();
+    void delayPage();   // last: it bridges a pair
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -191,6 +195,22 @@ void ScreenChecks::initTestCase()
     QString why;
     QVERIFY2(SimulatorState::load(*m_sim, QStringLiteral(HARLO_DEMO_STATE), &why), qPrintable(why));
     // Pages seed the simulator here with what their capture should show.
+    // Delay page: unit 1's outputs at staggered delays and gains, output 3
+    // muted, output 7 inverted.
+    {
+        for (int c = 0; c < kUnitOutputs; ++c) {
+            QByteArray r(reinterpret_cast<const char *>(g_defaultOutputRecord), kOutputRecordSize);
+            const int delay = c * 150 % 1921;
+            const int gain = 600 - c * 15;
+            r[OutputOffset::Delay] = char(delay & 0xFF);
+            r[OutputOffset::Delay + 1] = char(delay >> 8);
+            r[OutputOffset::Gain] = char(gain & 0xFF);
+            r[OutputOffset::Gain + 1] = char(gain >> 8);
+            r[OutputOffset::On] = char(c == 3 ? 0 : 1);
+            r[OutputOffset::Phase] = char(c == 7 ? 1 : 0);
+            amp->setOutputRecord(1, 0, c, r);
+        }
+    }
 
     // Output curve: a non-flat equaliser and both crossover corners on
     // output 0 of unit 1.
@@ -594,6 +614,23 @@ void ScreenChecks::aboutBox()
     const QImage shot = capture(QStringLiteral("about_box.png"));
     requireStructure(shot, &dialog, "the about box");
     requireStructure(shot, dialog.findChild<QWidget *>("label_LOGO"), "the about logo");
+}
+
+void ScreenChecks::delayPage()
+{
+    clickTab("QBtn_delay_gui");
+    QCOMPARE(m_window->currentPage(), 3);
+    QVERIFY(g_delayForm && g_delayForm->isVisible());
+    // The rows show what the simulator holds.
+    QTRY_COMPARE(g_delayForm->row(2)->delaySpin()->value(), 300);
+    // Bridge pair 4/5 as a user would: row 5 gets its veil.
+    QTest::mouseClick(g_delayForm->bridgeButtons().first(), Qt::LeftButton);
+    QTRY_VERIFY2(g_delayForm->row(5)->veil()->isVisible(), "the bridged second is not veiled");
+    settle();
+    const QImage shot = capture(QStringLiteral("delay_page.png"));
+    requireStructure(shot, g_delayForm, "the delay page");
+    requireStructure(shot, g_delayForm->row(0), "the CH1 delay row");
+    requireStructure(shot, g_delayForm->bridgeButtons().first(), "the first bridge button");
 }
 
 int main(int argc, char **argv)

@@ -230,9 +230,11 @@ void tst_Zentor::tabSwitch()
     QVERIFY(!window->findChild<myPushButton *>("QBtn_eq_gui")->isSelected());
 
     // The focus list is rebuilt from the page shown.
-    QList<NumSpin *> delaySpins = addSpins(window->findChild<DelayForm *>(), 3);
     QTest::mouseClick(window->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
     QCOMPARE(window->currentPage(), 3);
+    // Delay and gain of the ten rows of unit 1.
+    const QList<NumSpin *> delaySpins = window->findChild<DelayForm *>()->spinBoxes();
+    QCOMPARE(delaySpins.size(), 20);
     QCOMPARE(window->focusList(), delaySpins);
     QTest::mouseClick(window->findChild<myPushButton *>("QBtn_setting"), Qt::LeftButton);
     QCOMPARE(stack->currentIndex(), 5);

@@ -314,6 +314,89 @@ private slots:
         QVERIFY(setOutputGain(2, 610, scope).has(8, FieldGain));
     }
 
+    // The delay page's distance mode and reset button (n = 4, grouped with 7
+    // in g_outputLinkGroup, bridge pair 4/5 on in the rows that say so).
+    void delayPageEdits_data()
+    {
+        QTest::addColumn<QString>("edit");      // distance, reset, restore; "x" fields are distances
+        QTest::addColumn<quint8>("bridgeBits");
+        QTest::addColumn<QString>("start");     // d/g and x:distance, b:backup, D/G: saved delay/gain
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("distance spreads and clamps") << "distance" << quint8(0) << "x4:100 x7:1900" << 150
+                                                     << "x4:150 x7:1920" << "d4 d7";
+        QTest::newRow("distance partner copies") << "distance" << quint8(0x04) << "x4:10 x5:500 x7:0" << 20
+                                                 << "x5:20 x7:10" << "d4 d5 d7";
+        QTest::newRow("reset saves and zeroes, member too") << "reset" << quint8(0) << "d4:96 g4:550 d7:40" << 0
+                                                            << "d4:0 g4:600 D4:96 G4:550 d7:0 D7:40" << "g4 d4 d7";
+        QTest::newRow("reset spares a member at rest") << "reset" << quint8(0) << "d4:96 D7:300 G7:650" << 0
+                                                       << "d7:0 g7:600 D7:300 G7:650" << "d4";
+        QTest::newRow("restore spares a member holding values") << "restore" << quint8(0)
+            << "D4:96 G4:550 d7:200 D7:5" << 0 << "d4:96 g4:550 d7:200" << "g4 d4";
+        QTest::newRow("restore of a member at rest") << "restore" << quint8(0) << "D4:96 G4:600 D7:7 G7:590" << 0
+                                                     << "d4:96 d7:7 g7:590" << "g7 d4 d7";
+        QTest::newRow("reset of distances, partner follows") << "reset" << quint8(0x04) << "x4:300 x5:300" << 0
+                                                             << "x4:0 x5:0 b4:300" << "d4 d5";
+    }
+    void delayPageEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(quint8, bridgeBits);
+        QFETCH(QString, start);
+        QFETCH(int, value);
+        QFETCH(QString, after);
+        QFETCH(QString, changed);
+        g_systemBlocks[0][SystemByte::BridgeBits] = bridgeBits;
+        g_outputLinkGroup[4] = g_outputLinkGroup[7] = 100;
+        int distances[kOutputCount] = {};
+        int backups[kOutputCount] = {};
+        const bool usesDistances = start.contains(QLatin1Char('x'));
+        const auto at = [&](QChar f, int o) -> int * {
+            switch (f.toLatin1()) {
+            case 'x': return &distances[o];
+            case 'b': return &backups[o];
+            default: return nullptr;
+            }
+        };
+        for (const QString &t : start.split(' ')) {
+            const QChar f = t.at(0);
+            const int o = t.mid(1, t.indexOf(':') - 1).toInt();
+            const int v = t.mid(t.indexOf(':') + 1).toInt();
+            if (int *p = at(f, o))
+                *p = v;
+            else if (f == 'D')
+                g_bypassImage.outputs[o].delay = quint16(v);
+            else if (f == 'G')
+                g_bypassImage.outputs[o].gain = quint16(v);
+            else
+                setValue(f.toLatin1(), o, v);
+        }
+        OutputChanges c;
+        if (edit == "distance")
+            c = setOutputDistance(distances, 4, value);
+        else
+            c = resetDelayAndGain(4, edit == "reset", usesDistances ? distances : nullptr, backups);
+        for (const QString &t : after.split(' ')) {
+            const QChar f = t.at(0);
+            const int o = t.mid(1, t.indexOf(':') - 1).toInt();
+            const int want = t.mid(t.indexOf(':') + 1).toInt();
+            int got;
+            if (int *p = at(f, o))
+                got = *p;
+            else if (f == 'D')
+                got = g_bypassImage.outputs[o].delay;
+            else if (f == 'G')
+                got = g_bypassImage.outputs[o].gain;
+            else
+                got = valueOf(f.toLatin1(), o);
+            QVERIFY2(got == want, qPrintable(QStringLiteral("%1 is %2").arg(t).arg(got)));
+        }
+        QCOMPARE(changesText(c), sortedChanges(changed));
+        QVERIFY(!setOutputDistance(nullptr, 4, 10).any());
+        QVERIFY(!resetDelayAndGain(4, true, distances, nullptr).any());
+    }
+
     void badOutputChangesNothing()
     {
         const QByteArray before(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage);

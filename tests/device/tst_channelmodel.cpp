@@ -234,6 +234,59 @@ private slots:
         QCOMPARE(g_outputSolo[17], 0);
     }
 
+    // Types 1..47 by mode; output o carries type o + 1 on unit 1, o - 11 on
+    // unit 2, so every type meets every mode on some output.
+    void assignDelayLinkGroups_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("group");
+        const IntList front = range(1, 12) + IntList{19, 20, 32, 33, 42, 44, 45};
+        const IntList rear = range(13, 18) + IntList{21, 25, 26, 29, 30, 31, 34, 35, 43, 46, 47};
+        const IntList sub{22, 23, 24};
+        for (int type : IntList{0} + range(1, 47)) {
+            const QByteArray t = QByteArray::number(type);
+            QTest::newRow("front " + t) << 0 << type << (front.contains(type) ? 1 : 0);
+            QTest::newRow("rear " + t) << 1 << type << (rear.contains(type) ? 1 : 0);
+            QTest::newRow("all " + t) << 2 << type << (type >= 1 ? 1 : 0);
+            QTest::newRow("none " + t) << 3 << type << 0;
+            QTest::newRow("sub " + t) << 4 << type << (sub.contains(type) ? 1 : 0);
+        }
+    }
+
+    void assignDelayLinkGroups()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, type);
+        QFETCH(int, group);
+        for (int o = 0; o < kOutputCount; ++o) {
+            setChannelType(o, type);
+            g_outputDelayLinkGroup[o] = 3;
+        }
+        ::assignDelayLinkGroups(mode);
+        // Without a second unit only outputs 0..9 are in the system.
+        for (int o = 0; o < kOutputCount; ++o)
+            QCOMPARE(g_outputDelayLinkGroup[o], o <= 9 ? group : 0);
+
+        g_cascadePresent = true;
+        g_secondUnitModel = 1; // outputs 12..19
+        ::assignDelayLinkGroups(mode);
+        for (int o = 0; o < kOutputCount; ++o)
+            QCOMPARE(g_outputDelayLinkGroup[o], (o <= 9 || (o >= 12 && o <= 19)) ? group : 0);
+    }
+
+    void assignDelayLinkGroupsIgnoresUnknownModes()
+    {
+        setChannelType(0, 1);
+        g_outputDelayLinkGroup[0] = 2;
+        g_outputDelayLinkGroup[1] = 4;
+        for (int mode : {-1, 5, 100}) {
+            ::assignDelayLinkGroups(mode);
+            QCOMPARE(g_outputDelayLinkGroup[0], 2);
+            QCOMPARE(g_outputDelayLinkGroup[1], 4);
+        }
+    }
+
     void lockMarker()
     {
         QVERIFY(!isDeviceLocked());

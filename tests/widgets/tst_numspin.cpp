@@ -94,7 +94,15 @@ void TestNumSpin::displayModes_data()
     QTest::newRow("5 cm beyond") << cm << 0 << "0.0" << "900" << 1920;
     const Setup inch{6, 0, 1, 0, 1920};
     QTest::newRow("6 inch 96") << inch << 96 << "13.6" << "13.6" << 96;
-    QTest::newRow("6 inch max base 331.4") << inch << 1920 << "272.8" << "272.8" << 1920;
+    QTest::newRow("6 inch max") << inch << 1920 << "272.4" << "272.4" << 1920;
+    // The delay page's table: one speed of sound, 346 m/s, at every value.
+    QTest::newRow("4 ms 1919") << ms << 1919 << "19.990" << "-3" << 0;
+    QTest::newRow("5 cm 960") << cm << 960 << "346.0" << "100" << 277;
+    QTest::newRow("5 cm 1919") << cm << 1919 << "691.6" << "800" << 1920;
+    QTest::newRow("5 cm max") << cm << 1920 << "692.0" << "692.0" << 1920;
+    QTest::newRow("6 inch 1") << inch << 1 << "0.1" << "272.8" << 1920;
+    QTest::newRow("6 inch 960") << inch << 960 << "136.2" << "136.2" << 960;
+    QTest::newRow("6 inch 1919") << inch << 1919 << "272.3" << "272.3" << 1919;
     QTest::newRow("7 HL freq") << Setup{7, 0, 1, 20, 20000} << 1000 << "1000Hz" << "80Hz" << 80;
     QTest::newRow("8 master volume") << Setup{8, 60, 2, 0, 66} << 61 << "0.5" << "-30" << 0;
     QTest::newRow("9 percent") << Setup{9, 100, 1, 0, 100} << 30 << "70%" << "70%" << 30;

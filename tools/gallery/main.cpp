@@ -8,6 +8,11 @@
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "pages/DelayArrowWidget.h"
+#include "pages/DelayButton.h"
+#include "pages/DelayLinkButton.h"
+#include "pages/DelayOFFDlg.h"
+#include "pages/SetDelayLinkForm.h"
 #include "presets/CPFMenuItem.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
@@ -34,6 +39,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMovie>
 #include <QVBoxLayout>
 
@@ -295,6 +301,33 @@ QWidget *themePanel(int themeIndex)
     lineLayout->addStretch();
     add(QStringLiteral("curves"), lines);
 
+    // Reserve delay widgets: value button (plain and hovered), link button,
+    // badge, group chooser and the power-off delay dialog, embedded.
+    QWidget *delays;
+    QHBoxLayout *delayReserveLayout = rowOf(&delays, panel);
+    for (int state = 0; state < 2; ++state) {
+        auto *value = new DelayButton(delays);
+        value->setFixedSize(int(80 * g_uiScale), int(24 * g_uiScale));
+        if (state == 1)
+            hover(value);
+        delayReserveLayout->addWidget(value, 0, Qt::AlignTop);
+    }
+    auto *link = new DelayLinkButton(0, delays);
+    link->setText(QStringLiteral("CH1"));
+    link->setObjectName(QStringLiteral("QBtn_CH_DelayBTN"));
+    link->setChecked(true);
+    link->SLOT_Link_Changed(link->menu()->actions().at(2));
+    delayReserveLayout->addWidget(link, 0, Qt::AlignTop);
+    auto *badge = new DelayArrowWidget(delays);
+    badge->setOutput(0);
+    delayReserveLayout->addWidget(badge, 0, Qt::AlignTop);
+    delayReserveLayout->addWidget(new SetDelayLinkForm(delays), 0, Qt::AlignTop);
+    auto *powerOff = new DelayOFFDlg(delays);
+    powerOff->setWindowFlags(Qt::Widget);
+    delayReserveLayout->addWidget(powerOff, 0, Qt::AlignTop);
+    delayReserveLayout->addStretch();
+    add(QStringLiteral("delay reserve"), delays);
+
     // Reserve preset components, which no page opens: the slot dialog (shown
     // here in place, not as a window), the preset panel and two file entries.
     auto *slotDialog = new MCUPreset_Load_Save_Dlg(panel);
@@ -314,6 +347,7 @@ QWidget *themePanel(int themeIndex)
     }
     presetLayout->addStretch();
     add(QStringLiteral("preset parts"), presetRow);
+
     // Reserve components nothing in the program shows.
     QWidget *reserve;
     QHBoxLayout *reserveLayout = rowOf(&reserve, panel);
@@ -339,6 +373,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     initParameterImage();
+    g_workImage.outputs[0].delay = 480;  // 5 ms for the delay widgets
+    g_systemBlocks[0][SystemByte::PowerOffDelay] = 30;
     // Names in two slots and the third current, so the slot dialog shows all its looks.
     std::memcpy(g_presetStore[0][0].head, "Rock\0", 5);
     std::memcpy(g_presetStore[0][2].head, "Club\0", 5);
