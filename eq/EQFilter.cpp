@@ -1,6 +1,9 @@
 #include "eq/EQFilter.h"
 
+#include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +249,9 @@ EQFilter::Biquad analogueLowPassSection(AnalogueSlot slot, double g)
 
 EQFilter::EQFilter(QObject *parent)
     : QObject(parent)
+    , m_handleSize(int(24 * g_uiScale))
+    , m_qHandleSize(int(14 * g_uiScale))
+    , m_offText(QCoreApplication::translate("EQFilter", "关闭"))
 {
 }
 
@@ -309,6 +315,7 @@ void EQFilter::updateCurve(int item)
         computePeakingResponse(item);
     }
     computeTotal();
+    mapTotalToPoints();
 }
 
 void EQFilter::computePeakingResponse(int band)

@@ -5,10 +5,20 @@
 //
 // Plain maths on fixed arrays, no widget code: the curve widget, the
 // crossover panel and the benchmark all call it.
+//
+// The same object keeps the graph's geometry for its channel (the 241 curve
+// points, handle squares, text boxes; EQFilterGeometry.cpp) and performs the
+// edits made by dragging the handles (EQFilterEditing.cpp, which joins the
+// GUI library because it spreads over link groups through the edit core).
 
 #include "device/Units.h"
 
 #include <QObject>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QVector>
 
 class EQFilter : public QObject
 {
@@ -44,6 +54,8 @@ public:
         double b0, b1, b2, a0, a1, a2;
     };
 
+    static constexpr int kGraphicLockOn = 1;
+
     explicit EQFilter(QObject *parent = nullptr);
 
     // Binds the filter to output (mode 4, 0..23) or input (mode 3, 0..35)
@@ -72,6 +84,68 @@ public:
     const double *lowPassResponse() const { return m_lowPassResponse; }
     const double *totalResponse() const { return m_totalResponse; }
 
+    // --- Geometry (EQFilterGeometry.cpp) ----------------------------------
+    // Binds to the channel inside the plot rectangle (widget coordinates,
+    // both corners inclusive) and reloads. A plot narrower or lower than 3
+    // pixels, or an impossible channel, leaves the filter unbound.
+    bool setGeometry(const QRect &plot, int channel, int mode);
+    // loadFromImage, every handle position, updateCurve(-1).
+    void reload();
+    bool isBound() const { return m_mode != 0; }
+    int plotWidth() const { return m_plotWidth; }
+    int plotHeight() const { return m_plotHeight; }
+    int zeroLineY() const { return m_zeroLineY; }
+    // Point j of the curve for a total of totalDb (the mapping updateCurve
+    // uses); a total that is not finite lies on the 0 dB line.
+    QPointF curvePoint(int j, double totalDb) const;
+    const QVector<QPointF> &curvePoints() const { return m_points; }
+
+    void updateBandHandle(int band);
+    void updateQHandles(int band);
+    void updateCrossoverHandles();
+    int handleSize() const { return m_handleSize; }
+    int qHandleSize() const { return m_qHandleSize; }
+    // The square of a band or crossover item; empty for anything else.
+    QRectF itemSquare(int item) const;
+    QRectF itemTextBox(int item) const;
+    QRect leftQSquare(int band) const;
+    QRect rightQSquare(int band) const;
+    // Only the bands 0 and 9 of shelf type have none; the widget adds the
+    // selection and graphic-mode rules.
+    bool bandHasQHandles(int band) const;
+    bool isBand(int item) const { return item >= 0 && item < m_bandCount; }
+    bool isCrossover(int item) const
+    {
+        return m_mode != 0 && (item == m_highPassItem || item == m_lowPassItem);
+    }
+    // The selected item's information text ("1000Hz  1.015Q  -3.5dB", "OFF").
+    QString itemInfoText(int item) const;
+
+    // --- Editing (EQFilterEditing.cpp) -----------------------------------
+    // Grab offset := pointer minus the centre of the item's square.
+    void setGrabOffset(int x, int y, int item);
+    // Each returns whether it changed the channel.
+    bool dragBand(int x, int y, int band);
+    // Left or right Q handle by the Q-drag flags.
+    bool dragBandwidth(int x, int y, int band);
+    bool setBandwidth(int band, double octaves);
+    bool dragCrossover(int x, int y, int bound, int item);
+    void writeCrossoverFrequency(int item);
+    void setBandsActive(bool active);
+    void resetBands();
+    void setGraphicMode(bool on, bool reset);
+    int graphicLock() const { return m_graphicLock; }
+    void setQDragFlags(bool left, bool right) { m_qDragLeft = left; m_qDragRight = right; }
+    bool qDragLeft() const { return m_qDragLeft; }
+    bool qDragRight() const { return m_qDragRight; }
+    void setDraggedItem(int item) { m_draggedItem = item; }
+    int draggedItem() const { return m_draggedItem; }
+    void setAllFlat(bool flat) { m_allFlat = flat ? 1 : 0; }
+    bool allFlat() const { return m_allFlat != 0; }
+    // Gain code for a pointer row gy of the plot: tenths of a dB to the
+    // nearest multiple of g_eqGainStep, limited to +-12 dB.
+    static int gainCodeForRow(int gy, int height);
+
     // The sections behind the arrays, with out-of-range codes already mended.
     static Biquad peakingBiquad(int frequency, int bandwidthIndex, int gainCode);
     static Biquad shelfBiquad(const Band &band);
@@ -83,6 +157,12 @@ public:
 private:
     void computeCrossover(bool highPass);
     void computeTotal();
+    void mapTotalToPoints();
+    // Edit helpers: image records of the bound channel and its link group.
+    quint8 *recordBytes(int channel) const;
+    QVector<int> linkedChannels() const;
+    void copyBridge(int output) const;
+    void clearHistories() const;
 
     int m_mode = 0;
     int m_channel = -1;
@@ -97,4 +177,32 @@ private:
     double m_highPassResponse[kPoints] = {};
     double m_lowPassResponse[kPoints] = {};
     double m_totalResponse[kPoints] = {};
+
+    // Geometry of the bound channel in widget coordinates.
+    double m_scale = 1.0;
+    int m_plotWidth = 0;
+    int m_plotHeight = 0;
+    int m_zeroLineY = 0;
+    int m_handleSize = 24;
+    int m_qHandleSize = 14;
+    double m_pointX[kPoints] = {};
+    QVector<QPointF> m_points;
+    QRectF m_bandSquare[kMaxBands];
+    QRectF m_bandTextBox[kMaxBands];
+    QRect m_leftQSquare[kMaxBands];
+    QRect m_rightQSquare[kMaxBands];
+    QRectF m_highPassSquare;
+    QRectF m_lowPassSquare;
+    QRectF m_highPassTextBox;
+    QRectF m_lowPassTextBox;
+    QString m_offText;
+
+    // Drag state.
+    int m_grabX = 0;
+    int m_grabY = 0;
+    int m_draggedItem = kAllItems;
+    bool m_qDragLeft = false;
+    bool m_qDragRight = false;
+    int m_graphicLock = kGraphicLockOn;
+    int m_allFlat = 0;
 };

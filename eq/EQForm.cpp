@@ -1,6 +1,8 @@
 #include "eq/EQForm.h"
 
+#include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
+#include "eq/CCFStatic.h"
 #include "pages/MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
 
@@ -13,7 +15,34 @@ EQForm::EQForm(QWidget *parent)
     m_volumePanel = new MainGain_Dlg(this);
     m_volumePanel->setObjectName(QStringLiteral("widget_maingain"));
     g_outputEqPage = this;
+
+    m_curve = new CCFStatic(this);
+    m_curve->setObjectName(QStringLiteral("QOutputEQ_Map"));
+    m_curve->setMouseTracking(true);
+    m_curve->setFocusPolicy(Qt::NoFocus);
+    m_curve->applyThemeColours();
+    placeCurve();
 }
+
+// --- Response curve -----------------------------------------------------
+// The curve beside the volume panel, bound to g_currentOutputChannel: laid
+// out with the page, reloaded with the record and after a read-all.
+
+void EQForm::placeCurve()
+{
+    const float s = g_uiScale;
+    const int left = int(260 * s);
+    m_curve->setGeometry(left, 0, qMax(0, width() - left), int(330 * s));
+    m_curve->setupPlot(m_curve->geometry(), 4, g_currentOutputChannel);
+}
+
+void EQForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCurve();
+    m_curve->refreshCurve(m_curve->selectedItem());
+}
+// --- end of response curve ---
 
 EQForm::~EQForm()
 {
@@ -24,14 +53,20 @@ EQForm::~EQForm()
 void EQForm::reloadFromRecord(bool keepLock)
 {
     Q_UNUSED(keepLock)
+    const int current = qBound(0, g_currentOutputChannel, kOutputCount - 1);
+    m_curve->setGraphicMode(g_workImage.outputs[current].eqMode != 0, false);
+    m_curve->refreshCurve(-1);
 }
 
 void EQForm::retargetCurve()
 {
+    m_curve->setupPlot(m_curve->geometry(), 4, g_currentOutputChannel);
+    m_curve->refreshCurve(-1);
 }
 
 void EQForm::updateLayout()
 {
+    placeCurve();
 }
 
 void EQForm::clearBandSelection()
@@ -47,6 +82,7 @@ void EQForm::unlinkAllChannels(bool refresh)
 void EQForm::setCurrentChannel(int output)
 {
     g_currentOutputChannel = output;
+    retargetCurve();
 }
 
 void EQForm::updateChannelButtons()
@@ -66,6 +102,7 @@ bool EQForm::wheelScrollChannels(QWheelEvent *event)
 
 void EQForm::applyTheme()
 {
+    m_curve->applyThemeColours();
 }
 
 void EQForm::retranslate()

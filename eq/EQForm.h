@@ -4,6 +4,7 @@
 #include <QList>
 #include <QWidget>
 
+class CCFStatic;
 class MainGain_Dlg;
 class NumSpin;
 class QWheelEvent;
@@ -34,7 +35,17 @@ public:
     void updateClipLamps();
     MainGain_Dlg *volumePanel() const;
 
+    // --- Response curve ("QOutputEQ_Map") until the page's form takes it ---
+    CCFStatic *curve() const { return m_curve; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placeCurve();
+    CCFStatic *m_curve = nullptr;
+    // --- end of response curve ---
+
     MainGain_Dlg *m_volumePanel = nullptr;
 };
 

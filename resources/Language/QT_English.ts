@@ -359,6 +359,7 @@
         <source>贝塞尔</source>
         <translation>Bessel</translation>
     </message>
+    <name>EQFilter</name>
     <message>
         <source>关闭</source>
         <translation>OFF</translation>

@@ -15,6 +15,8 @@
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "eq/CCFStatic.h"
+#include "eq/EQFilter.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
@@ -60,6 +62,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void connectedWindow();
+    void outputCurve();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -92,6 +95,22 @@ void ScreenChecks::initTestCase()
     QString why;
     QVERIFY2(SimulatorState::load(*m_sim, QStringLiteral(HARLO_DEMO_STATE), &why), qPrintable(why));
     // Pages seed the simulator here with what their capture should show.
+
+    // Output curve: a non-flat equaliser and both crossover corners on
+    // output 0 of unit 1.
+    {
+        QByteArray record(reinterpret_cast<const char *>(g_workImage.outputBytes(0)), kOutputRecordSize);
+        auto *out = reinterpret_cast<OutputChannelRecord *>(record.data());
+        const int gains[kOutputEqBands] = {660, 640, 560, 600, 690, 530, 600, 620, 580, 650};
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            out->bands[b].gain = quint16(gains[b]);
+            out->bands[b].bandwidth = 90;
+            out->bands[b].type = 0;
+        }
+        out->eqMode = 0;
+        out->crossover = {60, 0, 3, 12000, 0, 3};
+        m_sim->setOutputRecord(1, 0, 0, record);
+    }
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -168,6 +187,42 @@ void ScreenChecks::connectedWindow()
     requireStructure(shot, m_window->findChild<QWidget *>("QBtn_LinkUSB"), "the link button");
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
+}
+
+void ScreenChecks::outputCurve()
+{
+    clickTab("QBtn_eq_gui");
+    auto *curve = m_window->findChild<CCFStatic *>("QOutputEQ_Map");
+    QVERIFY2(curve, "no curve on page 0");
+    QTRY_VERIFY_WITH_TIMEOUT(curve->isVisible(), 2000);
+    // Hover band 5 so the animated handle and its text show.
+    const QRectF square = curve->mainFilter()->itemSquare(4);
+    QTest::mouseMove(curve->window()->windowHandle(), curve->mapTo(curve->window(), square.center().toPoint()));
+    settle();
+    const QImage shot = capture(QStringLiteral("curve_output_page.png"));
+    const QRect area = screenRect(curve);
+    const QRect plot = curve->plotRect().translated(area.topLeft());
+    const QImage picture = shot.copy(area);
+    // The grid: the frame colour on a row of the 0 dB line.
+    const QColor grid("#343434");
+    const QColor line(g_channelColours.at(0));
+    int gridPixels = 0, curvePixels = 0;
+    const QImage plotImage = shot.copy(plot);
+    for (int y = 0; y < plotImage.height(); ++y)
+        for (int x = 0; x < plotImage.width(); ++x) {
+            const QColor c = plotImage.pixelColor(x, y);
+            const auto near = [&](const QColor &k, int tol) {
+                return qAbs(c.red() - k.red()) + qAbs(c.green() - k.green()) + qAbs(c.blue() - k.blue()) < tol;
+            };
+            gridPixels += near(grid, 6) ? 1 : 0;
+            curvePixels += near(line, 40) ? 1 : 0;
+        }
+    std::printf("curve %dx%d, plot %dx%d\n", curve->width(), curve->height(), plot.width(), plot.height());
+    std::printf("curve area: %d grid pixels, %d curve pixels\n", gridPixels, curvePixels);
+    QVERIFY2(gridPixels > plot.width() * 4, "the curve area has no grid");
+    QVERIFY2(curvePixels > plot.width() / 2, "the curve area has no curve");
+    QVERIFY(!picture.isNull());
+    QCOMPARE(curve->mainFilter()->band(4).gain, 690);
 }
 
 int main(int argc, char **argv)

@@ -1,11 +1,13 @@
 #include <QtTest>
 
+#include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 #include "eq/EQFilter.h"
 #include "tests/eq/EqReference.h"
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -154,6 +156,23 @@ private slots:
 
     void badInputStaysFinite_data();
     void badInputStaysFinite();
+
+    // The graph's geometry, numbers worked by hand from the layout rules.
+    void plotGeometry_data();
+    void plotGeometry();
+    void bandHandles_data();
+    void bandHandles();
+    void crossoverHandles_data();
+    void crossoverHandles();
+    void nonFiniteTotalLiesOnTheZeroLine();
+    void tinyPlotBindsNothing_data();
+    void tinyPlotBindsNothing();
+    void bandwidthFromOctaves_data();
+    void bandwidthFromOctaves();
+    void badValuesKeepGeometryFinite_data();
+    void badValuesKeepGeometryFinite();
+    void bandInfoText_data();
+    void bandInfoText();
 };
 
 void TestEqFilter::loadFromImage_data()
@@ -726,6 +745,292 @@ void TestEqFilter::badInputStaysFinite()
         QVERIFY(sameArray(f->totalResponse(), g->totalResponse()));
         QVERIFY(sameArray(f->bandResponse(0), g->bandResponse(0)));
     }
+}
+
+// --- Geometry -----------------------------------------------------------------
+
+namespace {
+
+// The plot of a widget of that size at scale s, as the curve widget lays it out.
+QRect plotFor(double s, int width, int height)
+{
+    return QRect(QPoint(int(55 * s), int(16 * s)), QPoint(int(width - 20 * s), int(height - 35 * s)));
+}
+
+// A filter created and bound at scale s (the handle size is taken at creation).
+std::unique_ptr<EQFilter> boundAt(double s, int width, int height, int channel = 0, int mode = kOut)
+{
+    g_uiScale = float(s);
+    auto f = std::make_unique<EQFilter>();
+    f->setGeometry(plotFor(s, width, height), channel, mode);
+    return f;
+}
+
+QRectF corners(double l, double t, double r, double b)
+{
+    return QRectF(QPointF(l, t), QPointF(r, b));
+}
+
+} // namespace
+
+void TestEqFilter::plotGeometry_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("widgetWidth");
+    QTest::addColumn<int>("widgetHeight");
+    QTest::addColumn<int>("plotWidth");
+    QTest::addColumn<int>("plotHeight");
+    QTest::addColumn<int>("zeroY");
+    QTest::addColumn<double>("x0");
+    QTest::addColumn<double>("x136");
+    QTest::addColumn<double>("x240");
+    // s 1: plot 55,16 .. 980,365; s 1.5: 82,24 .. 1470,547.
+    QTest::newRow("s 1") << 1.0 << 1000 << 400 << 926 << 350 << 191 << 55.47836 << 580.78276 << 981.0;
+    QTest::newRow("s 1.5") << 1.5 << 1500 << 600 << 1389 << 524 << 286 << 81.96097 << 871.62311 << 1471.5;
+}
+
+void TestEqFilter::plotGeometry()
+{
+    QFETCH(double, scale);
+    QFETCH(int, widgetWidth);
+    QFETCH(int, widgetHeight);
+    initParameterImage();
+    flatten(kOut, 0);
+    auto f = boundAt(scale, widgetWidth, widgetHeight);
+    QVERIFY(f->isBound());
+    QTEST(f->plotWidth(), "plotWidth");
+    QTEST(f->plotHeight(), "plotHeight");
+    QTEST(f->zeroLineY(), "zeroY");
+    const QVector<QPointF> &p = f->curvePoints();
+    QCOMPARE(p.size(), kPoints);
+    QFETCH(double, x0);
+    QFETCH(double, x136);
+    QFETCH(double, x240);
+    QVERIFY(qAbs(p[0].x() - x0) < 1e-3);
+    QVERIFY(qAbs(p[136].x() - x136) < 1e-3);
+    QCOMPARE(p[240].x(), x240);
+    // A flat channel lies on the 0 dB row.
+    for (const QPointF &point : p)
+        QCOMPARE(point.y(), double(f->zeroLineY()));
+    g_uiScale = 1.0f;
+}
+
+void TestEqFilter::bandHandles_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("hertz");
+    QTest::addColumn<int>("gain");
+    QTest::addColumn<int>("bandwidth");
+    QTest::addColumn<QRectF>("square");
+    QTest::addColumn<QRect>("leftQ");
+    QTest::addColumn<QRect>("rightQ");
+    QTest::addColumn<QRectF>("textBox");
+    QTest::newRow("s 1, 1 kHz cut") << 1.0 << 1000 << 565 << 132 << corners(566, 230, 590, 254)
+                                    << QRect(497, 73, 14, 14) << QRect(644, 73, 14, 14)
+                                    << QRectF(463, 86, 230, 45);
+    QTest::newRow("s 1, left edge") << 1.0 << 20 << 660 << 64 << corners(43, 92, 67, 116)
+                                    << QRect(7, 248, 14, 14) << QRect(87, 248, 14, 14)
+                                    << QRectF(45, 261, 230, 45);
+    QTest::newRow("s 1, right edge") << 1.0 << 20000 << 600 << 64 << corners(967, 179, 991, 203)
+                                     << QRect(930, 248, 14, 14) << QRect(1013, 248, 14, 14)
+                                     << QRectF(751, 261, 230, 45);
+    QTest::newRow("s 1.5, 1 kHz cut") << 1.5 << 1000 << 565 << 132 << corners(850, 344, 886, 380)
+                                      << QRect(747, 109, 21, 21) << QRect(969, 109, 21, 21)
+                                      << QRectF(695.5, 128.5, 345, 67.5);
+    QTest::newRow("s 1.5, left edge") << 1.5 << 20 << 660 << 64 << corners(64, 137, 100, 173)
+                                      << QRect(8, 371, 21, 21) << QRect(131, 371, 21, 21)
+                                      << QRectF(67.5, 390.5, 345, 67.5);
+    QTest::newRow("s 1.5, right edge") << 1.5 << 20000 << 600 << 64 << corners(1453, 268, 1489, 304)
+                                       << QRect(1396, 371, 21, 21) << QRect(1524, 371, 21, 21)
+                                       << QRectF(1126.5, 390.5, 345, 67.5);
+}
+
+void TestEqFilter::bandHandles()
+{
+    QFETCH(double, scale);
+    QFETCH(int, hertz);
+    QFETCH(int, gain);
+    QFETCH(int, bandwidth);
+    initParameterImage();
+    flatten(kOut, 0);
+    setBand(kOut, 0, 3, hertz, bandwidth, gain);
+    auto f = boundAt(scale, int(1000 * scale), int(400 * scale));
+    QTEST(f->itemSquare(3), "square");
+    QTEST(f->leftQSquare(3), "leftQ");
+    QTEST(f->rightQSquare(3), "rightQ");
+    QTEST(f->itemTextBox(3), "textBox");
+    g_uiScale = 1.0f;
+}
+
+void TestEqFilter::crossoverHandles_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("lowPassHz");
+    QTest::addColumn<QRectF>("highPassSquare");
+    QTest::addColumn<QRectF>("highPassBox");
+    QTest::addColumn<QRectF>("lowPassSquare");
+    QTest::addColumn<QRectF>("lowPassBox");
+    // High-pass at 80 Hz; the low-pass in the middle and at the right edge.
+    QTest::newRow("s 1, low-pass 1 kHz") << 1.0 << 1000 << QRectF(223, 279, 25, 25)
+                                         << corners(223, 194, 318, 339) << QRectF(561, 322, 25, 25)
+                                         << corners(561, 237, 636, 377);
+    QTest::newRow("s 1, low-pass 20 kHz") << 1.0 << 20000 << QRectF(223, 279, 25, 25)
+                                          << corners(223, 194, 318, 339) << QRectF(962, 322, 25, 25)
+                                          << corners(891, 237, 981, 377);
+    QTest::newRow("s 1.5, low-pass 1 kHz") << 1.5 << 1000 << QRectF(334.5, 417, 37, 37)
+                                           << corners(334.5, 289.5, 476.5, 506.5) << QRectF(842.5, 483, 37, 37)
+                                           << corners(842.5, 355.5, 954.5, 565);
+    QTest::newRow("s 1.5, low-pass 20 kHz") << 1.5 << 20000 << QRectF(334.5, 417, 37, 37)
+                                            << corners(334.5, 289.5, 476.5, 506.5)
+                                            << QRectF(1445.5, 483, 37, 37) << corners(1336.5, 355.5, 1471.5, 565);
+}
+
+void TestEqFilter::crossoverHandles()
+{
+    QFETCH(double, scale);
+    QFETCH(int, lowPassHz);
+    initParameterImage();
+    flatten(kOut, 0);
+    setHighPass(kOut, 0, 80, 0, 3);
+    setLowPass(kOut, 0, lowPassHz, 0, 3);
+    auto f = boundAt(scale, int(1000 * scale), int(400 * scale));
+    QTEST(f->itemSquare(31), "highPassSquare");
+    QTEST(f->itemTextBox(31), "highPassBox");
+    QTEST(f->itemSquare(32), "lowPassSquare");
+    QTEST(f->itemTextBox(32), "lowPassBox");
+    g_uiScale = 1.0f;
+}
+
+void TestEqFilter::nonFiniteTotalLiesOnTheZeroLine()
+{
+    initParameterImage();
+    auto f = boundAt(1.0, 1000, 400);
+    const double zero = f->zeroLineY();
+    QCOMPARE(f->curvePoint(10, -std::numeric_limits<double>::infinity()).y(), zero);
+    QCOMPARE(f->curvePoint(10, std::numeric_limits<double>::infinity()).y(), zero);
+    QCOMPARE(f->curvePoint(10, std::nan("")).y(), zero);
+    QCOMPARE(f->curvePoint(10, 0.0).y(), zero);
+    // +12 dB is the plot's top.
+    QCOMPARE(f->curvePoint(10, 12.0).y(), 16.0);
+}
+
+void TestEqFilter::tinyPlotBindsNothing_data()
+{
+    QTest::addColumn<QRect>("plot");
+    QTest::newRow("never laid out") << plotFor(1.0, 0, 0);
+    QTest::newRow("2 wide") << QRect(55, 16, 2, 300);
+    QTest::newRow("2 high") << QRect(55, 16, 300, 2);
+    QTest::newRow("null") << QRect();
+}
+
+void TestEqFilter::tinyPlotBindsNothing()
+{
+    QFETCH(QRect, plot);
+    initParameterImage();
+    EQFilter f;
+    QVERIFY(!f.setGeometry(plot, 0, kOut));
+    QVERIFY(!f.isBound());
+    QVERIFY(f.curvePoints().isEmpty());
+    QVERIFY(f.itemSquare(0).isNull());
+    // The smallest plot that binds is safe too, handles larger than the plot.
+    QVERIFY(f.setGeometry(QRect(55, 16, 3, 3), 0, kOut));
+    for (const QPointF &p : f.curvePoints())
+        QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
+    QVERIFY(f.itemSquare(0).top() >= 16);
+}
+
+void TestEqFilter::bandwidthFromOctaves_data()
+{
+    QTest::addColumn<double>("octaves");
+    QTest::addColumn<int>("index");
+    QTest::newRow("3.0 (ratio 2^1.5)") << 3.0 << 295;
+    QTest::newRow("above 3") << 3.2 << 295;
+    QTest::newRow("0.05") << 0.05 << 0;
+    QTest::newRow("below 0.05 (ratio below 2^0.025)") << 0.049 << 0;
+    QTest::newRow("0.06") << 0.06 << 1;
+    QTest::newRow("1.37") << 1.37 << 132;
+    QTest::newRow("NaN") << std::nan("") << 0;
+}
+
+void TestEqFilter::bandwidthFromOctaves()
+{
+    QFETCH(double, octaves);
+    initParameterImage();
+    flatten(kOut, 0);
+    auto f = boundAt(1.0, 1000, 400);
+    f->setGraphicMode(false, false);
+    f->setBandwidth(2, octaves);
+    QTEST(int(g_workImage.outputs[0].bands[2].bandwidth), "index");
+    QTEST(f->band(2).bandwidth, "index");
+}
+
+void TestEqFilter::badValuesKeepGeometryFinite_data()
+{
+    QTest::addColumn<int>("hertz");
+    QTest::addColumn<int>("bandwidth");
+    QTest::addColumn<int>("gain");
+    QTest::newRow("0 Hz") << 0 << 64 << 600;
+    QTest::newRow("65535 Hz") << 65535 << 64 << 600;
+    QTest::newRow("bandwidth 296") << 1000 << 296 << 600;
+    QTest::newRow("bandwidth 65535") << 1000 << 65535 << 600;
+    QTest::newRow("gain 0") << 1000 << 64 << 0;
+    QTest::newRow("gain 65535") << 1000 << 64 << 65535;
+    QTest::newRow("everything") << 0 << 65535 << 65535;
+}
+
+void TestEqFilter::badValuesKeepGeometryFinite()
+{
+    QFETCH(int, hertz);
+    QFETCH(int, bandwidth);
+    QFETCH(int, gain);
+    initParameterImage();
+    setBand(kOut, 0, 4, hertz, bandwidth, gain, 0);
+    setHighPass(kOut, 0, hertz, 0, 3);
+    setLowPass(kOut, 0, hertz, 0, 3);
+    auto f = boundAt(1.0, 1000, 400);
+    const auto finite = [](const QRectF &r) {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && r.width() >= 0;
+    };
+    QVERIFY(finite(f->itemSquare(4)));
+    QVERIFY(finite(f->itemSquare(31)));
+    QVERIFY(finite(f->itemSquare(32)));
+    QVERIFY(finite(QRectF(f->leftQSquare(4))) && finite(QRectF(f->rightQSquare(4))));
+    // Positions stay near the plot: the clamp holds the frequency to the axis.
+    QVERIFY(f->itemSquare(4).left() > -30 && f->itemSquare(4).left() < 1000);
+    QVERIFY(!f->itemInfoText(4).contains(QLatin1String("nan")));
+    QVERIFY(f->itemInfoText(4).contains(QLatin1String("Q  ")));
+    for (const QPointF &p : f->curvePoints())
+        QVERIFY(std::isfinite(p.y()));
+    // Nothing for an unknown item.
+    QVERIFY(f->itemSquare(57).isNull());
+    QVERIFY(f->itemInfoText(57).isEmpty());
+}
+
+void TestEqFilter::bandInfoText_data()
+{
+    QTest::addColumn<int>("hertz");
+    QTest::addColumn<int>("bandwidth");
+    QTest::addColumn<int>("gain");
+    QTest::addColumn<bool>("allFlat");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cut") << 1000 << 132 << 565 << false << QStringLiteral("1000Hz  1.015Q  -3.5dB");
+    QTest::newRow("boost") << 63 << 137 << 712 << false << QStringLiteral("63Hz  0.976Q  11.2dB");
+    QTest::newRow("all flat shows 0.0") << 1000 << 132 << 565 << true << QStringLiteral("1000Hz  1.015Q  0.0dB");
+    QTest::newRow("index above the table") << 1000 << 400 << 600 << false
+                                           << QStringLiteral("1000Hz  %1Q  0.0dB").arg(bandwidthQ(295), 0, 'f', 3);
+}
+
+void TestEqFilter::bandInfoText()
+{
+    QFETCH(int, hertz);
+    QFETCH(int, bandwidth);
+    QFETCH(int, gain);
+    QFETCH(bool, allFlat);
+    initParameterImage();
+    setBand(kOut, 0, 1, hertz, bandwidth, gain);
+    auto f = boundAt(1.0, 1000, 400);
+    f->setAllFlat(allFlat);
+    QTEST(f->itemInfoText(1), "text");
 }
 
 QTEST_APPLESS_MAIN(TestEqFilter)

@@ -1,0 +1,443 @@
+#include "eq/CCFStatic.h"
+
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "device/UndoHistory.h"
+#include "device/Units.h"
+#include "eq/EQFilter.h"
+#include "eq/SmoothPath.h"
+#include "widgets/Circlewidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kGridFrequencies[28] = {20,   30,   40,   50,   60,   70,   80,   90,   100,  200,
+                                         300,  400,  500,  600,  700,  800,  900,  1000, 2000, 3000,
+                                         4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
+constexpr int kOutputItems = 12;
+constexpr int kWholeUnitItems = 10;
+constexpr int kInputItems = 6;
+const QColor kCrossoverColour("#56d52a");
+
+struct FrequencyLabel {
+    double hertz;
+    const char *text;
+    int shift;
+};
+constexpr FrequencyLabel kFrequencyLabels[] = {
+    {20, "20", 7},     {50, "50", 7},   {100, "100", 10}, {200, "200", 10}, {500, "500", 10},
+    {1000, "1K", 7},   {2000, "2K", 7}, {5000, "5K", 7},  {10000, "10K", 7}, {20000, "20K", 12},
+};
+const char *const kDbLabels[9] = {"+12", "+9", "+6", "+3", "0", "-3", "-6", "-9", "-12"};
+
+QPen linePen(const QColor &colour, int width)
+{
+    return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+} // namespace
+
+CCFStatic::CCFStatic(QWidget *parent)
+    : QLabel(parent)
+    , m_mainFilter(new EQFilter)
+    , m_otherFilter(new EQFilter)
+    , m_handle(new Circlewidget(this))
+{
+    m_markerFont.setFamily(QStringLiteral("Arial"));
+    m_watermark = QPixmap(g_themeOutputDir + QStringLiteral("logo"));
+    m_handle->setFillColor(QColor("#4c442c"));
+    m_handle->setGeometry(QRect());
+    applyThemeColours();
+}
+
+CCFStatic::~CCFStatic()
+{
+    delete m_mainFilter;
+    delete m_otherFilter;
+}
+
+bool CCFStatic::isBound() const
+{
+    return m_mainFilter->isBound();
+}
+
+void CCFStatic::setupPlot(const QRect &widgetRect, int mode, int channel)
+{
+    const double s = g_uiScale;
+    m_mode = mode;
+    m_channel = channel;
+    if (mode == kInputMode) {
+        m_itemCount = kInputItems;
+        m_highPassItem = 10;
+        m_lowPassItem = 11;
+    } else {
+        m_itemCount = m_wholeUnitMode ? kWholeUnitItems : kOutputItems;
+        m_highPassItem = 31;
+        m_lowPassItem = 32;
+    }
+    m_plot = QRect(QPoint(int(55 * s), int(16 * s)),
+                   QPoint(int(widgetRect.width() - 20 * s), int(widgetRect.height() - 35 * s)));
+    m_handle->m_side = mode;
+    const int w = m_plot.width();
+    for (int i = 0; i < 28; ++i)
+        m_gridX[i] = freqToXF(kGridFrequencies[i], w) + 55 * s;
+    // A plot too small to draw in leaves the filter unbound.
+    m_mainFilter->setGeometry(m_plot, channel, mode);
+}
+
+bool CCFStatic::isKnownItem(int item) const
+{
+    return isBound() && (m_mainFilter->isBand(item) || (crossoverHandlesExist() && m_mainFilter->isCrossover(item)));
+}
+
+void CCFStatic::refreshCurve(int item)
+{
+    m_mainFilter->reload();
+    m_selectedItem = m_hoveredItem = isKnownItem(item) ? item : kNoItem;
+    update();
+}
+
+void CCFStatic::refreshChannel(int item)
+{
+    m_mainFilter->setGeometry(m_plot, m_channel, m_mode);
+    m_selectedItem = m_hoveredItem = isKnownItem(item) ? item : kNoItem;
+    update();
+}
+
+void CCFStatic::setWholeUnitMode(bool on)
+{
+    m_wholeUnitMode = on;
+    applyThemeColours();
+}
+
+void CCFStatic::applyThemeColours()
+{
+    const bool gray = g_themeIndex != 0;
+    m_frameColour = QColor(gray ? "#c1c1c1" : (m_wholeUnitMode ? "#3c3c3c" : "#343434"));
+    m_gridColour = m_frameColour;
+    m_labelColour = QColor(gray ? "#363636" : "#c3c3c3");
+    m_markerColour = QColor(gray ? "#c4c4c4" : "#3b3b3b");
+    m_markerTextColour = QColor(gray ? "#414141" : "#fff");
+    m_qOutlineColour = QColor(gray ? "#fdc00e" : "#ffbe00");
+    m_qFillColour = QColor(gray ? "#c4c4c4" : "#141414");
+    m_infoColour = QColor(gray ? "#000" : "#ffffff");
+    update();
+}
+
+void CCFStatic::setGraphicMode(bool on, bool reset)
+{
+    m_graphicMode = on;
+    m_mainFilter->setGraphicMode(on, reset);
+    m_handle->m_cursorFlag = on ? 1 : 0;
+    refreshChannel(m_selectedItem);
+}
+
+void CCFStatic::resetBands()
+{
+    m_mainFilter->resetBands();
+    refreshChannel(m_selectedItem);
+}
+
+void CCFStatic::setBandsActive(bool active)
+{
+    m_mainFilter->setBandsActive(active);
+    refreshChannel(m_selectedItem);
+}
+
+void CCFStatic::setAllFlatShown(bool flat)
+{
+    m_mainFilter->setAllFlat(flat);
+    update();
+}
+
+bool CCFStatic::crossoverHandlesExist() const
+{
+    return m_mode == kOutputMode && !m_wholeUnitMode;
+}
+
+bool CCFStatic::qHandlesShown(int band) const
+{
+    return band == m_selectedItem && !m_graphicMode && m_mainFilter->bandHasQHandles(band);
+}
+
+QColor CCFStatic::channelColour(int channel) const
+{
+    if (channel < 0 || channel >= g_channelColours.size())
+        return QColor(Qt::white);
+    return QColor(g_channelColours.at(channel));
+}
+
+// --- Painting ---------------------------------------------------------------
+
+void CCFStatic::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+    if (!isBound()) {
+        m_handle->setGeometry(QRect());
+        return;
+    }
+    if (g_deviceLocked)
+        paintLockedLine(painter);
+    else
+        paintCurves(painter);
+}
+
+void CCFStatic::paintBackground(QPainter &painter)
+{
+    const double s = g_uiScale;
+    const int w = m_plot.width();
+    const int h = m_plot.height();
+    if (w < 1 || h < 1)
+        return;
+    const QSize watermarkSize(int(w * 0.9), int(h * 0.9));
+    if (!m_watermark.isNull() && !watermarkSize.isEmpty()) {
+        // Scaled once per plot size; the picture is the same every time.
+        if (m_scaledWatermarkFor != watermarkSize) {
+            m_scaledWatermarkFor = watermarkSize;
+            m_scaledWatermark = m_watermark.scaled(watermarkSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        painter.drawPixmap(int(55 * s + (w / 2 - m_scaledWatermark.width() / 2)),
+                           int(16 * s + h / 2 - m_scaledWatermark.height() / 2), m_scaledWatermark);
+    }
+    painter.setPen(linePen(m_frameColour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(m_plot.left(), m_plot.top(), w - 1, h - 1));
+    painter.setPen(linePen(m_gridColour, 1));
+    for (int i = 1; i <= 26; ++i) {
+        const int x = int(m_gridX[i]);
+        painter.drawLine(x, m_plot.top() + 1, x, m_plot.bottom());
+    }
+    for (int i = 1; i <= 7; ++i) {
+        const int y = m_plot.top() + int(i * h * 0.125);
+        painter.drawLine(m_plot.left(), y, m_plot.right(), y);
+    }
+    painter.setPen(m_labelColour);
+    painter.setFont(font());
+    for (int i = 0; i < 9; ++i) {
+        const int y = i == 0 ? m_plot.top() + 8 : m_plot.top() + int(i * h * 0.125) + 5;
+        painter.drawText(int(15 * s), y, QString::fromLatin1(kDbLabels[i]));
+    }
+    for (const FrequencyLabel &label : kFrequencyLabels)
+        painter.drawText(int(55 * s + freqToXF(label.hertz, w) - label.shift), int(h + 40 * s),
+                         QString::fromLatin1(label.text));
+}
+
+void CCFStatic::strokeChannel(QPainter &painter, const EQFilter &filter, int channel)
+{
+    painter.setPen(linePen(channelColour(channel), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(buildSmoothPath(filter.curvePoints(), false, 0.5, 2));
+}
+
+void CCFStatic::paintCurves(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_selectedItem == kNoItem)
+        m_handle->setGeometry(QRect());
+    painter.setClipRect(m_plot);
+
+    const int count = m_mode == kInputMode ? kInputCount : kOutputCount;
+    const quint8 *flags = m_mode == kInputMode ? g_inputCurveVisible
+                                               : (m_wholeUnitMode ? g_outputCurveVisibleAlt : g_outputCurveVisible);
+    for (int i = 0; i < count; ++i) {
+        if (i == m_channel || !flags[i])
+            continue;
+        if (m_otherFilter->setGeometry(m_plot, i, m_mode))
+            strokeChannel(painter, *m_otherFilter, i);
+    }
+    strokeChannel(painter, *m_mainFilter, m_channel);
+
+    painter.setClipping(false);
+    painter.setFont(m_markerFont);
+    for (int n = 0; n < m_itemCount; ++n) {
+        int item = n;
+        if (crossoverHandlesExist() && n == 10)
+            item = m_highPassItem;
+        else if (crossoverHandlesExist() && n == 11)
+            item = m_lowPassItem;
+        drawItemMarker(painter, item, item != m_selectedItem);
+    }
+
+    if (m_selectedItem == kNoItem)
+        return;
+    painter.setClipRect(m_plot);
+    painter.setPen(m_infoColour);
+    painter.drawText(m_mainFilter->itemTextBox(m_selectedItem), Qt::AlignCenter,
+                     m_mainFilter->itemInfoText(m_selectedItem));
+    if (m_mainFilter->isBand(m_selectedItem) && qHandlesShown(m_selectedItem)) {
+        painter.setPen(linePen(m_qOutlineColour, 1));
+        painter.setBrush(m_qFillColour);
+        painter.drawRect(m_mainFilter->leftQSquare(m_selectedItem));
+        painter.drawRect(m_mainFilter->rightQSquare(m_selectedItem));
+    }
+}
+
+void CCFStatic::drawItemMarker(QPainter &painter, int item, bool notSelected)
+{
+    if ((m_mode == kInputMode || m_wholeUnitMode) && item >= m_highPassItem)
+        return;
+    const QRectF square = m_mainFilter->itemSquare(item);
+    if (square.isNull())
+        return;
+    const bool crossover = m_mainFilter->isCrossover(item);
+    QString label;
+    QColor colour = m_markerColour;
+    if (crossover) {
+        label = item == m_highPassItem ? QStringLiteral("H") : QStringLiteral("L");
+        colour = kCrossoverColour;
+    } else {
+        const bool output = m_mode != kInputMode;
+        const int channel = !output ? g_currentInputChannel
+                                    : (m_wholeUnitMode ? lastOutputIndex() : g_currentOutputChannel);
+        label = QString::number(bandDisplayPosition(channel, item, output) + 1);
+    }
+    if (notSelected) {
+        painter.setPen(colour);
+        painter.setBrush(colour);
+        painter.drawEllipse(square);
+        painter.setPen(m_markerTextColour);
+        painter.drawText(square, Qt::AlignCenter, label);
+        return;
+    }
+    const double s = g_uiScale;
+    m_handle->setGeometry(int(square.x() - 16 * s), int(square.y() - 16 * s), int(square.width() + 34 * s),
+                          int(square.height() + 34 * s));
+    m_handle->setTextColor(crossover ? QColor("#fff") : QColor("#ffbe00"));
+    m_handle->setFillColor(crossover ? kCrossoverColour : QColor("#4c442c"));
+    m_handle->setLabel(label);
+    m_handle->setAnimating(true);
+}
+
+void CCFStatic::paintLockedLine(QPainter &painter)
+{
+    m_handle->setGeometry(QRect());
+    const int y = int(m_plot.height() / 2 + 16 * g_uiScale);
+    painter.setPen(linePen(channelColour(m_channel), 2));
+    painter.drawLine(m_plot.left(), y, m_plot.right(), y);
+}
+
+// --- Mouse ------------------------------------------------------------------
+
+CCFStatic::Hit CCFStatic::hitTest(const QPoint &point) const
+{
+    Hit hit;
+    for (int i = 0; i < m_mainFilter->bandCount() && i < m_itemCount; ++i) {
+        if (qHandlesShown(i)) {
+            if (m_mainFilter->leftQSquare(i).contains(point)) {
+                hit = {i, true, false};
+                break;
+            }
+            if (m_mainFilter->rightQSquare(i).contains(point)) {
+                hit = {i, false, true};
+                break;
+            }
+        }
+        if (m_mainFilter->itemSquare(i).contains(point)) {
+            hit.item = i;
+            break;
+        }
+    }
+    // Overlapping squares: the crossover corners win, the low-pass last.
+    if (crossoverHandlesExist()) {
+        for (int item : {m_highPassItem, m_lowPassItem})
+            if (m_mainFilter->itemSquare(item).contains(point))
+                hit = {item, false, false};
+    }
+    return hit;
+}
+
+void CCFStatic::pushHistory() const
+{
+    if (m_mode == kInputMode)
+        pushInputHistory(m_channel);
+    else
+        pushOutputHistory(m_channel);
+}
+
+void CCFStatic::mouseMoveEvent(QMouseEvent *event)
+{
+    if (g_deviceLocked || !isBound())
+        return;
+    const int dragged = m_mainFilter->draggedItem();
+    if (dragged != kNoItem && (event->buttons() & Qt::LeftButton)) {
+        const QPoint p = event->pos();
+        bool changed;
+        if (m_mainFilter->qDragLeft() || m_mainFilter->qDragRight()) {
+            changed = m_mainFilter->dragBandwidth(p.x(), p.y(), dragged);
+        } else if (m_mainFilter->isCrossover(dragged)) {
+            int bound;
+            {
+                LinkDataGuard guard;
+                const CrossoverEntry &x = g_workImage.outputs[m_channel].crossover;
+                bound = dragged == m_highPassItem ? x.lowPassFrequency : x.highPassFrequency;
+            }
+            changed = m_mainFilter->dragCrossover(p.x(), p.y(), bound, dragged);
+        } else {
+            changed = m_mainFilter->dragBand(p.x(), p.y(), dragged);
+            emit freqChanged();
+        }
+        if (changed) {
+            emit eqChanged(dragged, false);
+            update();
+        }
+        return;
+    }
+    const Hit hit = hitTest(event->localPos().toPoint());
+    if (hit.item != kNoItem)
+        m_hoveredItem = m_selectedItem = hit.item;
+    setCursor(hit.leftQ || hit.rightQ ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    update();
+}
+
+void CCFStatic::mousePressEvent(QMouseEvent *event)
+{
+    if (g_deviceLocked || !isBound() || m_hoveredItem == kNoItem)
+        return;
+    const Hit hit = hitTest(event->localPos().toPoint());
+    if (hit.item == kNoItem)
+        return;
+    m_mainFilter->setQDragFlags(hit.leftQ, hit.rightQ);
+    // A channel's first press is undoable even when the item number repeats
+    // the one last pressed on another channel.
+    const ChannelHistory &history = m_mode == kInputMode ? g_inputHistory[m_channel] : g_outputHistory[m_channel];
+    if (m_hoveredItem != m_lastPressedItem || history.snapshots.isEmpty()) {
+        LinkDataGuard guard;
+        pushHistory();
+    }
+    m_selectedItem = m_hoveredItem;
+    m_mainFilter->setDraggedItem(m_hoveredItem);
+    m_mainFilter->setGrabOffset(event->pos().x(), event->pos().y(), m_hoveredItem);
+    emit eqChanged(m_hoveredItem, false);
+    if (m_mainFilter->isCrossover(m_hoveredItem))
+        update();
+    m_lastPressedItem = m_hoveredItem;
+}
+
+void CCFStatic::mouseReleaseEvent(QMouseEvent *)
+{
+    m_mainFilter->setDraggedItem(kNoItem);
+}
+
+void CCFStatic::leaveEvent(QEvent *event)
+{
+    if (isBound()) {
+        LinkDataGuard guard;
+        pushHistory();
+    }
+    QLabel::leaveEvent(event);
+}
+
+void CCFStatic::enterEvent(QEvent *event)
+{
+    QLabel::enterEvent(event);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The EQ graph: the frequency response of one channel on a log axis from
+// 20 Hz to 20 kHz and +-12 dB, the curves of other channels the user chose to
+// show, a numbered marker per band, the high-pass and low-pass corners and
+// the selected item's information text. Its handles are dragged with the
+// mouse; the edits themselves belong to the main EQFilter. Reads and writes
+// only g_workImage; the link sends the changes by itself.
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+#include <QRect>
+
+class Circlewidget;
+class EQFilter;
+class QPainter;
+
+class CCFStatic : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr int kInputMode = 3;
+    static constexpr int kOutputMode = 4;
+    static constexpr int kNoItem = -1;
+
+    explicit CCFStatic(QWidget *parent = nullptr);
+    ~CCFStatic() override;
+
+    // Lays the graph out for a widget of rect's size and binds it to the
+    // channel (mode 3 input, 4 output). Whole-unit mode must be set before.
+    void setupPlot(const QRect &widgetRect, int mode, int channel);
+    // Selects item (-1 none), reloads the channel from the image, repaints.
+    void refreshCurve(int item);
+    // As refreshCurve, re-binding the main filter first.
+    void refreshChannel(int item);
+    void setWholeUnitMode(bool on);
+    void applyThemeColours();
+    void setGraphicMode(bool on, bool reset);
+    void resetBands();
+    void setBandsActive(bool active);
+    void setAllFlatShown(bool flat);
+
+    void drawItemMarker(QPainter &painter, int item, bool notSelected);
+    void paintLockedLine(QPainter &painter);
+
+    int mode() const { return m_mode; }
+    int channel() const { return m_channel; }
+    bool wholeUnitMode() const { return m_wholeUnitMode; }
+    bool graphicMode() const { return m_graphicMode; }
+    int selectedItem() const { return m_selectedItem; }
+    int hoveredItem() const { return m_hoveredItem; }
+    int lastPressedItem() const { return m_lastPressedItem; }
+    QRect plotRect() const { return m_plot; }
+    const EQFilter *mainFilter() const { return m_mainFilter; }
+    Circlewidget *animatedHandle() const { return m_handle; }
+
+signals:
+    void eqChanged(int item, bool flag);
+    void freqChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void enterEvent(QEvent *event) override;
+
+private:
+    struct Hit {
+        int item = kNoItem;
+        bool leftQ = false;
+        bool rightQ = false;
+    };
+    bool isBound() const;
+    bool crossoverHandlesExist() const;
+    bool qHandlesShown(int band) const;
+    bool isKnownItem(int item) const;
+    Hit hitTest(const QPoint &point) const;
+    void pushHistory() const;
+    void paintBackground(QPainter &painter);
+    void paintCurves(QPainter &painter);
+    void strokeChannel(QPainter &painter, const EQFilter &filter, int channel);
+    QColor channelColour(int channel) const;
+
+    int m_mode = kOutputMode;
+    int m_channel = 0;
+    bool m_wholeUnitMode = false;
+    bool m_graphicMode = false;
+    int m_itemCount = 0;
+    int m_highPassItem = 0;
+    int m_lowPassItem = 0;
+    int m_selectedItem = kNoItem;
+    int m_hoveredItem = kNoItem;
+    int m_lastPressedItem = kNoItem;
+    QRect m_plot;
+    double m_gridX[28] = {};
+
+    QColor m_frameColour;
+    QColor m_gridColour;
+    QColor m_labelColour;
+    QColor m_markerColour;
+    QColor m_markerTextColour;
+    QColor m_qOutlineColour;
+    QColor m_qFillColour;
+    QColor m_infoColour;
+    QFont m_markerFont;
+    QPixmap m_watermark;
+    QPixmap m_scaledWatermark;
+    QSize m_scaledWatermarkFor;
+
+    EQFilter *m_mainFilter;
+    EQFilter *m_otherFilter;
+    Circlewidget *m_handle;
+};

@@ -1,0 +1,322 @@
+// The edits made by dragging the graph's handles and the bulk edits of the
+// shown channel: written into g_workImage at once, spread over the link
+// group and copied to bridged partners. Each edit takes a short scoped guard
+// of the link data and never waits for the worker.
+#include "eq/EQFilter.h"
+
+#include "channels/EditCore.h"
+#include "device/ChannelModel.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "device/UndoHistory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kLinkedGainMin = 480; // -12 dB
+constexpr int kLinkedGainMax = 720; // +12 dB
+constexpr int kShelfLimitHz = 2000;
+constexpr int kLowShelf = 1;
+constexpr int kHighShelf = 2;
+constexpr int kAllPass = 3;
+constexpr int kEqKind = 0;
+constexpr int kCrossoverKind = 1;
+constexpr double kMaxOctaves = 3.0;
+constexpr double kMinOctaves = 0.05;
+
+EqBandEntry &workBand(int mode, int channel, int band)
+{
+    return mode == EQFilter::kOutputMode ? g_workImage.outputs[channel].bands[band]
+                                         : g_workImage.inputs[channel].bands[band];
+}
+
+EqBandEntry &bandOf(ParameterImage &image, int mode, int channel, int band)
+{
+    return mode == EQFilter::kOutputMode ? image.outputs[channel].bands[band] : image.inputs[channel].bands[band];
+}
+
+quint16 linkedGain(int gain, int difference)
+{
+    return quint16(std::clamp(gain + difference, kLinkedGainMin, kLinkedGainMax));
+}
+
+// Inputs follow their equaliser link group the way outputs do: only while
+// the equaliser link kind is on.
+QVector<int> linkedInputs(int n)
+{
+    QVector<int> out;
+    if (n < 0 || n >= kInputCount || g_inputEqLinkGroup[n] == 0)
+        return out;
+    for (int i = 0; i < kInputCount; ++i)
+        if (i != n && g_inputEqLinkGroup[i] == g_inputEqLinkGroup[n])
+            out.append(i);
+    return out;
+}
+
+} // namespace
+
+QVector<int> EQFilter::linkedChannels() const
+{
+    if (!g_linkKindEnabled[kEqKind])
+        return {};
+    return m_mode == kOutputMode ? linkedOutputs(m_channel) : linkedInputs(m_channel);
+}
+
+void EQFilter::copyBridge(int output) const
+{
+    if (m_mode == kOutputMode)
+        copyToBridgePartner(output);
+}
+
+void EQFilter::clearHistories() const
+{
+    if (m_mode == kOutputMode)
+        clearOutputHistory();
+    else
+        clearInputHistory();
+}
+
+int EQFilter::gainCodeForRow(int gy, int height)
+{
+    if (height <= 0)
+        return kGainZero;
+    const int step = g_eqGainStep > 0 ? g_eqGainStep : 1;
+    const double tenths = 10.0 * (12.0 - 24.0 * gy / height);
+    const int code = kGainZero + int(std::lround(tenths / step)) * step;
+    return std::clamp(code, kLinkedGainMin, kLinkedGainMax);
+}
+
+void EQFilter::setGrabOffset(int x, int y, int item)
+{
+    const QRectF r = itemSquare(item);
+    if (r.isNull()) {
+        m_grabX = m_grabY = 0;
+        return;
+    }
+    m_grabX = x - (int(r.left()) + int(r.right())) / 2;
+    m_grabY = y - (int(r.top()) + int(r.bottom())) / 2;
+}
+
+bool EQFilter::dragBand(int x, int y, int band)
+{
+    if (!isBand(band) || m_plotWidth == 0)
+        return false;
+    const double s = m_scale;
+    const int gx = std::clamp(int(x - m_grabX - 55 * s), 0, m_plotWidth);
+    const int gy = std::clamp(int(y - m_grabY - 16 * s), 0, m_plotHeight);
+    Band &b = m_bands[band];
+    const int oldGain = b.gain;
+    int frequency = m_graphicLock ? b.frequency : xToFreq(gx, m_plotWidth);
+    const int code = gainCodeForRow(gy, m_plotHeight);
+    m_allFlat = code == kGainZero ? 1 : 0;
+    if (frequency == b.frequency && gy >= 1 && oldGain == code)
+        return false;
+    if (b.type != kAllPass)
+        b.gain = code;
+    const int difference = b.gain - oldGain;
+
+    LinkDataGuard guard;
+    if (m_mode == kOutputMode) {
+        if (band == 0 && b.type == kLowShelf)
+            frequency = std::min(frequency, kShelfLimitHz);
+        if (band == m_bandCount - 1 && b.type == kHighShelf)
+            frequency = std::max(frequency, kShelfLimitHz);
+    }
+    b.frequency = frequency;
+    EqBandEntry &entry = workBand(m_mode, m_channel, band);
+    entry.gain = quint16(b.gain);
+    entry.frequency = quint16(b.frequency);
+    for (int other : linkedChannels()) {
+        EqBandEntry &e = workBand(m_mode, other, band);
+        // Linked inputs keep their own frequency.
+        if (m_mode == kOutputMode)
+            e.frequency = quint16(b.frequency);
+        e.gain = linkedGain(e.gain, difference);
+        copyBridge(other);
+    }
+    copyBridge(m_channel);
+    updateBandHandle(band);
+    updateQHandles(band);
+    updateCurve(band);
+    return true;
+}
+
+bool EQFilter::dragBandwidth(int x, int y, int band)
+{
+    Q_UNUSED(y)
+    if (!isBand(band) || m_plotWidth == 0)
+        return false;
+    const double g = xToFreq(int(x - 55 * m_scale), m_plotWidth);
+    const double f = std::max(1, m_bands[band].frequency);
+    const double ratio = m_qDragLeft ? f / g : g / f;
+    return setBandwidth(band, 2 * std::log2(ratio));
+}
+
+bool EQFilter::setBandwidth(int band, double octaves)
+{
+    if (!isBand(band))
+        return false;
+    int index = 0;
+    if (octaves > kMaxOctaves)
+        index = kBandwidthSteps - 1;
+    else if (octaves >= kMinOctaves) // also false for NaN
+        index = std::clamp(int((octaves - kMinOctaves) / 0.01 + 0.05), 0, kBandwidthSteps - 1);
+    Band &b = m_bands[band];
+    const int old = b.bandwidth;
+    if (!m_graphicLock)
+        b.bandwidth = index;
+
+    LinkDataGuard guard;
+    workBand(m_mode, m_channel, band).bandwidth = quint16(b.bandwidth);
+    if (m_mode == kOutputMode) {
+        for (int other : linkedChannels()) {
+            workBand(m_mode, other, band).bandwidth = quint16(b.bandwidth);
+            copyBridge(other);
+        }
+        copyBridge(m_channel);
+    }
+    updateQHandles(band);
+    updateCurve(band);
+    return b.bandwidth != old;
+}
+
+bool EQFilter::dragCrossover(int x, int y, int bound, int item)
+{
+    Q_UNUSED(y)
+    if (!isCrossover(item) || m_plotWidth == 0)
+        return false;
+    const int gx = std::min(int(x - m_grabX - 55 * m_scale), m_plotWidth);
+    int f = xToFreq(gx, m_plotWidth);
+    const bool high = item == m_highPassItem;
+    Crossover &c = high ? m_highPass : m_lowPass;
+    if (f == c.frequency)
+        return false;
+    if (high && f > bound)
+        f = bound;
+    if (!high && f < bound)
+        f = bound;
+    const int old = c.frequency;
+    c.frequency = f;
+    updateCrossoverHandles();
+    updateCurve(item);
+    writeCrossoverFrequency(item);
+    return c.frequency != old;
+}
+
+void EQFilter::writeCrossoverFrequency(int item)
+{
+    if (!isCrossover(item))
+        return;
+    const bool high = item == m_highPassItem;
+    LinkDataGuard guard;
+    if (m_mode == kInputMode) {
+        CrossoverEntry &x = g_workImage.inputs[m_channel].crossover;
+        (high ? x.highPassFrequency : x.lowPassFrequency) = quint16(high ? m_highPass.frequency
+                                                                          : m_lowPass.frequency);
+        return;
+    }
+    CrossoverEntry &x = g_workImage.outputs[m_channel].crossover;
+    int difference;
+    if (high) {
+        difference = m_highPass.frequency - x.highPassFrequency;
+        x.highPassFrequency = quint16(m_highPass.frequency);
+    } else {
+        difference = m_lowPass.frequency - x.lowPassFrequency;
+        x.lowPassFrequency = quint16(m_lowPass.frequency);
+    }
+    if (g_linkKindEnabled[kCrossoverKind]) {
+        for (int other : linkedOutputs(m_channel)) {
+            CrossoverEntry &o = g_workImage.outputs[other].crossover;
+            if (high) {
+                const int v = std::clamp(o.highPassFrequency + difference, kHighPassOffHz, kLowPassOffHz);
+                o.highPassFrequency = quint16(std::min<int>(v, o.lowPassFrequency));
+            } else {
+                const int v = std::min(o.lowPassFrequency + difference, kLowPassOffHz);
+                o.lowPassFrequency = quint16(std::max(v, std::max<int>(o.highPassFrequency, kHighPassOffHz)));
+            }
+            copyToBridgePartner(other);
+        }
+    }
+    copyToBridgePartner(m_channel);
+}
+
+void EQFilter::setBandsActive(bool active)
+{
+    if (!isBound())
+        return;
+    LinkDataGuard guard;
+    QVector<int> channels = linkedChannels();
+    channels.prepend(m_channel);
+    for (int ch : channels) {
+        for (int band = 0; band < m_bandCount; ++band) {
+            EqBandEntry &work = workBand(m_mode, ch, band);
+            EqBandEntry &savedAll = bandOf(g_bypassAllImage, m_mode, ch, band);
+            if (active) {
+                work.gain = savedAll.gain;
+                continue;
+            }
+            const quint16 flat = bandOf(g_defaultImage, m_mode, ch, band).gain;
+            savedAll.gain = work.gain;
+            // A band already flat hides nothing: a single bypass saved
+            // before keeps its value.
+            if (m_mode == kOutputMode && work.gain != flat)
+                g_bypassImage.outputs[ch].bands[band].gain = work.gain;
+            work.gain = flat;
+        }
+        if (ch != m_channel)
+            copyBridge(ch);
+    }
+    copyBridge(m_channel);
+    for (int band = 0; band < m_bandCount; ++band)
+        m_bands[band].gain = workBand(m_mode, m_channel, band).gain;
+    m_allFlat = active ? 0 : 1;
+    clearHistories();
+}
+
+void EQFilter::resetBands()
+{
+    if (!isBound())
+        return;
+    LinkDataGuard guard;
+    QVector<int> channels = linkedChannels();
+    channels.prepend(m_channel);
+    const bool output = m_mode == kOutputMode;
+    for (int ch : channels) {
+        for (int band = 0; band < m_bandCount; ++band) {
+            EqBandEntry &work = workBand(m_mode, ch, band);
+            const EqBandEntry &def = bandOf(g_defaultImage, m_mode, ch, band);
+            work.frequency = def.frequency;
+            work.gain = def.gain;
+            work.bandwidth = def.bandwidth;
+            if (output) {
+                work.reserved = def.reserved;
+                work.type = 0;
+                g_bypassImage.outputs[ch].bands[band].gain = def.gain;
+            }
+            bandOf(g_bypassAllImage, m_mode, ch, band).gain = def.gain;
+        }
+        if (ch != m_channel)
+            copyBridge(ch);
+    }
+    copyBridge(m_channel);
+    for (int band = 0; band < m_bandCount; ++band) {
+        const EqBandEntry &work = workBand(m_mode, m_channel, band);
+        Band &b = m_bands[band];
+        b.frequency = work.frequency;
+        b.gain = work.gain;
+        b.bandwidth = work.bandwidth;
+        b.type = work.type;
+        if (output)
+            b.shelfForm = work.reserved;
+    }
+    clearHistories();
+}
+
+void EQFilter::setGraphicMode(bool on, bool reset)
+{
+    m_graphicLock = on ? 1 : 0;
+    if (reset)
+        resetBands();
+}

@@ -1,0 +1,717 @@
+// The EQ graph driven as a user would: hover, press, drag and leave with
+// mouse events, painted into images.
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "device/UndoHistory.h"
+#include "device/Units.h"
+#include "eq/CCFStatic.h"
+#include "eq/EQFilter.h"
+#include "widgets/Circlewidget.h"
+
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The widget of the tests: plot 55,16 .. 980,365, W 926, H 350 (W div 3 = 308).
+constexpr int kWidth = 1000;
+constexpr int kHeight = 400;
+constexpr int kPlotLeft = 55;
+constexpr int kPlotTop = 16;
+constexpr int kPlotHeight = 350;
+
+EqBandEntry &outBand(int output, int band) { return g_workImage.outputs[output].bands[band]; }
+
+void setOutBand(int output, int band, int hertz, int gain, int type = 0, int bandwidth = 64)
+{
+    EqBandEntry &e = outBand(output, band);
+    e.frequency = quint16(hertz);
+    e.gain = quint16(gain);
+    e.type = quint8(type);
+    e.bandwidth = quint16(bandwidth);
+}
+
+// Every output band flat at its default frequency, crossovers off.
+void flattenOutputs()
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        CrossoverEntry &x = g_workImage.outputs[o].crossover;
+        x.highPassFrequency = 20;
+        x.highPassSlope = 3;
+        x.lowPassFrequency = 20000;
+        x.lowPassSlope = 3;
+    }
+}
+
+QByteArray recordOf(int output)
+{
+    return QByteArray(reinterpret_cast<const char *>(g_workImage.outputBytes(output)), kOutputRecordSize);
+}
+
+QPoint centreOf(const QRectF &r)
+{
+    return QPoint((int(r.left()) + int(r.right())) / 2, (int(r.top()) + int(r.bottom())) / 2);
+}
+
+// Pixels in the column band around x (or the whole plot) that have this colour.
+int countColour(const QImage &image, const QColor &colour, const QRect &area, int tolerance = 40)
+{
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue())
+                < tolerance)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+class tst_CCFStatic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void drags_data();
+    void drags();
+    void linkedOutputsFollowBandDrag_data();
+    void linkedOutputsFollowBandDrag();
+    void linkedInputFollowsGainOnly_data();
+    void linkedInputFollowsGainOnly();
+    void qHandleDrag_data();
+    void qHandleDrag();
+    void crossoverDrag_data();
+    void crossoverDrag();
+    void bridgedPartnerEndsEqual();
+    void lockedDeviceIgnoresTheMouse();
+    void linkedShelfHasNoLimit();
+    void crossoverWinsOverlappingSquares();
+
+    void pressOnEmptyAreaDoesNothing();
+    void newItemPushesOnceAndLeavePushes();
+    void firstDragOfAChannelIsUndoable();
+
+    void bypassAllThenRestoreIsExact();
+    void singleBypassKeepsItsSave();
+    void resetTakesTheDefaults();
+
+    void flatChannelOnTheZeroRow();
+    void lockedShowsOnlyTheFlatLine();
+    void flaggedChannelsInTheirColours_data();
+    void flaggedChannelsInTheirColours();
+    void wholeUnitMode();
+    void offTextIsTranslated();
+    void unknownItemSelectsNothing();
+    void tinyWidgetDrawsOnlyTheBackground_data();
+    void tinyWidgetDrawsOnlyTheBackground();
+
+private:
+    void makeCurve(int mode = CCFStatic::kOutputMode, int channel = 0, bool wholeUnit = false);
+    QPoint bandCentre(int item) const { return centreOf(m_curve->mainFilter()->itemSquare(item)); }
+    void hover(const QPoint &p);
+    void press(const QPoint &p);
+    void moveHeld(const QPoint &p);
+    void release(const QPoint &p);
+    void leave();
+    // Hover onto the item's centre, press, move to the plot point, release.
+    void dragItem(int item, const QPoint &plotPoint);
+    QImage paint();
+
+    std::unique_ptr<CCFStatic> m_curve;
+};
+
+void tst_CCFStatic::initTestCase()
+{
+    g_uiScale = 1.0f;
+    g_themeIndex = 0;
+    applyTheme(0);
+}
+
+void tst_CCFStatic::init()
+{
+    {
+        LinkDataGuard guard;
+        initParameterImage();
+        flattenOutputs();
+        g_bypassAllImage = g_workImage;
+        g_bypassImage = g_workImage;
+        clearOutputHistory();
+        clearInputHistory();
+    }
+    g_deviceLocked = 0;
+    g_currentOutputChannel = 0;
+    g_currentInputChannel = 0;
+    makeCurve();
+}
+
+void tst_CCFStatic::cleanup()
+{
+    m_curve.reset();
+}
+
+void tst_CCFStatic::makeCurve(int mode, int channel, bool wholeUnit)
+{
+    m_curve = std::make_unique<CCFStatic>();
+    m_curve->setMouseTracking(true);
+    m_curve->resize(kWidth, kHeight);
+    if (wholeUnit)
+        m_curve->setWholeUnitMode(true);
+    m_curve->applyThemeColours();
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), mode, channel);
+    m_curve->setGraphicMode(false, false);
+    m_curve->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_curve.get()));
+}
+
+void tst_CCFStatic::hover(const QPoint &p) { QTest::mouseMove(m_curve->windowHandle(), p); }
+void tst_CCFStatic::press(const QPoint &p) { QTest::mousePress(m_curve->windowHandle(), Qt::LeftButton, {}, p); }
+void tst_CCFStatic::moveHeld(const QPoint &p) { QTest::mouseMove(m_curve->windowHandle(), p); }
+void tst_CCFStatic::release(const QPoint &p) { QTest::mouseRelease(m_curve->windowHandle(), Qt::LeftButton, {}, p); }
+
+void tst_CCFStatic::leave()
+{
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(m_curve.get(), &event);
+}
+
+void tst_CCFStatic::dragItem(int item, const QPoint &plotPoint)
+{
+    const QPoint from = bandCentre(item);
+    hover(from);
+    QCOMPARE(m_curve->hoveredItem(), item);
+    press(from);
+    moveHeld(plotPoint + QPoint(kPlotLeft, kPlotTop));
+    release(plotPoint + QPoint(kPlotLeft, kPlotTop));
+}
+
+QImage tst_CCFStatic::paint()
+{
+    QImage image(m_curve->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    m_curve->render(&image);
+    return image;
+}
+
+// --- Drags -------------------------------------------------------------------
+
+void tst_CCFStatic::drags_data()
+{
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("graphic");
+    QTest::addColumn<int>("startGain");
+    QTest::addColumn<QPoint>("to"); // in plot coordinates
+    QTest::addColumn<int>("hertz");
+    QTest::addColumn<int>("gain");
+    // x 616 = 2 W/3 is 2000 Hz, 462 is 632 Hz; y 0 the top, 175 the centre line.
+    QTest::newRow("above the top") << 5 << 0 << false << 600 << QPoint(616, -80) << 2000 << 720;
+    QTest::newRow("below the bottom") << 5 << 0 << false << 600 << QPoint(462, 500) << 632 << 480;
+    QTest::newRow("centre line is exactly 0 dB") << 5 << 0 << false << 650 << QPoint(616, 175) << 2000 << 600;
+    QTest::newRow("tenths without the half-dB shift") << 5 << 0 << false << 600 << QPoint(616, 131) << 2000 << 630;
+    QTest::newRow("graphic lock keeps the frequency") << 5 << 0 << true << 600 << QPoint(616, 0) << 1000 << 720;
+    QTest::newRow("low shelf band 0 up to 5 kHz") << 0 << 1 << false << 600 << QPoint(739, 175) << 2000 << 600;
+    QTest::newRow("high shelf band 9 down to 500 Hz") << 9 << 2 << false << 600 << QPoint(431, 175) << 2000 << 600;
+    QTest::newRow("all-pass keeps its gain") << 4 << 3 << false << 650 << QPoint(616, 0) << 2000 << 650;
+}
+
+void tst_CCFStatic::drags()
+{
+    QFETCH(int, band);
+    QFETCH(int, type);
+    QFETCH(bool, graphic);
+    QFETCH(int, startGain);
+    QFETCH(QPoint, to);
+    setOutBand(0, band, band == 5 ? 1000 : outBand(0, band).frequency, startGain, type);
+    m_curve->setGraphicMode(graphic, false);
+    QSignalSpy changed(m_curve.get(), &CCFStatic::eqChanged);
+    QSignalSpy freq(m_curve.get(), &CCFStatic::freqChanged);
+    dragItem(band, to);
+    QTEST(int(outBand(0, band).frequency), "hertz");
+    QTEST(int(outBand(0, band).gain), "gain");
+    QTEST(m_curve->mainFilter()->band(band).gain, "gain");
+    QVERIFY(changed.count() >= 2); // the press and the step
+    QCOMPARE(changed.first().at(0).toInt(), band);
+    QCOMPARE(freq.count(), 1);
+    // The square follows the band.
+    QVERIFY(m_curve->mainFilter()->itemSquare(band).contains(to + QPoint(kPlotLeft, kPlotTop))
+            || to.y() < 0 || to.y() > kPlotHeight || graphic || type != 0);
+}
+
+void tst_CCFStatic::linkedOutputsFollowBandDrag_data()
+{
+    QTest::addColumn<bool>("kindOn");
+    QTest::addColumn<int>("partnerHertz");
+    QTest::addColumn<int>("partnerGain");
+    // +3 dB on output 0; the partner starts at +10 dB and at an all-pass band.
+    QTest::newRow("kind 0 on: clamped at +12 dB, same frequency") << true << 2000 << 720;
+    QTest::newRow("kind 0 off: unchanged") << false << 500 << 700;
+}
+
+void tst_CCFStatic::linkedOutputsFollowBandDrag()
+{
+    QFETCH(bool, kindOn);
+    g_outputLinkGroup[3] = g_outputLinkGroup[0] = 7;
+    g_outputLinkGroup[6] = 7;
+    g_linkKindEnabled[0] = kindOn ? 1 : 0;
+    setOutBand(0, 5, 1000, 600);
+    setOutBand(3, 5, 500, 700);
+    setOutBand(6, 5, 500, 560, 3); // an all-pass band on a linked output moves too
+    m_curve->refreshCurve(-1);
+    dragItem(5, QPoint(616, 131)); // 2000 Hz, +3.0 dB
+    QCOMPARE(int(outBand(0, 5).gain), 630);
+    QTEST(int(outBand(3, 5).frequency), "partnerHertz");
+    QTEST(int(outBand(3, 5).gain), "partnerGain");
+    QCOMPARE(int(outBand(6, 5).gain), kindOn ? 590 : 560);
+    // Not linked: never touched.
+    QCOMPARE(int(outBand(1, 5).gain), 600);
+}
+
+void tst_CCFStatic::linkedInputFollowsGainOnly_data()
+{
+    QTest::addColumn<bool>("kindOn");
+    QTest::newRow("kind 0 on") << true;
+    QTest::newRow("kind 0 off") << false;
+}
+
+void tst_CCFStatic::linkedInputFollowsGainOnly()
+{
+    QFETCH(bool, kindOn);
+    g_linkKindEnabled[0] = kindOn ? 1 : 0;
+    g_inputEqLinkGroup[2] = g_inputEqLinkGroup[4] = 9;
+    g_workImage.inputs[2].bands[1] = {1000, 600, 64, 0, 0};
+    g_workImage.inputs[4].bands[1] = {300, 700, 64, 0, 0};
+    makeCurve(CCFStatic::kInputMode, 2);
+    g_currentInputChannel = 2;
+    dragItem(1, QPoint(616, 131));
+    QCOMPARE(int(g_workImage.inputs[2].bands[1].frequency), 2000);
+    QCOMPARE(int(g_workImage.inputs[2].bands[1].gain), 630);
+    QCOMPARE(int(g_workImage.inputs[4].bands[1].frequency), 300);
+    QCOMPARE(int(g_workImage.inputs[4].bands[1].gain), kindOn ? 720 : 700);
+}
+
+void tst_CCFStatic::qHandleDrag_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("toHertz");
+    QTest::addColumn<int>("index");
+    // Band at 1000 Hz. Right handle: ratio g/f; left handle: f/g.
+    QTest::newRow("right, ratio above 2^1.5") << true << 2900 << 295;
+    QTest::newRow("right, ratio below 2^0.025") << true << 1000 << 0;
+    QTest::newRow("left, ratio above 2^1.5") << false << 340 << 295;
+    QTest::newRow("right, ratio 2: two octaves") << true << 2000 << 195;
+}
+
+void tst_CCFStatic::qHandleDrag()
+{
+    QFETCH(bool, right);
+    QFETCH(int, toHertz);
+    setOutBand(0, 5, 1000, 650, 0, 132);
+    m_curve->refreshCurve(5);
+    const EQFilter *f = m_curve->mainFilter();
+    const QRect handle = right ? f->rightQSquare(5) : f->leftQSquare(5);
+    const QPoint at = handle.center();
+    hover(at);
+    QCOMPARE(m_curve->cursor().shape(), Qt::SizeHorCursor);
+    QSignalSpy changed(m_curve.get(), &CCFStatic::eqChanged);
+    press(at);
+    // The pointer x that maps back to toHertz: 308 log10(f / 20), rounded up.
+    const int x = int(std::ceil(308 * std::log10(toHertz / 20.0)));
+    moveHeld(QPoint(kPlotLeft + x, at.y()));
+    release(QPoint(kPlotLeft + x, at.y()));
+    QTEST(int(outBand(0, 5).bandwidth), "index");
+    QCOMPARE(int(outBand(0, 5).frequency), 1000);
+    QCOMPARE(int(outBand(0, 5).gain), 650);
+    QVERIFY(changed.count() >= 1);
+}
+
+void tst_CCFStatic::crossoverDrag_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("kindOn");
+    QTest::addColumn<int>("gx"); // 0: 20 Hz, 308: 200 Hz, 924: 20 kHz
+    QTest::addColumn<int>("shownHigh");
+    QTest::addColumn<int>("shownLow");
+    QTest::addColumn<int>("partnerHigh");
+    QTest::addColumn<int>("partnerLow");
+    // Shown 100 .. 5000 Hz; the partner 40 .. 3000 Hz in the same group.
+    QTest::newRow("high-pass past the low-pass stops at it") << 31 << false << 924 << 5000 << 5000 << 40 << 3000;
+    QTest::newRow("high-pass +100, partner follows") << 31 << true << 308 << 200 << 5000 << 140 << 3000;
+    QTest::newRow("partner held at its own low-pass") << 31 << true << 924 << 5000 << 5000 << 3000 << 3000;
+    QTest::newRow("low-pass down, partner held at its high-pass") << 32 << true << 308 << 100 << 200 << 40 << 40;
+    QTest::newRow("low-pass below the high-pass stops at it") << 32 << true << 0 << 100 << 100 << 40 << 40;
+    QTest::newRow("low-pass up, partner follows") << 32 << true << 924 << 100 << 20000 << 40 << 18000;
+}
+
+void tst_CCFStatic::crossoverDrag()
+{
+    QFETCH(int, item);
+    QFETCH(bool, kindOn);
+    QFETCH(int, gx);
+    g_outputLinkGroup[0] = g_outputLinkGroup[2] = 5;
+    g_linkKindEnabled[1] = kindOn ? 1 : 0;
+    g_workImage.outputs[0].crossover = {100, 0, 3, 5000, 0, 3};
+    g_workImage.outputs[2].crossover = {40, 0, 3, 3000, 0, 3};
+    m_curve->refreshCurve(-1);
+    const QPoint from = bandCentre(item);
+    hover(from);
+    QCOMPARE(m_curve->hoveredItem(), item);
+    press(from);
+    // Grabbed at the centre: the pointer's plot x is the frequency's x.
+    moveHeld(QPoint(kPlotLeft + gx, from.y()));
+    release(QPoint(kPlotLeft + gx, from.y()));
+    const CrossoverEntry &shown = g_workImage.outputs[0].crossover;
+    const CrossoverEntry &partner = g_workImage.outputs[2].crossover;
+    QTEST(int(shown.highPassFrequency), "shownHigh");
+    QTEST(int(shown.lowPassFrequency), "shownLow");
+    QTEST(int(partner.highPassFrequency), "partnerHigh");
+    QTEST(int(partner.lowPassFrequency), "partnerLow");
+}
+
+void tst_CCFStatic::bridgedPartnerEndsEqual()
+{
+    // Outputs 4 and 5 bridged (unit 1, first pair).
+    g_systemBlocks[0][SystemByte::BridgeBits] = 0x04;
+    QVERIFY(isBridged(4, false));
+    g_currentOutputChannel = 4;
+    makeCurve(CCFStatic::kOutputMode, 4);
+    dragItem(6, QPoint(616, 40));
+    QCOMPARE(int(outBand(4, 6).frequency), 2000);
+    QCOMPARE(recordOf(5), recordOf(4));
+    const QPoint q = m_curve->mainFilter()->rightQSquare(6).center();
+    hover(q);
+    press(q);
+    moveHeld(q + QPoint(60, 0));
+    release(q + QPoint(60, 0));
+    QVERIFY(outBand(4, 6).bandwidth != 64);
+    QCOMPARE(recordOf(5), recordOf(4));
+}
+
+void tst_CCFStatic::lockedDeviceIgnoresTheMouse()
+{
+    g_deviceLocked = 1;
+    const QByteArray before = recordOf(0);
+    const QPoint from = bandCentre(5);
+    hover(from);
+    QCOMPARE(m_curve->hoveredItem(), -1);
+    press(from);
+    moveHeld(QPoint(kPlotLeft + 616, kPlotTop));
+    release(QPoint(kPlotLeft + 616, kPlotTop));
+    QCOMPARE(recordOf(0), before);
+    QVERIFY(g_outputHistory[0].snapshots.isEmpty());
+}
+
+void tst_CCFStatic::linkedShelfHasNoLimit()
+{
+    // Kept as the drag rules say: the shelf limit holds for the shown output only.
+    g_linkKindEnabled[0] = 1;
+    g_outputLinkGroup[0] = g_outputLinkGroup[1] = 4;
+    setOutBand(1, 0, 32, 600, 1);
+    dragItem(0, QPoint(739, 175)); // about 5 kHz
+    QVERIFY(outBand(0, 0).frequency > 5000);
+    QCOMPARE(outBand(1, 0).frequency, outBand(0, 0).frequency);
+}
+
+void tst_CCFStatic::crossoverWinsOverlappingSquares()
+{
+    // Band 5 at 1 kHz, -6 dB: its square 566..590 x 267..291 overlaps the
+    // high-pass corner at 1 kHz (561..586 x 279..304).
+    setOutBand(0, 5, 1000, 540);
+    g_workImage.outputs[0].crossover.highPassFrequency = 1000;
+    m_curve->refreshCurve(-1);
+    const QPoint both(575, 285);
+    QVERIFY(m_curve->mainFilter()->itemSquare(5).contains(both));
+    QVERIFY(m_curve->mainFilter()->itemSquare(31).contains(both));
+    hover(both);
+    QCOMPARE(m_curve->hoveredItem(), 31);
+    QCOMPARE(m_curve->selectedItem(), 31);
+}
+
+// --- Undo snapshots ----------------------------------------------------------
+
+void tst_CCFStatic::pressOnEmptyAreaDoesNothing()
+{
+    // Hover a band first, so the hovered item is set, then press on empty plot.
+    hover(bandCentre(5));
+    const QPoint empty(kPlotLeft + 700, kPlotTop + 20);
+    hover(empty);
+    QSignalSpy changed(m_curve.get(), &CCFStatic::eqChanged);
+    press(empty);
+    release(empty);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_curve->lastPressedItem(), -1);
+    QVERIFY(g_outputHistory[0].snapshots.isEmpty());
+    QCOMPARE(m_curve->mainFilter()->draggedItem(), -1);
+}
+
+void tst_CCFStatic::newItemPushesOnceAndLeavePushes()
+{
+    const QPoint at = bandCentre(5);
+    hover(at);
+    press(at);
+    release(at);
+    QCOMPARE(g_outputHistory[0].snapshots.size(), 1);
+    // The same item again, the channel's history not empty: no push.
+    setOutBand(0, 5, 1500, 620);
+    m_curve->refreshCurve(-1);
+    const QPoint again = bandCentre(5);
+    hover(again);
+    press(again);
+    release(again);
+    QCOMPARE(g_outputHistory[0].snapshots.size(), 1);
+    leave();
+    QCOMPARE(g_outputHistory[0].snapshots.size(), 2);
+}
+
+void tst_CCFStatic::firstDragOfAChannelIsUndoable()
+{
+    dragItem(3, QPoint(616, 60));
+    leave();
+    const QByteArray output1Before = recordOf(1);
+    g_currentOutputChannel = 1;
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 1);
+    m_curve->refreshCurve(-1);
+    // Band 3 again: the last pressed item, but output 1 has no history yet.
+    dragItem(3, QPoint(462, 300));
+    leave();
+    QVERIFY(recordOf(1) != output1Before);
+    QVERIFY(stepOutputHistory(1, false));
+    QCOMPARE(std::memcmp(g_workImage.outputBytes(1), output1Before.constData(), kOutputEqBands * 8), 0);
+}
+
+// --- Bulk edits ----------------------------------------------------------------
+
+void tst_CCFStatic::bypassAllThenRestoreIsExact()
+{
+    g_linkKindEnabled[0] = 1;
+    g_outputLinkGroup[0] = g_outputLinkGroup[8] = 3;
+    for (int b = 0; b < kOutputEqBands; ++b) {
+        setOutBand(0, b, 100 + 300 * b, 500 + 20 * b);
+        setOutBand(8, b, 200 + 300 * b, 710 - 15 * b);
+    }
+    const QByteArray shown = recordOf(0), linked = recordOf(8), other = recordOf(9);
+    pushOutputHistory(0);
+    m_curve->setBandsActive(false);
+    for (int b = 0; b < kOutputEqBands; ++b) {
+        QCOMPARE(int(outBand(0, b).gain), 600);
+        QCOMPARE(int(outBand(8, b).gain), 600);
+        QCOMPARE(int(g_bypassAllImage.outputs[0].bands[b].gain), 500 + 20 * b);
+    }
+    QVERIFY(m_curve->mainFilter()->allFlat());
+    QVERIFY(g_outputHistory[0].snapshots.isEmpty());
+    m_curve->setBandsActive(true);
+    QCOMPARE(recordOf(0), shown);
+    QCOMPARE(recordOf(8), linked);
+    QCOMPARE(recordOf(9), other);
+    QVERIFY(!m_curve->mainFilter()->allFlat());
+    QCOMPARE(m_curve->mainFilter()->band(4).gain, 580);
+}
+
+void tst_CCFStatic::singleBypassKeepsItsSave()
+{
+    // Band 2 bypassed on its strip at +6 dB: its gain saved, the band flat.
+    g_bypassImage.outputs[0].bands[2].gain = 660;
+    setOutBand(0, 2, 125, 600);
+    setOutBand(0, 3, 250, 640);
+    m_curve->setBandsActive(false);
+    QCOMPARE(int(g_bypassImage.outputs[0].bands[2].gain), 660);
+    QCOMPARE(int(g_bypassImage.outputs[0].bands[3].gain), 640);
+    QCOMPARE(int(g_bypassAllImage.outputs[0].bands[2].gain), 600);
+    m_curve->setBandsActive(true);
+    QCOMPARE(int(outBand(0, 2).gain), 600);
+    QCOMPARE(int(outBand(0, 3).gain), 640);
+    // The strip's restore brings back +6 dB.
+    QCOMPARE(int(g_bypassImage.outputs[0].bands[2].gain), 660);
+}
+
+void tst_CCFStatic::resetTakesTheDefaults()
+{
+    g_linkKindEnabled[0] = 1;
+    g_outputLinkGroup[0] = g_outputLinkGroup[7] = 2;
+    for (int o : {0, 7, 9})
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            setOutBand(o, b, 3000 + b, 700, 2, 200);
+            outBand(o, b).reserved = 1;
+            g_bypassImage.outputs[o].bands[b].gain = 650;
+            g_bypassAllImage.outputs[o].bands[b].gain = 640;
+        }
+    pushOutputHistory(7);
+    m_curve->resetBands();
+    for (int o : {0, 7}) {
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            const EqBandEntry &d = g_defaultImage.outputs[o].bands[b];
+            const EqBandEntry &e = outBand(o, b);
+            QCOMPARE(e.frequency, d.frequency);
+            QCOMPARE(e.gain, d.gain);
+            QCOMPARE(e.bandwidth, d.bandwidth);
+            QCOMPARE(e.reserved, d.reserved);
+            QCOMPARE(int(e.type), 0);
+            QCOMPARE(g_bypassImage.outputs[o].bands[b].gain, d.gain);
+            QCOMPARE(g_bypassAllImage.outputs[o].bands[b].gain, d.gain);
+        }
+    }
+    QCOMPARE(int(outBand(9, 0).gain), 700);
+    QCOMPARE(m_curve->mainFilter()->band(0).frequency, int(g_defaultImage.outputs[0].bands[0].frequency));
+    QVERIFY(g_outputHistory[7].snapshots.isEmpty());
+}
+
+// --- Rendering ---------------------------------------------------------------------
+
+void tst_CCFStatic::flatChannelOnTheZeroRow()
+{
+    const QImage image = paint();
+    const QColor colour(g_channelColours.at(0));
+    const int zero = m_curve->mainFilter()->zeroLineY(); // 191
+    QCOMPARE(zero, 191);
+    // Along the 0 dB row the curve colour; nowhere far above or below it.
+    QVERIFY(countColour(image, colour, QRect(300, zero - 1, 200, 3)) > 150);
+    QCOMPARE(countColour(image, colour, QRect(300, kPlotTop + 1, 200, zero - kPlotTop - 5)), 0);
+    QCOMPARE(countColour(image, colour, QRect(300, zero + 4, 200, 150)), 0);
+}
+
+void tst_CCFStatic::lockedShowsOnlyTheFlatLine()
+{
+    setOutBand(0, 5, 1000, 720, 0, 20);
+    g_outputCurveVisible[3] = 1;
+    setOutBand(3, 5, 1000, 480, 0, 20);
+    m_curve->refreshCurve(5);
+    g_deviceLocked = 1;
+    const QImage image = paint();
+    const QColor own(g_channelColours.at(0));
+    const int y = kPlotHeight / 2 + kPlotTop;
+    QVERIFY(countColour(image, own, QRect(100, y - 1, 800, 3)) > 700);
+    // No bump, no other curve, no handle.
+    QCOMPARE(countColour(image, own, QRect(kPlotLeft + 1, kPlotTop + 1, 900, y - kPlotTop - 4)), 0);
+    QCOMPARE(countColour(image, QColor(g_channelColours.at(3)), QRect(kPlotLeft, kPlotTop, 926, 350)), 0);
+    QVERIFY(m_curve->animatedHandle()->geometry().isEmpty());
+    g_outputCurveVisible[3] = 0;
+}
+
+void tst_CCFStatic::flaggedChannelsInTheirColours_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QList<int>>("flagged");
+    QTest::newRow("none flagged") << 0 << QList<int>();
+    QTest::newRow("two flagged") << 0 << QList<int>{4, 10};
+    QTest::newRow("own flag ignored") << 2 << QList<int>{2, 6};
+}
+
+void tst_CCFStatic::flaggedChannelsInTheirColours()
+{
+    QFETCH(int, shown);
+    QFETCH(QList<int>, flagged);
+    // Every output has its own bump, so the curves part there.
+    const QList<int> probe = {0, 2, 4, 6, 10};
+    for (int o : probe)
+        setOutBand(o, 5, 200 + 800 * o, 720, 0, 30);
+    for (int o : flagged)
+        g_outputCurveVisible[o] = 1;
+    g_currentOutputChannel = shown;
+    makeCurve(CCFStatic::kOutputMode, shown);
+    const QImage image = paint();
+    for (int o : probe) {
+        const int n = countColour(image, QColor(g_channelColours.at(o)), QRect(kPlotLeft, kPlotTop, 926, 350), 30);
+        const bool expected = o == shown || flagged.contains(o);
+        QVERIFY2(expected ? n > 100 : n < 10, qPrintable(QStringLiteral("output %1: %2 pixels").arg(o).arg(n)));
+    }
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+}
+
+void tst_CCFStatic::wholeUnitMode()
+{
+    g_outputCurveVisibleAlt[5] = 1;
+    g_outputCurveVisible[7] = 1;
+    setOutBand(5, 2, 200, 700);
+    setOutBand(7, 2, 200, 500);
+    makeCurve(CCFStatic::kOutputMode, 0, true);
+    const QImage image = paint();
+    // The dark frame is #3c3c3c; no H or L corner; the alternative flags decide.
+    QCOMPARE(image.pixelColor(kPlotLeft, kPlotTop + 100), QColor("#3c3c3c"));
+    QCOMPARE(countColour(image, QColor("#56d52a"), image.rect(), 20), 0);
+    QVERIFY(countColour(image, QColor(g_channelColours.at(5)), image.rect(), 30) > 100);
+    QCOMPARE(countColour(image, QColor(g_channelColours.at(7)), image.rect(), 30), 0);
+    // Hovering where the high-pass corner lies selects nothing there.
+    hover(centreOf(m_curve->mainFilter()->itemSquare(31)));
+    QVERIFY(m_curve->hoveredItem() != 31);
+    g_outputCurveVisibleAlt[5] = 0;
+    g_outputCurveVisible[7] = 0;
+    // Normal mode shows both corners.
+    makeCurve();
+    QVERIFY(countColour(paint(), QColor("#56d52a"), QRect(0, 0, kWidth, kHeight), 20) > 50);
+    QCOMPARE(paint().pixelColor(kPlotLeft, kPlotTop + 100), QColor("#343434"));
+}
+
+void tst_CCFStatic::offTextIsTranslated()
+{
+    g_workImage.outputs[0].crossover.highPassSlope = 8;
+    g_workImage.outputs[0].crossover.lowPassFrequency = 9000;
+    {
+        EQFilter chinese;
+        chinese.setGeometry(QRect(QPoint(55, 16), QPoint(980, 365)), 0, EQFilter::kOutputMode);
+        QCOMPARE(chinese.itemInfoText(31), QStringLiteral("关闭"));
+        QCOMPARE(chinese.itemInfoText(32), QStringLiteral("9000Hz"));
+    }
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/Language/QT_English.qm")));
+    QCoreApplication::installTranslator(&english);
+    EQFilter translated;
+    translated.setGeometry(QRect(QPoint(55, 16), QPoint(980, 365)), 0, EQFilter::kOutputMode);
+    QCOMPARE(translated.itemInfoText(31), QStringLiteral("OFF"));
+    QCoreApplication::removeTranslator(&english);
+}
+
+void tst_CCFStatic::unknownItemSelectsNothing()
+{
+    m_curve->refreshCurve(57);
+    QCOMPARE(m_curve->selectedItem(), -1);
+    m_curve->refreshCurve(10); // the input's high-pass number means nothing here
+    QCOMPARE(m_curve->selectedItem(), -1);
+    paint();
+    QVERIFY(m_curve->animatedHandle()->geometry().isEmpty());
+    m_curve->refreshCurve(32);
+    QCOMPARE(m_curve->selectedItem(), 32);
+    paint();
+    QVERIFY(!m_curve->animatedHandle()->geometry().isEmpty());
+}
+
+void tst_CCFStatic::tinyWidgetDrawsOnlyTheBackground_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("not laid out") << QSize(0, 0);
+    QTest::newRow("narrower than the margins") << QSize(60, 400);
+    QTest::newRow("plot 2 high") << QSize(400, 52);
+    QTest::newRow("plot 3 by 3") << QSize(77, 53);
+}
+
+void tst_CCFStatic::tinyWidgetDrawsOnlyTheBackground()
+{
+    QFETCH(QSize, size);
+    setOutBand(0, 5, 0, 65535, 0, 65535);
+    m_curve->resize(qMax(1, size.width()), qMax(1, size.height()));
+    m_curve->setupPlot(QRect(QPoint(0, 0), size), CCFStatic::kOutputMode, 0);
+    m_curve->refreshCurve(5);
+    paint();
+    hover(QPoint(0, 0));
+    press(QPoint(0, 0));
+    moveHeld(QPoint(3, 3));
+    release(QPoint(3, 3));
+    leave();
+    QCOMPARE(int(outBand(0, 5).gain), 65535);
+}
+
+QTEST_MAIN(tst_CCFStatic)
+#include "tst_CCFStatic.moc"
