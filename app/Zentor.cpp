@@ -7,6 +7,8 @@
 #include "app/ShellGlobals.h"
 #include "app/SwichGuiForm.h"
 #include "app/ThemeManager.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceText.h"
@@ -309,8 +311,7 @@ void Zentor::refreshAllPages(bool keepLock)
             g_lockPassword[i] = char(record[OutputOffset::LockCode + i]);
         updateLockOverlay();
     }
-    for (int &solo : g_outputSolo)
-        solo = 0;
+    clearSolo(); // gives back the mutes a solo took; the pages re-read below
     m_outputEqPage->reloadFromRecord(keepLock);
     m_inputEqPage->reloadFromRecord();
     m_mixerPage->InitMixData();
@@ -461,10 +462,49 @@ void Zentor::showThemeSwitchOverlay()
     m_themeSwitchOverlay->show();
 }
 
+namespace {
+// Source names of the speaker positions by ChannelType; 36 and 37 have none.
+const char *const kChannelTypeSources[kChannelTypeCount] = {
+    QT_TRANSLATE_NOOP("Zentor", "空"), QT_TRANSLATE_NOOP("Zentor", "前左高频"),
+    QT_TRANSLATE_NOOP("Zentor", "前左中频"), QT_TRANSLATE_NOOP("Zentor", "前左低频(3w)"),
+    QT_TRANSLATE_NOOP("Zentor", "前左中高"), QT_TRANSLATE_NOOP("Zentor", "前左中低"),
+    QT_TRANSLATE_NOOP("Zentor", "前左全频"), QT_TRANSLATE_NOOP("Zentor", "前右高频"),
+    QT_TRANSLATE_NOOP("Zentor", "前右中频"), QT_TRANSLATE_NOOP("Zentor", "前右低频(3w)"),
+    QT_TRANSLATE_NOOP("Zentor", "前右中高"), QT_TRANSLATE_NOOP("Zentor", "前右中低"),
+    QT_TRANSLATE_NOOP("Zentor", "前右全频"), QT_TRANSLATE_NOOP("Zentor", "后左高频"),
+    QT_TRANSLATE_NOOP("Zentor", "后左低频(3w)"), QT_TRANSLATE_NOOP("Zentor", "后左全频"),
+    QT_TRANSLATE_NOOP("Zentor", "后右高频"), QT_TRANSLATE_NOOP("Zentor", "后右低频(3w)"),
+    QT_TRANSLATE_NOOP("Zentor", "后右全频"), QT_TRANSLATE_NOOP("Zentor", "前中置高频"),
+    QT_TRANSLATE_NOOP("Zentor", "前中置中频"), QT_TRANSLATE_NOOP("Zentor", "后中置高频"),
+    QT_TRANSLATE_NOOP("Zentor", "左超低频"), QT_TRANSLATE_NOOP("Zentor", "右超低频"),
+    QT_TRANSLATE_NOOP("Zentor", "超低频"), QT_TRANSLATE_NOOP("Zentor", "后左中频"),
+    QT_TRANSLATE_NOOP("Zentor", "后右中频"), QT_TRANSLATE_NOOP("Zentor", "左环绕"),
+    QT_TRANSLATE_NOOP("Zentor", "右环绕"), QT_TRANSLATE_NOOP("Zentor", "后中置中频"),
+    QT_TRANSLATE_NOOP("Zentor", "后左中低"), QT_TRANSLATE_NOOP("Zentor", "后右中低"),
+    QT_TRANSLATE_NOOP("Zentor", "前左顶置"), QT_TRANSLATE_NOOP("Zentor", "前右顶置"),
+    QT_TRANSLATE_NOOP("Zentor", "后左顶置"), QT_TRANSLATE_NOOP("Zentor", "后右顶置"),
+    nullptr, nullptr,
+    QT_TRANSLATE_NOOP("Zentor", "左环绕高音"), QT_TRANSLATE_NOOP("Zentor", "右环绕高音"),
+    QT_TRANSLATE_NOOP("Zentor", "左环绕中音"), QT_TRANSLATE_NOOP("Zentor", "右环绕中音"),
+    QT_TRANSLATE_NOOP("Zentor", "前中置全频"), QT_TRANSLATE_NOOP("Zentor", "后中置全频"),
+    QT_TRANSLATE_NOOP("Zentor", "前左低频(2w)"), QT_TRANSLATE_NOOP("Zentor", "前右低频(2w)"),
+    QT_TRANSLATE_NOOP("Zentor", "后左低频(2w)"), QT_TRANSLATE_NOOP("Zentor", "后右低频(2w)"),
+};
+// Inputs 12..17 of a unit; 0..11 are numbered high-level inputs.
+const char *const kFixedInputSources[6] = {
+    QT_TRANSLATE_NOOP("Zentor", "光纤左"), QT_TRANSLATE_NOOP("Zentor", "光纤右"),
+    QT_TRANSLATE_NOOP("Zentor", "蓝牙/USBDAC左"), QT_TRANSLATE_NOOP("Zentor", "蓝牙/USBDAC右"),
+    QT_TRANSLATE_NOOP("Zentor", "低电平左"), QT_TRANSLATE_NOOP("Zentor", "低电平右"),
+};
+} // namespace
+
 void Zentor::buildSpeakerPositionNames()
 {
-    // The speaker-position name tables belong to the channel strips, which
-    // rebuild them themselves once they exist.
+    for (int code = 0; code < kChannelTypeCount; ++code)
+        if (kChannelTypeSources[code])
+            g_channelTypeNames[code] = tr(kChannelTypeSources[code]);
+    for (int i = 0; i < kUnitInputs; ++i)
+        g_inputChannelNames[i] = i >= 12 ? tr(kFixedInputSources[i - 12]) : tr("高电平") + QString::number(i + 1);
 }
 
 // --- Tabs and buttons ----------------------------------------------------
@@ -1389,6 +1429,7 @@ void Zentor::cascadeVersionStep()
 void Zentor::SLOT_ReDataOver(int unit)
 {
     qDebug() << "read-all finished, unit" << unit;
+    dropSoloMutes(); // they belong to the image the read replaced
     if (unit == 2)
         g_cascadePresent = true;
     refreshCascadeDisplay();

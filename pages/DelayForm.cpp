@@ -3,6 +3,7 @@
 #include "widgets/NumSpin.h"
 
 DelayForm *g_delayForm = nullptr;
+int g_delayUnit = 4;
 
 DelayForm::DelayForm(QWidget *parent)
     : QWidget(parent)
@@ -19,6 +20,12 @@ DelayForm::~DelayForm()
 
 void DelayForm::refreshFromImage()
 {
+}
+
+void DelayForm::updateRowGain(int output)
+{
+    // The rows come with the delay page.
+    Q_UNUSED(output)
 }
 
 void DelayForm::placeBridgeButtons()

@@ -11,6 +11,7 @@ public:
     explicit LineButton(QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
+    QString label() const { return m_text; }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected);
     void setBackgroundColors(const QColor &normal, const QColor &hover, const QColor &selected);
     void setSelected(bool selected);

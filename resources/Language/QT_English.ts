@@ -337,12 +337,328 @@
         <source>监测到分辨率改变，是否重启软件以适应当前分辨率？</source>
         <translation>Detected a change in resolution, should the software be restarted to adapt to the current resolution?</translation>
     </message>
+    <message>
+        <source>空</source>
+        <translation>Null</translation>
+    </message>
+    <message>
+        <source>前左高频</source>
+        <translation>F/L-Tweeter</translation>
+    </message>
+    <message>
+        <source>前左中频</source>
+        <translation>F/L-Midrange</translation>
+    </message>
+    <message>
+        <source>前左低频(3w)</source>
+        <translation>F/L-Woofer(3w)</translation>
+    </message>
+    <message>
+        <source>前左中高</source>
+        <translation>F/L-M &amp;&amp; T</translation>
+    </message>
+    <message>
+        <source>前左中低</source>
+        <translation>F/L-Woofer</translation>
+    </message>
+    <message>
+        <source>前左全频</source>
+        <translation>F/L-Full</translation>
+    </message>
+    <message>
+        <source>前右高频</source>
+        <translation>F/R-Tweeter</translation>
+    </message>
+    <message>
+        <source>前右中频</source>
+        <translation>F/R-Midrange</translation>
+    </message>
+    <message>
+        <source>前右低频(3w)</source>
+        <translation>F/R-Woofer(3w)</translation>
+    </message>
+    <message>
+        <source>前右中高</source>
+        <translation>F/R-M &amp;&amp; T</translation>
+    </message>
+    <message>
+        <source>前右中低</source>
+        <translation>F/R-Woofer</translation>
+    </message>
+    <message>
+        <source>前右全频</source>
+        <translation>F/R-Full</translation>
+    </message>
+    <message>
+        <source>后左高频</source>
+        <translation>R/L-Tweeter</translation>
+    </message>
+    <message>
+        <source>后左低频(3w)</source>
+        <translation>R/L-Woofer(3w)</translation>
+    </message>
+    <message>
+        <source>后左全频</source>
+        <translation>R/L-Full</translation>
+    </message>
+    <message>
+        <source>后右高频</source>
+        <translation>R/R-Tweeter</translation>
+    </message>
+    <message>
+        <source>后右低频(3w)</source>
+        <translation>R/R-Woofer(3w)</translation>
+    </message>
+    <message>
+        <source>后右全频</source>
+        <translation>R/R-Full</translation>
+    </message>
+    <message>
+        <source>前中置高频</source>
+        <translation>F/C-Tweeter</translation>
+    </message>
+    <message>
+        <source>前中置中频</source>
+        <translation>F/C-Midrange</translation>
+    </message>
+    <message>
+        <source>后中置高频</source>
+        <translation>R/C-Tweeter</translation>
+    </message>
+    <message>
+        <source>左超低频</source>
+        <translation>L-Subwoofer</translation>
+    </message>
+    <message>
+        <source>右超低频</source>
+        <translation>R-Subwoofer</translation>
+    </message>
+    <message>
+        <source>超低频</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>后左中频</source>
+        <translation>R/L-Midrange</translation>
+    </message>
+    <message>
+        <source>后右中频</source>
+        <translation>R/R-Midrange</translation>
+    </message>
+    <message>
+        <source>左环绕</source>
+        <translation>L-Surround</translation>
+    </message>
+    <message>
+        <source>右环绕</source>
+        <translation>R-Surround</translation>
+    </message>
+    <message>
+        <source>后中置中频</source>
+        <translation>R/C-Midrange</translation>
+    </message>
+    <message>
+        <source>后左中低</source>
+        <translation>R/L-Woofer</translation>
+    </message>
+    <message>
+        <source>后右中低</source>
+        <translation>R/R-Woofer</translation>
+    </message>
+    <message>
+        <source>前左顶置</source>
+        <translation>F/L-Overhead</translation>
+    </message>
+    <message>
+        <source>前右顶置</source>
+        <translation>F/R-Overhead</translation>
+    </message>
+    <message>
+        <source>后左顶置</source>
+        <translation>R/L-Overhead</translation>
+    </message>
+    <message>
+        <source>后右顶置</source>
+        <translation>R/R-Overhead</translation>
+    </message>
+    <message>
+        <source>左环绕高音</source>
+        <translation>L-Surround T</translation>
+    </message>
+    <message>
+        <source>右环绕高音</source>
+        <translation>R-Surround T</translation>
+    </message>
+    <message>
+        <source>左环绕中音</source>
+        <translation>L-Surround M</translation>
+    </message>
+    <message>
+        <source>右环绕中音</source>
+        <translation>R-Surround M</translation>
+    </message>
+    <message>
+        <source>前中置全频</source>
+        <translation>F/C-Full</translation>
+    </message>
+    <message>
+        <source>后中置全频</source>
+        <translation>R/C-Full</translation>
+    </message>
+    <message>
+        <source>前左低频(2w)</source>
+        <translation>F/L-Woofer(2w)</translation>
+    </message>
+    <message>
+        <source>前右低频(2w)</source>
+        <translation>F/R-Woofer(2w)</translation>
+    </message>
+    <message>
+        <source>后左低频(2w)</source>
+        <translation>R/L-Woofer(2w)</translation>
+    </message>
+    <message>
+        <source>后右低频(2w)</source>
+        <translation>R/R-Woofer(2w)</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.Level</translation>
+    </message>
+    <message>
+        <source>光纤左</source>
+        <translation>Optical-L</translation>
+    </message>
+    <message>
+        <source>光纤右</source>
+        <translation>Optical-R</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC左</source>
+        <translation>BLE/USBDAC-L</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC右</source>
+        <translation>BLE/USBDAC-R</translation>
+    </message>
+    <message>
+        <source>低电平左</source>
+        <translation>AUX-L</translation>
+    </message>
+    <message>
+        <source>低电平右</source>
+        <translation>AUX-R</translation>
+    </message>
 </context>
 <context>
     <name>DataLRSwitch</name>
     <message>
         <source>空</source>
         <translation>NULL</translation>
+    </message>
+</context>
+<context>
+    <name>CH_OutRoute</name>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>削波</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>独奏</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>CH_Map_Button</name>
+    <message>
+        <source>高频</source>
+        <translation>Tweeter</translation>
+    </message>
+    <message>
+        <source>中频</source>
+        <translation>Midrange</translation>
+    </message>
+    <message>
+        <source>低频(3w)</source>
+        <translation>Woofer(3w)</translation>
+    </message>
+    <message>
+        <source>低频(2w)</source>
+        <translation>Woofer(2w)</translation>
+    </message>
+    <message>
+        <source>全频</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>Null</translation>
+    </message>
+    <message>
+        <source>前置</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>后置</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>中置</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>顶置</source>
+        <translation>Overhead</translation>
+    </message>
+    <message>
+        <source>超低</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>环绕</source>
+        <translation>Surround</translation>
+    </message>
+</context>
+<context>
+    <name>Channel_InLineDlg</name>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.level</translation>
+    </message>
+</context>
+<context>
+    <name>EQFilter</name>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
     </message>
 </context>
 <context>
@@ -359,7 +675,6 @@
         <source>贝塞尔</source>
         <translation>Bessel</translation>
     </message>
-    <name>EQFilter</name>
     <message>
         <source>关闭</source>
         <translation>OFF</translation>

@@ -10,6 +10,10 @@
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/CH_OutRoute.h"
+#include "channels/Channel_LineDlg.h"
+#include "widgets/LineButton.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/HidTransport.h"
@@ -17,6 +21,8 @@
 #include "device/ParameterImage.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
+#include "eq/EQForm.h"
+#include "eq/OutEQControls.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
@@ -24,7 +30,10 @@
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -63,6 +72,8 @@ private slots:
     void cleanupTestCase();
     void connectedWindow();
     void outputCurve();
+    void outputStrips();
+    void outputEqPage();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -111,6 +122,11 @@ void ScreenChecks::initTestCase()
         out->crossover = {60, 0, 3, 12000, 0, 3};
         m_sim->setOutputRecord(1, 0, 0, record);
     }
+    // Output strips: output 1 clips a little, output 2 hard.
+    QByteArray lamps(12, '\0');
+    lamps[0] = char(0x06);
+    lamps[2] = char(0x04);
+    m_sim->setLampBytes(1, lamps);
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -223,6 +239,54 @@ void ScreenChecks::outputCurve()
     QVERIFY2(curvePixels > plot.width() / 2, "the curve area has no curve");
     QVERIFY(!picture.isNull());
     QCOMPARE(curve->mainFilter()->band(4).gain, 690);
+}
+
+void ScreenChecks::outputStrips()
+{
+    clickTab("QBtn_eq_gui");
+    QVERIFY(g_outputEqPage);
+    CH_OutRoute *third = g_outputEqPage->m_outputStrips[3];
+    QTest::mouseClick(third->findChild<myPushButton *>("QButton_CH"), Qt::LeftButton);
+    QTest::mouseClick(g_outputEqPage->m_outputStrips[2]->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTest::mouseClick(g_outputEqPage->curveRow()->button(1), Qt::LeftButton);
+    settle(1500); // a few status polls light the clip lamps
+
+    const QImage shot = capture(QStringLiteral("output_strips.png"));
+    requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
+    requireStructure(shot, g_outputEqPage->m_outputStrips[0], "the first strip");
+    requireStructure(shot, third, "the current strip");
+    requireStructure(shot, g_outputEqPage->curveRow(), "the curve-visibility row");
+
+    // The type menu, open on the current strip.
+    auto *picker = third->findChild<CH_Map_Button *>("QB_CH_TypeName");
+    double menuSpread = -1;
+    QTimer::singleShot(800, this, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            const QImage menuShot = capture(QStringLiteral("output_strips_menu.png"));
+            menuSpread = spread(menuShot, screenRect(popup));
+            popup->close();
+        }
+    });
+    QTest::mouseClick(picker, Qt::LeftButton);
+    std::printf("the type menu spread: %.4f\n", menuSpread);
+    QVERIFY2(menuSpread > 0.02, "the type menu did not open or is blank");
+}
+
+// Page 0 as a whole: crossover panels, strip row, volume panel, the curve
+// with its row and commands, and the ten band strips.
+void ScreenChecks::outputEqPage()
+{
+    clickTab("QBtn_eq_gui");
+    QVERIFY(g_outputEqPage);
+    g_outputEqPage->setCurrentChannel(0);
+    settle(1200);
+    const QImage shot = capture(QStringLiteral("output_eq_page.png"));
+    requireStructure(shot, g_outputEqPage, "page 0");
+    requireStructure(shot, g_outputEqPage->findChild<QWidget *>("QMainEQ_Child"), "the band-strip area");
+    requireStructure(shot, g_outputEqPage->curve(), "the curve area");
+    requireStructure(shot, g_outputEqPage->findChild<QWidget *>("widget_hlp"), "the crossover area");
+    for (int i = 0; i < 10; ++i)
+        QVERIFY2(g_outputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
 }
 
 int main(int argc, char **argv)

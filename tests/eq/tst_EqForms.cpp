@@ -1,6 +1,7 @@
 // The Designer forms of the equaliser pages, each built on a plain widget:
 // object names, classes, design geometry and texts.
 
+#include "ui_EQForm.h"
 #include "ui_HLP_Dlg.h"
 #include "ui_OutEQControls.h"
 #include "ui_SenForm.h"
@@ -115,6 +116,28 @@ private slots:
         QTest::newRow("xover close") << xover << "btnMenu_Close" << "QPushButton" << QRect() << "";
         QTest::newRow("xover table") << xover << "CFP_tableView" << "QTableWidget" << QRect() << "-";
 
+        const Builder page = builder<Ui::EQForm>();
+        QTest::newRow("page form") << page << "EQForm" << "QWidget" << QRect(0, 0, 2200, 986) << "Form";
+        const struct {
+            const char *name, *cls, *text;
+        } pageRows[] = {
+            {"widget_route", "QWidget", "-"}, {"widget_hlp", "QWidget", "-"},
+            {"widget_hlp_title", "QWidget", "-"}, {"label_Xover", "QLabel", "分频器"},
+            {"label_hititle", "QLabel", "高通"}, {"label_lotitle", "QLabel", "低通"},
+            {"label_nav_black", "QLabel", ""}, {"scrollArea", "QScrollArea", "-"},
+            {"scrollAreaWidgetContents", "QWidget", "-"}, {"QMainEQ_Widget", "QWidget", "-"},
+            {"QOutputEQ_Map", "CCFStatic", "TextLabel"}, {"QEQLine_Widget", "Channel_LineDlg", "-"},
+            {"label_space", "QLabel", ""}, {"QBtn_undo", "myPushButton", ""},
+            {"QBtn_redo", "myPushButton", ""}, {"QBtn_EQ_Reset", "myPushButton", "重置EQ"},
+            {"QBtn_EQ_Bypass", "myPushButton", "恢复EQ"}, {"QBtn_GEQPEQ", "myPushButton", "参量均衡"},
+            {"widget_EQ_CTRL", "QWidget", "-"}, {"EQ_Number_Title", "QLabel", "ID"},
+            {"EQ_dB_Title", "QLabel", "增益"}, {"EQ_Freq_Title", "QLabel", "频率"},
+            {"EQ_Q_Title", "QLabel", "Q值"}, {"EQ_Bypass_Title", "QLabel", "直通"},
+            {"EQ_Allpass_Title", "QLabel", "Allpass"}, {"QMainEQ_Child", "QWidget", "-"},
+        };
+        for (const auto &r : pageRows)
+            QTest::newRow(QByteArray("page ").append(r.name).constData())
+                << page << QString(r.name) << QString(r.cls) << QRect() << QString::fromUtf8(r.text);
     }
     void widgets()
     {

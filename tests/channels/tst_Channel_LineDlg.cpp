@@ -1,0 +1,194 @@
+// The curve-visibility rows of the outputs and the inputs.
+#include "app/HarloApplication.h"
+#include "app/SetLanguage.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/Channel_InLineDlg.h"
+#include "channels/Channel_LineDlg.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/LineButton.h"
+
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+using IntList = QVector<int>;
+Q_DECLARE_METATYPE(IntList)
+
+namespace {
+
+QString labelOf(LineButton *b)
+{
+    return b->label();
+}
+
+} // namespace
+
+class TestChannel_LineDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        g_uiScale = 1.0f;
+        g_languageCode = 2;
+        applyTheme(0);
+        MsgBoxRecorder box;
+        initParameterImage(); // the pages load the image while the window is built
+        m_window = new Zentor; // fills the input name table
+    }
+    void cleanupTestCase() { delete m_window; }
+
+    void init()
+    {
+        initParameterImage();
+        g_cascadePresent = false;
+        g_secondUnitModel = 0;
+        g_showMasterUnit = 1;
+    }
+
+    void outputVisibleSets_data()
+    {
+        QTest::addColumn<int>("model"); // 0: no second unit
+        QTest::addColumn<IntList>("shown");
+        IntList first{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("one unit") << 0 << first;
+        QTest::newRow("model 1") << 1 << first + IntList{12, 13, 14, 15, 16, 17, 18, 19};
+        QTest::newRow("model 2") << 2 << first + IntList{12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+        QTest::newRow("model 3") << 3 << first + IntList{12, 13, 16, 17, 18, 19, 20, 21};
+    }
+    void outputVisibleSets()
+    {
+        QFETCH(int, model);
+        QFETCH(IntList, shown);
+        g_cascadePresent = model != 0;
+        g_secondUnitModel = model;
+        Channel_LineDlg row;
+        row.show();
+        row.updateVisibleChannels();
+        IntList visible;
+        for (int o = 0; o < kOutputCount; ++o)
+            if (!row.button(o)->isHidden())
+                visible << o;
+        QCOMPARE(visible, shown);
+        QCOMPARE(labelOf(row.button(12)), channelLabel(12));
+    }
+
+    void outputToggleFlipsFlagAndSelection()
+    {
+        Channel_LineDlg row;
+        row.show();
+        QSignalSpy redraw(&row, &Channel_LineDlg::updateEQMap);
+        QTest::mouseClick(row.button(3), Qt::LeftButton);
+        QVERIFY(row.button(3)->isSelected());
+        QCOMPARE(int(g_outputCurveVisible[3]), 1);
+        QCOMPARE(redraw.count(), 1);
+        // hiding keeps the flag and the selection
+        g_cascadePresent = false;
+        QTest::mouseClick(row.button(2), Qt::LeftButton);
+        QTest::mouseClick(row.button(2), Qt::LeftButton);
+        QVERIFY(!row.button(2)->isSelected());
+        QCOMPARE(int(g_outputCurveVisible[2]), 0);
+        QCOMPARE(redraw.count(), 3);
+        row.button(12)->click();
+        row.updateVisibleChannels();
+        QVERIFY(row.button(12)->isHidden());
+        QVERIFY(row.button(12)->isSelected());
+        QCOMPARE(int(g_outputCurveVisible[12]), 1);
+    }
+
+    void inputOrderAndLabels_data()
+    {
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList first{"高电平1", "高电平2", "高电平3", "高电平4", "高电平5", "高电平6", "高电平7",
+                                "高电平8", "低电平左", "低电平右", "光纤左", "光纤右", "蓝牙/USBDAC左",
+                                "蓝牙/USBDAC右"};
+        QTest::newRow("one unit") << false << first;
+        QTest::newRow("second unit")
+            << true
+            << first + QStringList{"高电平9", "高电平10", "高电平11", "高电平12", "高电平13", "高电平14",
+                                   "高电平15", "高电平16", "低电平左", "低电平右", "光纤左", "光纤右",
+                                   "蓝牙/USBDAC左", "蓝牙/USBDAC右"};
+    }
+    void inputOrderAndLabels()
+    {
+        QFETCH(bool, cascade);
+        QFETCH(QStringList, labels);
+        g_cascadePresent = cascade;
+        Channel_InLineDlg row;
+        row.resize(3000, 69);
+        row.show();
+        row.updateVisibleChannels();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QList<LineButton *> visible;
+        for (int n = 0; n < kInputCount; ++n)
+            if (!row.button(n)->isHidden())
+                visible << row.button(n);
+        std::sort(visible.begin(), visible.end(), [](LineButton *a, LineButton *b) { return a->x() < b->x(); });
+        QStringList shown;
+        for (LineButton *b : visible)
+            shown << labelOf(b);
+        QCOMPARE(shown, labels);
+        QCOMPARE(labelOf(row.button(28)), QStringLiteral("高电平19")); // kept as specified, never shown
+    }
+
+    void inputLabelsInEnglish()
+    {
+        SetLanguage::instance()->setLanguage(1);
+        m_window->buildSpeakerPositionNames();
+        Channel_InLineDlg row;
+        QCOMPARE(labelOf(row.button(0)), QStringLiteral("Hi.Level1"));
+        QCOMPARE(labelOf(row.button(18)), QStringLiteral("Hi.level9"));
+        QCOMPARE(labelOf(row.button(30)), QStringLiteral("Optical-L"));
+        SetLanguage::instance()->setLanguage(2);
+        m_window->buildSpeakerPositionNames();
+        row.retranslateTexts();
+        QCOMPARE(labelOf(row.button(18)), QStringLiteral("高电平9"));
+    }
+
+    void inputToggleScrollsWithOneAnimation()
+    {
+        g_cascadePresent = true;
+        Channel_InLineDlg row;
+        row.resize(400, 69);
+        row.show();
+        row.updateVisibleChannels();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QScrollBar *bar = row.findChild<QScrollArea *>("scrollArea")->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QTest::mouseClick(row.button(34), Qt::LeftButton);
+        QCOMPARE(int(g_inputCurveVisible[34]), 1);
+        QPointer<QPropertyAnimation> first = row.scrollAnimation();
+        QVERIFY(first);
+        QCOMPARE(first->endValue().toInt(), qMin(bar->maximum(), row.button(34)->x()
+                                                 + row.button(34)->width() / 2 - 400 / 2));
+        // a second click stops the running animation first
+        QTest::mouseClick(row.button(0), Qt::LeftButton);
+        QVERIFY(!first || first->state() != QAbstractAnimation::Running);
+        QTRY_COMPARE(bar->value(), 0);
+    }
+
+private:
+    TestSettingsDir m_settings;
+    Zentor *m_window = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    TestChannel_LineDlg test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Channel_LineDlg.moc"
