@@ -1,184 +1,612 @@
 #include "eq/EQForm.h"
 
-#include "device/DisplayScale.h"
-#include "device/ParameterImage.h"
-#include "eq/CCFStatic.h"
-#include "pages/MainGain_Dlg.h"
-#include "widgets/NumSpin.h"
+#include "ui_EQForm.h"
 
-// output strips and curve-visibility row
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
 #include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/MessageHelper.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "device/UndoHistory.h"
+#include "dialogs/AdvDlg.h"
+#include "eq/CCFStatic.h"
+#include "eq/HLP_Dlg.h"
+#include "eq/OutEQControls.h"
+#include "pages/DelayForm.h"
+#include "pages/MainGain_Dlg.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
 
+#include <QDebug>
+#include <QEasingCurve>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QTimer>
+#include <QWheelEvent>
 
 EQForm *g_outputEqPage = nullptr;
 
+namespace {
+
+constexpr int kResortMs = 300;
+constexpr int kBandCount = kOutputEqBands;
+
+int currentOutput()
+{
+    return qBound(0, g_currentOutputChannel, kOutputCount - 1);
+}
+
+Zentor *mainWindow()
+{
+    return qobject_cast<Zentor *>(g_mainWindow);
+}
+
+void refreshAdvancedQ()
+{
+    if (Zentor *w = mainWindow())
+        if (w->advancedDialog())
+            w->advancedDialog()->refreshOutputQValue();
+}
+
+void holdStatus()
+{
+    if (Zentor *w = mainWindow())
+        w->holdStatusUpdates(1000);
+}
+
+void updateFocusList()
+{
+    if (Zentor *w = mainWindow())
+        w->updateFocusList();
+}
+
+// A band order entry from the image, checked before it picks a band.
+int bandShownAt(int output, int position)
+{
+    const int band = g_outputBandOrder[output][position];
+    return band >= 0 && band < kBandCount ? band : position;
+}
+
+int scaled(int v)
+{
+    return int(v * g_uiScale);
+}
+
+} // namespace
+
 EQForm::EQForm(QWidget *parent)
     : QWidget(parent)
+    , ui(new Ui::EQForm)
 {
-    setObjectName(QStringLiteral("EQForm"));
-    m_volumePanel = new MainGain_Dlg(this);
-    m_volumePanel->setObjectName(QStringLiteral("widget_maingain"));
     g_outputEqPage = this;
+    m_resortTimer = new QTimer(this);
+    ui->setupUi(this);
 
-    m_curve = new CCFStatic(this);
-    m_curve->setObjectName(QStringLiteral("QOutputEQ_Map"));
-    m_curve->setMouseTracking(true);
-    m_curve->setFocusPolicy(Qt::NoFocus);
-    m_curve->applyThemeColours();
-    placeCurve();
+    // 1. page state
+    m_bypassPossible = 0;
+    m_geqMode = 0;
+    m_selectedStripPos = 0;
+    m_selectedBand = 0;
+
+    // 2., 3. the curve
+    CCFStatic *map = ui->QOutputEQ_Map;
+    map->applyThemeColours();
+    m_curveRect = map->geometry();
+    map->setupPlot(m_curveRect, CCFStatic::kOutputMode, g_currentOutputChannel);
+    connect(map, &CCFStatic::eqChanged, this, [this](int item, bool flag) { SLOT_UpdateEQData(item, flag); });
+    connect(map, &CCFStatic::freqChanged, this, [this] { m_resortTimer->start(kResortMs); });
+    map->installEventFilter(this);
+
+    // 4. bridge buttons float over the strip row
+    for (int i = 0; i < kBridgePairStartCount; ++i) {
+        auto *b = new myPushButton(ui->scrollAreaWidgetContents);
+        b->setObjectName(QStringLiteral("QBtn_PBTL_%1").arg(i));
+        b->setTexts(tr("并接"), QString());
+        b->m_value = g_bridgePairStarts[i];
+        connect(b, &QPushButton::clicked, this, &EQForm::Slot_PBLT_Clicked);
+        m_bridgeButtons[i] = b;
+    }
+
+    // 5., 6. command buttons
+    applyButtonImages();
+    ui->QBtn_EQ_Bypass->setTexts(tr("直通均衡"));
+    ui->QBtn_GEQPEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
+    connect(ui->QBtn_GEQPEQ, &QPushButton::clicked, this, &EQForm::Slot_GEQPEQ_clicked);
+    ui->QBtn_undo->setTexts(tr("撤消"));
+    ui->QBtn_undo->setTextLeftMargin(15);
+    ui->QBtn_redo->setTexts(tr("还原"));
+    ui->QBtn_redo->setTextLeftMargin(15);
+
+    // 7. crossover panels
+    m_highPassPanel = new HLP_Dlg(ui->widget_hlp);
+    m_highPassPanel->setGeometry(15, 80, 160, 270);
+    m_highPassPanel->setSide(true);
+    m_highPassPanel->show();
+    m_lowPassPanel = new HLP_Dlg(ui->widget_hlp);
+    m_lowPassPanel->setGeometry(185, 80, 160, 270);
+    m_lowPassPanel->setSide(false);
+    m_lowPassPanel->show();
+    for (HLP_Dlg *panel : {m_highPassPanel, m_lowPassPanel})
+        connect(panel, &HLP_Dlg::hlpChanged, this, [this](int item) { SLOT_Update_EQMap(item); });
+
+    // 8. volume panel
+    m_volumePanel = new MainGain_Dlg(ui->widget_route);
+    m_volumePanel->setObjectName(QStringLiteral("widget_maingain"));
+    m_volumePanel->show();
+
+    // 9., 10. strip row and the routing row's layout
     buildStripRow();
-}
+    auto *route = new QHBoxLayout(ui->widget_route);
+    route->setMargin(0);
+    route->setSpacing(0);
+    route->setContentsMargins(0, 0, 0, 0);
+    route->addWidget(ui->widget_hlp, 0);
+    route->addWidget(ui->scrollArea, 8);
+    route->addWidget(m_volumePanel, 0);
 
-// --- Response curve -----------------------------------------------------
-// The curve beside the volume panel, bound to g_currentOutputChannel: laid
-// out with the page, reloaded with the record and after a read-all.
+    // 11., 12. band row and visibility row
+    buildBandRow();
+    connect(ui->QEQLine_Widget, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(); });
 
-void EQForm::placeCurve()
-{
-    const float s = g_uiScale;
-    const int left = int(260 * s);
-    m_curve->setGeometry(left, 0, qMax(0, width() - left), int(330 * s));
-    m_curve->setupPlot(m_curve->geometry(), 4, g_currentOutputChannel);
-}
+    // 13. re-sort 300 ms after the last frequency change
+    connect(m_resortTimer, &QTimer::timeout, this, [this] {
+        m_resortTimer->stop();
+        {
+            LinkDataGuard guard;
+            sortBandsByFrequency(currentOutput(), true);
+        }
+        reloadBands(true);
+    });
 
-void EQForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeCurve();
-    m_curve->refreshCurve(m_curve->selectedItem());
+    // 14., 15.
+    applyFixedSizes();
+    updateChannelButtons();
+    QTimer::singleShot(500, this, [this] { updateLayout(); });
+    QTimer::singleShot(1000, this, [this] { ui->QOutputEQ_Map->refreshCurve(-1); });
 }
-// --- end of response curve ---
 
 EQForm::~EQForm()
 {
     if (g_outputEqPage == this)
         g_outputEqPage = nullptr;
+    delete ui;
 }
 
-void EQForm::reloadFromRecord(bool keepLock)
+void EQForm::buildStripRow()
 {
-    Q_UNUSED(keepLock)
-    const int current = qBound(0, g_currentOutputChannel, kOutputCount - 1);
-    m_curve->setGraphicMode(g_workImage.outputs[current].eqMode != 0, false);
-    m_curve->refreshCurve(-1);
-    for (CH_OutRoute *strip : m_outputStrips) {
-        strip->updateFromImage();
-        strip->updatePhaseSpin();
+    auto *row = new QHBoxLayout(ui->scrollAreaWidgetContents);
+    row->setMargin(0);
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int j = 0; j < kOutputCount; ++j) {
+        auto *strip = new CH_OutRoute(ui->scrollAreaWidgetContents);
+        strip->setChannel(j);
+        strip->setMinimumWidth(220);
+        strip->show();
+        row->addWidget(strip);
+        m_outputStrips[j] = strip;
+        connect(strip, &CH_OutRoute::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
+        connect(strip, &CH_OutRoute::sig_Pressed, this, [this] {
+            m_dragStartValue = ui->scrollArea->horizontalScrollBar()->value();
+            setCursor(Qt::ArrowCursor);
+        });
+        connect(strip, &CH_OutRoute::mouseMove, this, [this](int dx) {
+            QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+            bar->setValue(qBound(bar->minimum(), m_dragStartValue - dx, bar->maximum()));
+        });
+    }
+    for (myPushButton *b : m_bridgeButtons)
+        b->raise();
+}
+
+void EQForm::buildBandRow()
+{
+    auto *row = new QHBoxLayout(ui->QMainEQ_Child);
+    row->setMargin(0);
+    row->setSpacing(12);
+    row->setContentsMargins(10, 0, 0, 0);
+    for (int j = 0; j < kBandCount; ++j) {
+        auto *strip = new OutEQControls(ui->QMainEQ_Child);
+        strip->setBand(j, j);
+        strip->setSliderDisabledColor(g_themeIndex != 0 ? QStringLiteral("#e0e0e0") : QStringLiteral("#141414"));
+        strip->show();
+        strip->setFixedWidth(88);
+        strip->setAllpassHidden(false);
+        row->addWidget(strip);
+        m_bandStrips[j] = strip;
+        connect(strip, &OutEQControls::eqChanged, this, [this](int band) { SLOT_UpdateEQData(band); });
+        connect(strip, &OutEQControls::clearLastBGCol, this, &EQForm::SLOT_ClearLastEQCtlBGCol);
+        connect(strip, &OutEQControls::submit_DB_Changed, this, &EQForm::SLOT_CheckEQByPass);
+        connect(strip, &OutEQControls::updateEQMap, this, &EQForm::SLOT_UpdateEQData2);
+        connect(strip, &OutEQControls::freqChanged, this, [this] { m_resortTimer->start(kResortMs); });
     }
 }
 
-void EQForm::retargetCurve()
+void EQForm::applyFixedSizes()
 {
-    m_curve->setupPlot(m_curve->geometry(), 4, g_currentOutputChannel);
-    m_curve->refreshCurve(-1);
+    ui->widget_hlp_title->setFixedSize(scaled(294), scaled(44));
+    ui->widget_route->setFixedHeight(scaled(370));
+    ui->QMainEQ_Child->setFixedHeight(scaled(370));
+    m_volumePanel->setFixedWidth(scaled(260));
+    ui->label_space->setFixedWidth(scaled(210));
+    ui->QOutputEQ_Map->setupPlot(ui->QOutputEQ_Map->geometry(), CCFStatic::kOutputMode, g_currentOutputChannel);
 }
 
-void EQForm::updateLayout()
+bool EQForm::eventFilter(QObject *watched, QEvent *event)
 {
-    placeCurve();
-}
-
-void EQForm::clearBandSelection()
-{
-    g_selectedEqBand = 0;
-}
-
-void EQForm::unlinkAllChannels(bool refresh)
-{
-    OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        if (refresh)
-            changes = clearSolo(); // what resetLinkGroups(true) ends, said for the refresh
-        resetLinkGroups(refresh);
+    // The plot follows the curve widget's size as the layout settles.
+    if (watched == ui->QOutputEQ_Map && event->type() == QEvent::Resize) {
+        m_curveRect = ui->QOutputEQ_Map->geometry();
+        ui->QOutputEQ_Map->setupPlot(m_curveRect, CCFStatic::kOutputMode, currentOutput());
     }
-    for (CH_OutRoute *strip : m_outputStrips) {
-        strip->setTypeButtonLocked(false);
-        if (strip->channel() != g_currentOutputChannel)
-            strip->setChannelSelected(false);
-    }
-    CH_OutRoute::refreshChanged(changes, changes.any());
+    return QWidget::eventFilter(watched, event);
 }
+
+// --- Accessors -------------------------------------------------------------------
+
+CCFStatic *EQForm::curve() const { return ui->QOutputEQ_Map; }
+Channel_LineDlg *EQForm::curveRow() const { return ui->QEQLine_Widget; }
+QScrollArea *EQForm::stripScrollArea() const { return ui->scrollArea; }
+
+OutEQControls *EQForm::bandStrip(int position) const
+{
+    return position >= 0 && position < kBandCount ? m_bandStrips[position] : nullptr;
+}
+
+OutEQControls *EQForm::stripAt(int position) const
+{
+    return m_bandStrips[qBound(0, position, kBandCount - 1)];
+}
+
+myPushButton *EQForm::bridgeButton(int i) const
+{
+    return i >= 0 && i < kBridgePairStartCount ? m_bridgeButtons[i] : nullptr;
+}
+
+bool EQForm::scrollAnimationRunning() const
+{
+    return m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
+}
+
+// --- Current output and reload -------------------------------------------------
 
 void EQForm::setCurrentChannel(int output)
 {
     if (output < 0 || output >= kOutputCount)
         return;
+    const int old = currentOutput();
+    m_outputStrips[old]->setChannelSelected(false);
+    if (g_delayForm)
+        g_delayForm->markCurrentChannel(false);
+    unselectOtherChannels();
     g_currentOutputChannel = output;
+    m_outputStrips[output]->setChannelSelected(true);
+    if (g_delayForm)
+        g_delayForm->markCurrentChannel(true);
+    selectLinkedChannels();
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
     retargetCurve();
-    for (CH_OutRoute *strip : m_outputStrips)
-        strip->setChannelSelected(strip->channel() == output);
     reloadFromRecord(true);
-    if (QWidget *strip = m_outputStrips[output]) {
-        QScrollBar *bar = m_stripScroll->horizontalScrollBar();
-        const int target = strip->x() + strip->width() / 2 - m_stripScroll->viewport()->width() / 2;
-        bar->setValue(qBound(0, target, bar->maximum()));
-    }
+    Changed_EQScorllBar(output);
 }
 
-void EQForm::updateChannelButtons()
-{
-    for (int o = 10; o < kOutputCount; ++o) {
-        m_outputStrips[o]->setVisible(isChannelShown(o, true));
-        m_outputStrips[o]->setChannel(o);
-    }
-    m_curveRow->updateVisibleChannels();
-}
-
-QList<NumSpin *> EQForm::collectEditableSpins() const
-{
-    return findChildren<NumSpin *>();
-}
-
-bool EQForm::wheelScrollChannels(QWheelEvent *event)
-{
-    Q_UNUSED(event)
-    return false;
-}
-
-void EQForm::applyTheme()
-{
-    m_curve->applyThemeColours();
-    for (CH_OutRoute *strip : m_outputStrips)
-        strip->applyTheme();
-}
-
-void EQForm::retranslate()
+void EQForm::unselectOtherChannels()
 {
     for (CH_OutRoute *strip : m_outputStrips)
-        strip->retranslateTexts();
+        if (strip->channel() != g_currentOutputChannel)
+            strip->setChannelSelected(false);
+}
+
+void EQForm::retargetCurve()
+{
+    ui->QOutputEQ_Map->setupPlot(ui->QOutputEQ_Map->geometry(), CCFStatic::kOutputMode, currentOutput());
+    ui->QOutputEQ_Map->refreshCurve(-1);
+}
+
+void EQForm::reloadFromRecord(bool skipRedraw)
+{
+    const int o = currentOutput();
+    {
+        LinkDataGuard guard;
+        m_geqMode = g_workImage.outputs[o].eqMode != 0 ? 1 : 0;
+        sortBandsByFrequency(o, true);
+    }
+    ui->QBtn_GEQPEQ->setSelected(m_geqMode != 0);
+    ui->QOutputEQ_Map->setGraphicMode(m_geqMode != 0, false);
+    for (CH_OutRoute *strip : m_outputStrips) {
+        strip->updateFromImage();
+        strip->updatePhaseSpin();
+    }
+    for (int start : g_bridgePairStarts)
+        refreshBridgeButton(start);
+    for (int i = 0; i < kBandCount; ++i) {
+        OutEQControls *strip = m_bandStrips[i];
+        strip->setChannel(o);
+        strip->setBand(bandShownAt(o, i), i);
+        strip->refreshFromRecord();
+        strip->setGeqMode(m_geqMode != 0);
+    }
+    SLOT_CheckEQByPass();
+    m_highPassPanel->refresh();
+    m_lowPassPanel->refresh();
+    m_volumePanel->updateMainVolume();
+    updateUndoButtons();
+    if (!skipRedraw)
+        ui->QOutputEQ_Map->refreshCurve(-1);
+}
+
+void EQForm::reloadBands(bool refocus)
+{
+    const int o = currentOutput();
+    for (int i = 0; i < kBandCount; ++i) {
+        m_bandStrips[i]->setBand(bandShownAt(o, i), i);
+        m_bandStrips[i]->refreshFromRecord();
+    }
+    updateUndoButtons();
+    if (m_selectedBand < 0 || m_selectedBand >= kBandCount)
+        return;
+    if (!refocus) {
+        ui->QOutputEQ_Map->refreshCurve(-1);
+        return;
+    }
+    ui->QOutputEQ_Map->refreshCurve(m_selectedBand);
+    const int p = bandDisplayPosition(o, m_selectedBand, true);
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
+    stripAt(p)->setNumberHighlight(true);
+    g_selectedEqBand = p;
+    m_selectedStripPos = p;
+    stripAt(p)->focusFrequencySpin();
 }
 
 void EQForm::refreshBands()
 {
+    for (OutEQControls *strip : m_bandStrips)
+        strip->refreshFromRecord();
+    ui->QOutputEQ_Map->refreshCurve(-1);
 }
 
-void EQForm::resetOutputMap()
+void EQForm::clearBandSelection()
 {
+    g_selectedEqBand = 0;
+    for (OutEQControls *strip : m_bandStrips)
+        strip->setNumberHighlight(false);
 }
 
-bool EQForm::buildLinkGroups(int kind)
+// --- Band selection and band edits -------------------------------------------------
+
+void EQForm::SLOT_CheckEQByPass()
 {
-    Q_UNUSED(kind)
-    return false;
+    const int o = currentOutput();
+    bool h, s;
+    {
+        LinkDataGuard guard;
+        h = hasEqGain(o, kOutputKind);
+        s = hasSavedEqGain(o, kOutputKind);
+    }
+    ui->QOutputEQ_Map->setAllFlatShown(!h);
+    ui->QBtn_EQ_Bypass->setSelected(h);
+    m_bypassPossible = (h || s) ? 1 : 0;
 }
 
-void EQForm::selectLinkedChannels()
+void EQForm::SLOT_UpdateEQData(int band, bool fromStrip)
 {
+    if (band == HLP_Dlg::kHighPassItem) {
+        m_highPassPanel->refresh();
+        return;
+    }
+    if (band == HLP_Dlg::kLowPassItem) {
+        m_lowPassPanel->refresh();
+        return;
+    }
+    if (band < 0 || band >= kBandCount)
+        return;
+    SLOT_CheckEQByPass();
+    m_selectedBand = band;
+    const int p = qBound(0, bandDisplayPosition(currentOutput(), band, true), kBandCount - 1);
+    m_selectedStripPos = p;
+    if (fromStrip) {
+        ui->QOutputEQ_Map->refreshCurve(band);
+    } else {
+        m_bandStrips[p]->refreshFromRecord();
+        m_bandStrips[p]->focusGainSpin();
+        stripAt(g_selectedEqBand)->ClearBGCol(false);
+        m_bandStrips[p]->ChangeBGCol(false);
+    }
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
+    m_bandStrips[p]->setNumberHighlight(true);
+    g_selectedEqBand = p;
+    updateUndoButtons();
 }
 
-void EQForm::setLinkMode(bool on)
+void EQForm::SLOT_UpdateEQData2(int band)
 {
-    Q_UNUSED(on)
+    if (band < 0 || band >= kBandCount)
+        return;
+    SLOT_CheckEQByPass();
+    const int o = currentOutput();
+    {
+        // Frequency and bandwidth follow the link group whatever the kinds.
+        LinkDataGuard guard;
+        const EqBandEntry &source = g_workImage.outputs[o].bands[band];
+        for (int other : linkedOutputs(o)) {
+            EqBandEntry &target = g_workImage.outputs[other].bands[band];
+            target.frequency = source.frequency;
+            target.bandwidth = source.bandwidth;
+            copyToBridgePartner(other);
+        }
+    }
+    SLOT_Update_EQMap(band);
+    const int p = qBound(0, bandDisplayPosition(o, band, true), kBandCount - 1);
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
+    m_bandStrips[p]->setNumberHighlight(true);
+    g_selectedEqBand = p;
+    updateUndoButtons();
 }
+
+void EQForm::SLOT_Update_EQMap(int item)
+{
+    // The crossover overview window refreshes here once it exists.
+    ui->QOutputEQ_Map->refreshCurve(item);
+}
+
+void EQForm::SLOT_ClearLastEQCtlBGCol()
+{
+    stripAt(m_selectedStripPos)->ClearBGCol(true);
+    updateUndoButtons();
+}
+
+// --- GEQ/PEQ, reset, bypass all --------------------------------------------------
+
+void EQForm::Slot_GEQPEQ_clicked()
+{
+    switchEqMode(ui->QBtn_GEQPEQ->isSelected() ? 0 : 1);
+}
+
+void EQForm::switchEqMode(int mode)
+{
+    const int old = m_geqMode;
+    // No guard is held while the question waits.
+    const QString text = mode ? tr("确定转为图示均衡？\n（所有设置将会丢失）") : tr("确定转为参量均衡？\n（所有设置将会丢失）");
+    if (!showMsgBox(text, MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0)) {
+        m_geqMode = old;
+        ui->QBtn_GEQPEQ->setSelected(old != 0);
+        return;
+    }
+    const int o = currentOutput();
+    m_geqMode = mode;
+    {
+        LinkDataGuard guard;
+        g_workImage.outputs[o].eqMode = quint8(mode);
+    }
+    ui->QOutputEQ_Map->setGraphicMode(mode != 0, true);
+    {
+        LinkDataGuard guard;
+        sortBandsByFrequency(o, true);
+        for (int i = 0; i < kBandCount; ++i) {
+            if (mode)
+                g_workImage.outputs[o].bands[i].type = 0;
+            g_bypassImage.outputs[o].bands[i].gain = kGainZero;
+        }
+        copyToBridgePartner(o);
+    }
+    for (int i = 0; i < kBandCount; ++i) {
+        m_bandStrips[i]->setBand(bandShownAt(o, i), i);
+        m_bandStrips[i]->refreshFromRecord();
+        m_bandStrips[i]->setGeqMode(mode != 0);
+    }
+    SLOT_CheckEQByPass();
+    {
+        // The mode follows the link group whatever the kinds.
+        LinkDataGuard guard;
+        for (int other : linkedOutputs(o)) {
+            OutputChannelRecord &r = g_workImage.outputs[other];
+            r.eqMode = quint8(mode);
+            for (int b = 0; b < kBandCount; ++b) {
+                if (mode)
+                    r.bands[b].type = 0;
+                g_bypassImage.outputs[other].bands[b].gain = kGainZero;
+            }
+            copyToBridgePartner(other);
+        }
+    }
+    ui->QOutputEQ_Map->refreshCurve(-1);
+    updateFocusList();
+    ui->QBtn_GEQPEQ->setSelected(mode != 0);
+    {
+        LinkDataGuard guard;
+        pushOutputHistory(o);
+    }
+    updateUndoButtons();
+    refreshAdvancedQ();
+}
+
+void EQForm::on_QBtn_EQ_Reset_clicked()
+{
+    if (showMsgBox(tr("确定重置所有均衡？"), MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
+        resetEq();
+}
+
+void EQForm::resetEq()
+{
+    holdStatus();
+    ui->QOutputEQ_Map->resetBands();
+    SLOT_CheckEQByPass();
+    {
+        LinkDataGuard guard;
+        sortBandsByFrequency(currentOutput(), true);
+    }
+    reloadBands(false);
+    refreshAdvancedQ();
+}
+
+void EQForm::on_QBtn_EQ_Bypass_clicked()
+{
+    myPushButton *button = ui->QBtn_EQ_Bypass;
+    if (!m_bypassPossible) {
+        button->setSelected(false);
+        return;
+    }
+    const bool active = button->isSelected();
+    button->setSelected(active);
+    const QString text = active ? tr("确定直通所有均衡?") : tr("确定恢复所有均衡?");
+    if (!showMsgBox(text, MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
+        return;
+    holdStatus();
+    ui->QOutputEQ_Map->setBandsActive(!active);
+    for (OutEQControls *strip : m_bandStrips)
+        strip->refreshFromRecord();
+    ui->QOutputEQ_Map->refreshCurve(-1);
+    button->setSelected(!active);
+    updateUndoButtons();
+}
+
+// --- Undo and redo ----------------------------------------------------------------
+
+void EQForm::on_QBtn_undo_clicked()
+{
+    stepHistory(false);
+}
+
+void EQForm::on_QBtn_redo_clicked()
+{
+    stepHistory(true);
+}
+
+void EQForm::stepHistory(bool forward)
+{
+    bool stepped;
+    {
+        LinkDataGuard guard;
+        stepped = stepOutputHistory(currentOutput(), forward);
+    }
+    if (!stepped) {
+        qDebug() << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
+        updateUndoButtons();
+        return;
+    }
+    reloadFromRecord(false);
+    refreshAdvancedQ();
+}
+
+// Nothing to step to, nothing to click.
+void EQForm::updateUndoButtons()
+{
+    const ChannelHistory &h = g_outputHistory[currentOutput()];
+    ui->QBtn_undo->setEnabled(h.position > 0 && h.position < h.snapshots.size());
+    ui->QBtn_redo->setEnabled(h.position >= 0 && h.position < h.snapshots.size() - 1);
+}
+
+// --- Strip row --------------------------------------------------------------------
 
 void EQForm::updateClipLamps()
 {
@@ -194,58 +622,170 @@ void EQForm::updateClipLamps()
     }
 }
 
-MainGain_Dlg *EQForm::volumePanel() const
+bool EQForm::wheelScrollChannels(QWheelEvent *event)
 {
-    return m_volumePanel;
+    if (!ui->scrollArea->hasFocus())
+        return false;
+    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    if (event->angleDelta().y() < 0) {
+        if (bar->value() < bar->maximum())
+            bar->setValue(bar->value() + 50);
+    } else if (bar->value() > bar->minimum()) {
+        bar->setValue(bar->value() - 50);
+    }
+    return true;
 }
 
-// --- Output strips and curve-visibility row -----------------------------------
-// The least the strips need until the page is built around them: the row of
-// 24 strips with drag-scrolling, and the curve-visibility row below it.
-
-void EQForm::buildStripRow()
+void EQForm::Changed_EQScorllBar(int output)
 {
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addStretch(1);
+    if (output < 0 || output >= kOutputCount)
+        return;
+    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    QWidget *strip = m_outputStrips[output];
+    const int target = qBound(0, strip->x() + strip->width() / 2 - ui->scrollArea->viewport()->width() / 2,
+                              bar->maximum());
+    // One scroll at a time: a new target replaces the running one.
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
+    auto *animation = new QPropertyAnimation(bar, "sliderPosition", this);
+    animation->setDuration(500);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->setEasingCurve(QEasingCurve::BezierSpline);
+    m_scrollAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
-    m_stripScroll = new QScrollArea(this);
-    m_stripScroll->setObjectName(QStringLiteral("scrollArea"));
-    m_stripScroll->setFrameShape(QFrame::NoFrame);
-    m_stripScroll->setWidgetResizable(true);
-    m_stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *contents = new QWidget(m_stripScroll);
-    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    auto *row = new QHBoxLayout(contents);
-    row->setMargin(0);
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (int j = 0; j < kOutputCount; ++j) {
-        auto *strip = new CH_OutRoute(contents);
-        strip->setChannel(j);
-        strip->setMinimumWidth(220);
-        strip->show();
-        row->addWidget(strip);
-        m_outputStrips[j] = strip;
-        connect(strip, &CH_OutRoute::sig_Pressed, this, [this] {
-            m_dragStartValue = m_stripScroll->horizontalScrollBar()->value();
-            setCursor(Qt::ArrowCursor);
-        });
-        connect(strip, &CH_OutRoute::mouseMove, this, [this](int dx) {
-            QScrollBar *bar = m_stripScroll->horizontalScrollBar();
-            bar->setValue(qBound(bar->minimum(), m_dragStartValue - dx, bar->maximum()));
-        });
+void EQForm::updateChannelButtons()
+{
+    ui->scrollArea->hide();
+    for (int i = 0; i < kBridgePairStartCount; ++i)
+        m_bridgeButtons[i]->m_value = g_bridgePairStarts[i];
+    for (int o = 10; o < kOutputCount; ++o) {
+        m_outputStrips[o]->setVisible(isChannelShown(o, true));
+        m_outputStrips[o]->setChannel(o);
     }
-    m_stripScroll->setWidget(contents);
-    m_stripScroll->viewport()->setAutoFillBackground(false);
-    contents->setAutoFillBackground(false);
-    // The strips' controls sit at fixed places: the row gets the designed height.
-    m_stripScroll->setMinimumHeight(int(403 * g_uiScale));
-    page->addWidget(m_stripScroll);
+    ui->QEQLine_Widget->updateVisibleChannels();
+    if (g_cascadePresent)
+        Changed_EQScorllBar(g_showMasterUnit ? 0 : kUnitOutputs);
+    ui->scrollArea->show();
+    placeBridgeButtons();
+    QTimer::singleShot(1000, this, [this] { placeBridgeButtons(); });
+}
 
-    m_curveRow = new Channel_LineDlg(this);
-    m_curveRow->setObjectName(QStringLiteral("QEQLine_Widget"));
-    page->addWidget(m_curveRow);
-    updateChannelButtons();
+void EQForm::Slot_switch_Route()
+{
+    if (auto *b = qobject_cast<myPushButton *>(sender()))
+        setCurrentChannel(b->m_value.toInt());
+}
+
+// --- Keyboard list ------------------------------------------------------------------
+
+QList<NumSpin *> EQForm::collectEditableSpins() const
+{
+    QList<NumSpin *> spins;
+    if (auto *s = m_highPassPanel->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq")))
+        spins << s;
+    if (auto *s = m_lowPassPanel->findChild<NumSpin *>(QStringLiteral("QSP_Lo_Freq")))
+        spins << s;
+    QList<int> shown;
+    for (int o = 0; o < kOutputCount; ++o)
+        if (isChannelShown(o, true) && !isBridged(o, true))
+            shown << o;
+    for (int o : shown)
+        if (auto *s = m_outputStrips[o]->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain")))
+            spins << s;
+    for (int o : shown)
+        if (auto *s = m_outputStrips[o]->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Delay")))
+            spins << s;
+    spins << m_volumePanel->findChildren<NumSpin *>();
+
+    // Each strip is judged by the band it shows.
+    const OutputChannelRecord &r = g_workImage.outputs[currentOutput()];
+    auto typeShown = [&](int i) { return r.bands[qBound(0, m_bandStrips[i]->band(), kBandCount - 1)].type; };
+    auto spinOf = [this](int i, const char *name) {
+        return m_bandStrips[i]->findChild<NumSpin *>(QLatin1String(name));
+    };
+    for (int i = 0; i < kBandCount; ++i)
+        if (typeShown(i) != 3)
+            spins << spinOf(i, "QSpin_EQDB");
+    if (m_geqMode == 0) {
+        for (int i = 0; i < kBandCount; ++i)
+            spins << spinOf(i, "QSpin_Freq");
+        for (int i = 0; i < kBandCount; ++i) {
+            const int band = m_bandStrips[i]->band();
+            if ((band == 0 && typeShown(i) == 1) || (band == kBandCount - 1 && typeShown(i) == 2))
+                continue;
+            spins << spinOf(i, "QSpin_EQBW");
+        }
+    }
+    spins.removeAll(nullptr);
+    return spins;
+}
+
+// --- Layout, theme, texts -----------------------------------------------------------
+
+void EQForm::updateLayout()
+{
+    m_curveRect = ui->QOutputEQ_Map->geometry();
+    ui->QOutputEQ_Map->setupPlot(m_curveRect, CCFStatic::kOutputMode, currentOutput());
+    ui->widget_hlp->setFixedSize(scaled(363), scaled(370));
+    ui->label_nav_black->setFixedSize(scaled(8), scaled(370));
+    placeBridgeButtons();
+}
+
+void EQForm::applyTheme()
+{
+    applyButtonImages();
+    m_highPassPanel->applyTheme();
+    m_lowPassPanel->applyTheme();
+    m_volumePanel->applyTheme();
+    ui->QOutputEQ_Map->applyThemeColours();
+    for (CH_OutRoute *strip : m_outputStrips)
+        strip->applyTheme();
+    for (OutEQControls *strip : m_bandStrips) {
+        strip->applyTheme();
+        strip->setGeqMode(m_geqMode != 0);
+    }
+}
+
+void EQForm::applyButtonImages()
+{
+    const QColor t = g_themeIndex != 0 ? QColor("#000") : QColor("#fff");
+    const QColor white("#fff");
+    const QString b = g_themeButtonDir, o = g_themeOutputDir;
+    ui->QBtn_EQ_Reset->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
+    ui->QBtn_EQ_Reset->setTextColors(t, white, white, white);
+    ui->QBtn_EQ_Bypass->setPixmaps(b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus");
+    ui->QBtn_EQ_Bypass->setTextColors(white, white, t, white);
+    ui->QBtn_GEQPEQ->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
+    ui->QBtn_GEQPEQ->setTextColors(t, white, white, white);
+    ui->QBtn_undo->setPixmaps(o + "undo_normal", o + "undo_focus", o + "undo_normal", QString());
+    ui->QBtn_undo->setTextColors(t, white, white, QColor());
+    ui->QBtn_redo->setPixmaps(o + "redo_normal", o + "redo_focus", o + "redo_normal", QString());
+    ui->QBtn_redo->setTextColors(t, white, white, QColor());
+    for (myPushButton *btn : m_bridgeButtons) {
+        if (!btn)
+            continue;
+        btn->setPixmaps(o + "PHASENORMAL", o + "PHASEFOCUS", o + "PHASESEL", o + "PHASESEL");
+        btn->setTextColors(t, white, white, QColor());
+    }
+}
+
+void EQForm::retranslate()
+{
+    ui->retranslateUi(this);
+    SLOT_CheckEQByPass();
+    ui->QBtn_EQ_Bypass->setTexts(tr("直通均衡"));
+    ui->QBtn_EQ_Reset->setTexts(tr("重置EQ"));
+    ui->QBtn_GEQPEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
+    ui->QBtn_undo->setTexts(tr("撤消"));
+    ui->QBtn_redo->setTexts(tr("还原"));
+    for (myPushButton *b : m_bridgeButtons)
+        b->setTexts(tr("并接"), QString());
+    m_volumePanel->retranslate();
+    m_highPassPanel->retranslate();
+    m_lowPassPanel->retranslate();
+    for (CH_OutRoute *strip : m_outputStrips)
+        strip->retranslateTexts();
 }

@@ -1,16 +1,31 @@
 #pragma once
-// The output equaliser page (page 0 of the main window) with its volume panel.
+// The output equaliser page (page 0 of the main window): crossover panels,
+// the 24 output strips and the volume panel on top, the response curve with
+// its visibility row and commands, and the ten band strips of the current
+// output. It writes only the working image, the bypass images and its own
+// globals; the link finds every change by itself.
 
 #include <QList>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRect>
 #include <QWidget>
 
 class CCFStatic;
 class CH_OutRoute;
 class Channel_LineDlg;
+class HLP_Dlg;
 class MainGain_Dlg;
 class NumSpin;
+class OutEQControls;
 class QScrollArea;
+class QTimer;
 class QWheelEvent;
+class myPushButton;
+
+namespace Ui {
+class EQForm;
+}
 
 class EQForm : public QWidget
 {
@@ -19,49 +34,91 @@ public:
     explicit EQForm(QWidget *parent = nullptr);
     ~EQForm() override;
 
-    void reloadFromRecord(bool keepLock);
-    void retargetCurve();
-    void updateLayout();
-    void clearBandSelection();
-    void unlinkAllChannels(bool refresh);
     void setCurrentChannel(int output);
-    void updateChannelButtons();
-    QList<NumSpin *> collectEditableSpins() const;
-    bool wheelScrollChannels(QWheelEvent *event);
-    void applyTheme();
-    void retranslate();
+    void reloadFromRecord(bool skipRedraw);
+    void reloadBands(bool refocus);
     void refreshBands();
-    void resetOutputMap();
+    void retargetCurve();
+    void clearBandSelection();
+    void updateClipLamps();
+    void updateChannelButtons();
+    bool wheelScrollChannels(QWheelEvent *event);
+    QList<NumSpin *> collectEditableSpins() const;
+    void applyTheme();
+    void applyButtonImages();
+    void retranslate();
+    void updateLayout();
+    void switchEqMode(int mode);
+    void resetEq();
+    void unselectOtherChannels();
+
+    // Bridge pairs, joint tuning and the output map (their own issue fills them in).
+    void refreshBridgeButton(int pairStart);
+    void placeBridgeButtons();
+    void unlinkAllChannels(bool clearFlags);
     bool buildLinkGroups(int kind);
     void selectLinkedChannels();
     void setLinkMode(bool on);
-    void updateClipLamps();
-    MainGain_Dlg *volumePanel() const;
+    void resetOutputMap();
 
-    // --- Output strips and curve-visibility row -------------------------------
+    MainGain_Dlg *volumePanel() const { return m_volumePanel; }
+    CCFStatic *curve() const;
+    Channel_LineDlg *curveRow() const;
+    QScrollArea *stripScrollArea() const;
+    HLP_Dlg *highPassPanel() const { return m_highPassPanel; }
+    HLP_Dlg *lowPassPanel() const { return m_lowPassPanel; }
+    OutEQControls *bandStrip(int position) const;
+    Ui::EQForm *form() const { return ui; }
+    QTimer *resortTimer() const { return m_resortTimer; }
+    bool bypassPossible() const { return m_bypassPossible != 0; }
+    int geqMode() const { return m_geqMode; }
+    int selectedBand() const { return m_selectedBand; }
+    myPushButton *bridgeButton(int i) const;
+    bool scrollAnimationRunning() const;
+
     // Strip k is bound to output k for the life of the page.
     CH_OutRoute *m_outputStrips[24] = {};
-    QScrollArea *stripScrollArea() const { return m_stripScroll; }
-    Channel_LineDlg *curveRow() const { return m_curveRow; }
 
-    // --- Response curve ("QOutputEQ_Map") until the page's form takes it ---
-    CCFStatic *curve() const { return m_curve; }
+public slots:
+    void Changed_EQScorllBar(int output);
+    void SLOT_CheckEQByPass();
+    void Slot_switch_Route();
+    void on_QBtn_EQ_Reset_clicked();
+    void on_QBtn_EQ_Bypass_clicked();
+    void SLOT_ClearLastEQCtlBGCol();
+    void SLOT_UpdateEQData(int band, bool fromStrip = true);
+    void SLOT_UpdateEQData2(int band);
+    void SLOT_Update_EQMap(int item = -1);
+    void Slot_GEQPEQ_clicked();
+    void Slot_PBLT_Clicked();
+    void on_QBtn_undo_clicked();
+    void on_QBtn_redo_clicked();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void placeCurve();
-    CCFStatic *m_curve = nullptr;
-    // --- end of response curve ---
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildStripRow();
+    void buildBandRow();
+    void applyFixedSizes();
+    void updateUndoButtons();
+    void stepHistory(bool forward);
+    OutEQControls *stripAt(int position) const;
 
     MainGain_Dlg *m_volumePanel = nullptr;
-    QScrollArea *m_stripScroll = nullptr;
-    Channel_LineDlg *m_curveRow = nullptr;
+    HLP_Dlg *m_highPassPanel = nullptr;
+    HLP_Dlg *m_lowPassPanel = nullptr;
+    QRect m_curveRect = QRect(QPoint(0, 0), QPoint(-1, -1));
+    quint8 m_bypassPossible = 0;
+    int m_geqMode = 0;
+    int m_selectedStripPos = 0;
     int m_dragStartValue = 0;
+    int m_selectedBand = 0;
+    QTimer *m_resortTimer = nullptr;
+    myPushButton *m_bridgeButtons[4] = {};
+    Ui::EQForm *ui = nullptr;
+    OutEQControls *m_bandStrips[10] = {};
+    QPointer<QPropertyAnimation> m_scrollAnimation; // deletes itself when it stops
 };
 
 extern EQForm *g_outputEqPage;

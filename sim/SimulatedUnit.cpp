@@ -6,13 +6,21 @@
 
 void SimulatedUnit::reset(int unitNumber)
 {
-    for (auto &r : inputs)
+    for (auto &r : inputs) {
         std::memcpy(r, g_defaultInputRecord, kInputRecordSize);
+        // A factory input passes everything, as the program's defaults say.
+        reinterpret_cast<InputChannelRecord *>(r)->crossover.lowPassFrequency = 20000;
+    }
     for (auto &r : outputs)
         std::memcpy(r, g_defaultOutputRecord, kOutputRecordSize);
     std::memset(system, 0, sizeof system);
     system[SystemByte::MainOn] = 1;
     defaultChannelTypes(unitNumber, 0, system + SystemByte::ChannelTypes);
+    // Crossover and mixer row follow each output's type, as on a real unit.
+    for (int o = 0; o < kUnitOutputs; ++o) {
+        writeDefaultCrossoverForType(outputs[o], system[SystemByte::ChannelTypes + o]);
+        writeDefaultMixForType(outputs[o], system[SystemByte::ChannelTypes + o]);
+    }
     const QByteArray serial = "SIM-HARLO-000" + QByteArray::number(unitNumber);
     std::memcpy(system + SystemByte::SerialNumber, serial.constData(), size_t(serial.size()));
     std::memset(liveName, 0, sizeof liveName);

@@ -1502,4 +1502,196 @@ Guard select</translation>
         <translation>Erasing...</translation>
     </message>
 </context>
+<context>
+    <name>HLP_Dlg</name>
+    <message>
+        <source>宁克-锐</source>
+        <translation>Link-Riley</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butterworth</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>频率：</source>
+        <translation>Freq:</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>斜率：</source>
+        <translation>Slope:</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>Null</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>EQForm</name>
+    <message>
+        <source>分频器</source>
+        <translation>X-Over</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>HPF</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>LPF</translation>
+    </message>
+    <message>
+        <source>重置EQ</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>恢复EQ</source>
+        <translation>Restore EQ</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>图示均衡</source>
+        <translation>GEQ</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>Bypass EQ</translation>
+    </message>
+    <message>
+        <source>撤消</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>并接</source>
+        <translation>PBTL</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q Value</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>Bypass</translation>
+    </message>
+    <message>
+        <source>Allpass</source>
+        <translation>Allpass</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>确定转为图示均衡？
+（所有设置将会丢失）</source>
+        <translation>Are you sure you wan't to switch
+to G.EQ? (All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>确定转为参量均衡？
+（所有设置将会丢失）</source>
+        <translation>Are you sure you wan't to switch
+to P.EQ? (All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>确定重置所有均衡？</source>
+        <translation>Resetting the EQ will erase all settings.
+Do you wan't to continue？</translation>
+    </message>
+    <message>
+        <source>确定直通所有均衡?</source>
+        <translation>Are you sure you wan't to Bypass all EQ?</translation>
+    </message>
+    <message>
+        <source>确定恢复所有均衡?</source>
+        <translation>Are you sure you wan't to Restore all EQ?</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>SenForm</name>
+    <message>
+        <source>4V</source>
+        <translation>4V</translation>
+    </message>
+    <message>
+        <source>8V</source>
+        <translation>8V</translation>
+    </message>
+    <message>
+        <source>16V</source>
+        <translation>16V</translation>
+    </message>
+    <message>
+        <source>30V</source>
+        <translation>30V</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>XOverDlg</name>
+    <message>
+        <source>X-Over分频数据</source>
+        <translation>X-Over data</translation>
+    </message>
+</context>
+<context>
+    <name>OutEQControls</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
 </TS>

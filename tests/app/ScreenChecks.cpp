@@ -24,6 +24,7 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/EQForm.h"
+#include "eq/OutEQControls.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
@@ -159,6 +160,7 @@ private slots:
     void firmwareFileDialog();
     void aboutBox();
     void upgradeProgressMidTransfer();
+    void outputEqPage();
     void delayPage();   // last: it bridges a pair
 
 private:
@@ -199,7 +201,7 @@ void ScreenChecks::initTestCase()
     // muted, output 7 inverted.
     {
         for (int c = 0; c < kUnitOutputs; ++c) {
-            QByteArray r(reinterpret_cast<const char *>(g_defaultOutputRecord), kOutputRecordSize);
+            QByteArray r = amp->outputRecord(1, 0, c);   // the demo's tuning stays
             const int delay = c * 150 % 1921;
             const int gain = 600 - c * 15;
             r[OutputOffset::Delay] = char(delay & 0xFF);
@@ -430,16 +432,24 @@ void ScreenChecks::presetSlots()
     QVERIFY(fileButton);
     double menuSpread = -1;
     bool menuShown = false;
-    QTimer::singleShot(700, this, [&] {
+    // The menu runs its own loop: look until it is up (or 5 s have passed).
+    QTimer poll;
+    int polls = 0;
+    connect(&poll, &QTimer::timeout, this, [&] {
         QMenu *menu = fileButton->menu();
+        if (!menu->isVisible() && ++polls < 50)
+            return;
+        poll.stop();
+        settle(200);
         menuShown = menu->isVisible();
         const QImage open = capture(QStringLiteral("preset_file_menu.png"));
         menuSpread = spread(open, QRect(menu->pos() - m_window->windowHandle()->screen()->geometry().topLeft(),
                                         menu->size()));
         menu->close();
     });
+    poll.start(100);
     QTest::mouseClick(fileButton, Qt::LeftButton, Qt::NoModifier, fileButton->rect().center());
-    QTRY_VERIFY(menuSpread >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(menuSpread >= 0, 8000);
     QVERIFY2(menuShown, "the file menu did not open");
     std::printf("the file menu spread: %.4f\n", menuSpread);
     QVERIFY2(menuSpread > 0.02, "the file menu is blank");
@@ -631,6 +641,23 @@ void ScreenChecks::delayPage()
     requireStructure(shot, g_delayForm, "the delay page");
     requireStructure(shot, g_delayForm->row(0), "the CH1 delay row");
     requireStructure(shot, g_delayForm->bridgeButtons().first(), "the first bridge button");
+}
+
+// Page 0 as a whole: crossover panels, strip row, volume panel, the curve
+// with its row and commands, and the ten band strips.
+void ScreenChecks::outputEqPage()
+{
+    clickTab("QBtn_eq_gui");
+    QVERIFY(g_outputEqPage);
+    g_outputEqPage->setCurrentChannel(0);
+    settle(1200);
+    const QImage shot = capture(QStringLiteral("output_eq_page.png"));
+    requireStructure(shot, g_outputEqPage, "page 0");
+    requireStructure(shot, g_outputEqPage->findChild<QWidget *>("QMainEQ_Child"), "the band-strip area");
+    requireStructure(shot, g_outputEqPage->curve(), "the curve area");
+    requireStructure(shot, g_outputEqPage->findChild<QWidget *>("widget_hlp"), "the crossover area");
+    for (int i = 0; i < 10; ++i)
+        QVERIFY2(g_outputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 #include "app/FrameGeometry.h"
 #include "app/Zentor.h"
+#include "device/ParameterImage.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/SettingsStore.h"
@@ -97,6 +98,7 @@ private:
 void tst_ZentorFrame::initTestCase()
 {
     QVERIFY(m_settings.isValid());
+    initParameterImage(); // the pages load the image while the window is built
 }
 
 void tst_ZentorFrame::init()

@@ -57,6 +57,7 @@ private slots:
         CH_Map_Button::menuExecHook = &answerMenu;
         // The main window fills the name tables as it is built.
         MsgBoxRecorder box;
+        initParameterImage(); // the pages load the image while the window is built
         m_window = new Zentor;
     }
 

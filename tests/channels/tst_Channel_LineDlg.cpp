@@ -43,6 +43,7 @@ private slots:
         g_languageCode = 2;
         applyTheme(0);
         MsgBoxRecorder box;
+        initParameterImage(); // the pages load the image while the window is built
         m_window = new Zentor; // fills the input name table
     }
     void cleanupTestCase() { delete m_window; }

@@ -47,6 +47,7 @@ QByteArray randomPassword()
 QByteArray lockedRecord(const QByteArray &password, bool first)
 {
     QByteArray rec(reinterpret_cast<const char *>(g_defaultOutputRecord), kOutputRecordSize);
+    writeDefaultCrossoverForType(reinterpret_cast<quint8 *>(rec.data()), 0);   // a plausible crossover
     rec[OutputOffset::LockMarker] = char(kLockMarkerLocked);
     if (first)
         rec.replace(OutputOffset::LockCode, 6, password);

@@ -13,6 +13,7 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/EQForm.h"
+#include "widgets/NumSpin.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -54,6 +55,8 @@ private:
 
 void tst_EQForm::initTestCase()
 {
+    // The page's spins check what they load; no test waits on that box.
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     QVERIFY(m_settings.isValid());
     g_uiScale = 1.0f;
     applyTheme(0);

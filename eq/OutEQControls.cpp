@@ -1,0 +1,489 @@
+#include "eq/OutEQControls.h"
+
+#include "ui_OutEQControls.h"
+
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/EditCore.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "device/UndoHistory.h"
+#include "dialogs/AdvDlg.h"
+
+namespace {
+
+constexpr int kBandGainMin = 480; // -12 dB
+constexpr int kBandGainMax = 720; // +12 dB
+constexpr quint8 kPeaking = 0;
+constexpr quint8 kAllpass = 3;
+
+// With the equaliser kind off no other output follows a band edit.
+QVector<int> eqLinkedOutputs(int output)
+{
+    return g_linkKindEnabled[LinkKindEq] ? linkedOutputs(output) : QVector<int>();
+}
+
+EqBandEntry &bandOf(ParameterImage &image, int output, int band)
+{
+    return image.outputs[output].bands[band];
+}
+
+Zentor *mainWindow()
+{
+    return qobject_cast<Zentor *>(g_mainWindow);
+}
+
+} // namespace
+
+OutEQControls::OutEQControls(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::OutEQControls)
+{
+    ui->setupUi(this);
+    m_band = 0;
+    applyTheme();
+    initRanges();
+
+    connect(ui->QSpin_Freq, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EQFreq(v); });
+    connect(ui->QSpin_EQBW, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EQBW(v); });
+    connect(ui->QSpin_EQDB, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EditDB(v); });
+    for (NumSpin *spin : {ui->QSpin_Freq, ui->QSpin_EQBW, ui->QSpin_EQDB}) {
+        connect(spin, &NumSpin::spinClicked, this, [this] { ChangeBGCol(true); });
+        connect(spin, &NumSpin::spinFocusOut, this, [this] { ClearBGCol(true); });
+    }
+    connect(ui->QB_allpass, &QPushButton::clicked, this, &OutEQControls::Slot_Allpass_Clicked);
+    connect(ui->QSlider_DB, &PixmapSlider::valueChanged, this, &OutEQControls::On_ChangeSliderDB);
+    connect(ui->QSlider_DB, &PixmapSlider::sliderFocusOut, this, [this] { ClearBGCol(true); });
+}
+
+OutEQControls::~OutEQControls()
+{
+    // Hiding the children on the way out commits a focused spin: it must
+    // not reach this half-destroyed panel.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+    delete ui;
+}
+
+void OutEQControls::initRanges()
+{
+    const int height = int(30 * g_uiScale);
+    NumSpin *freq = ui->QSpin_Freq;
+    freq->setMode(1);
+    freq->setLimits(20, 20000);
+    freq->setStep(1);
+    freq->setFixedHeight(height);
+
+    NumSpin *q = ui->QSpin_EQBW;
+    q->setMode(0);
+    q->setLimits(0, 295);
+    q->setStep(1);
+    q->setFixedHeight(height);
+
+    NumSpin *gain = ui->QSpin_EQDB;
+    gain->setMode(2);
+    gain->setLimits(kBandGainMin, kBandGainMax);
+    gain->setStep(10);
+    gain->setZeroPoint(kGainZero);
+    gain->setFixedHeight(height);
+
+    PixmapSlider *slider = ui->QSlider_DB;
+    slider->setRange(kBandGainMin, kBandGainMax);
+    slider->setThumbPixmaps(g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"),
+                            g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"));
+    slider->setMargins(2, 0, 0, 0);
+    slider->setBuddy(gain, true);
+
+    ui->QB_ByPass->buddy = gain;
+    ui->QLabel_EQ_Number->setTextColor(QStringLiteral("#727272"));
+    ui->QLabel_EQ_Number->setFixedHeight(int(24 * g_uiScale));
+}
+
+bool OutEQControls::bound() const
+{
+    // The band comes from the band order of the image: never trust it blindly.
+    return m_channel >= 0 && m_channel < kOutputCount && m_band >= 0 && m_band < kOutputEqBands;
+}
+
+bool OutEQControls::geqMode() const
+{
+    LinkDataGuard guard;
+    return bound() && g_workImage.outputs[m_channel].eqMode != 0;
+}
+
+bool OutEQControls::isAllpass() const
+{
+    LinkDataGuard guard;
+    return bound() && bandOf(g_workImage, m_channel, m_band).type == kAllpass;
+}
+
+bool OutEQControls::gainEnabled() const
+{
+    return ui->QSpin_EQDB->isEnabled();
+}
+
+void OutEQControls::setBand(int band, int position)
+{
+    m_band = band;
+    ui->QLabel_EQ_Number->setText(QString::number(position + 1));
+}
+
+// --- Reload and control states -------------------------------------------------
+
+void OutEQControls::refreshFromRecord()
+{
+    if (!bound())
+        return;
+    if (g_deviceLocked) {
+        // Locked data shows the defaults; the buttons tell nothing.
+        EqBandEntry band;
+        {
+            LinkDataGuard guard;
+            band = bandOf(g_defaultImage, m_channel, m_band);
+        }
+        ui->QSpin_EQBW->setValue(band.bandwidth);
+        ui->QSpin_EQDB->setValue(band.gain);
+        ui->QSpin_Freq->setValue(band.frequency);
+        ui->QSlider_DB->setValue(band.gain, false);
+        ui->QB_ByPass->setSelected(false);
+        ui->QB_allpass->setSelected(false);
+        return;
+    }
+    EqBandEntry band;
+    {
+        LinkDataGuard guard;
+        band = bandOf(g_workImage, m_channel, m_band);
+    }
+    ui->QSpin_EQBW->setValueChecked(band.bandwidth);
+    ui->QSpin_EQDB->setValueChecked(band.gain);
+    ui->QSpin_Freq->setValueChecked(band.frequency);
+    ui->QSlider_DB->setValue(band.gain, false);
+    updateBypassButton();
+    refreshControlState();
+}
+
+void OutEQControls::updateBypassButton()
+{
+    if (!bound())
+        return;
+    LinkDataGuard guard;
+    ui->QB_ByPass->setSelected(bandOf(g_workImage, m_channel, m_band).gain != kGainZero);
+}
+
+void OutEQControls::refreshControlState()
+{
+    if (!bound())
+        return;
+    quint8 type;
+    bool geq;
+    {
+        LinkDataGuard guard;
+        type = bandOf(g_workImage, m_channel, m_band).type;
+        geq = g_workImage.outputs[m_channel].eqMode != 0;
+    }
+    if (geq) {
+        ui->QB_allpass->setSelected(false);
+        setGeqMode(true);
+    } else {
+        const bool allpass = type == kAllpass;
+        ui->QSpin_Freq->setEnabled(true);
+        ui->QSpin_EQBW->setEnabled(true);
+        ui->QSpin_EQDB->setEnabled(!allpass);
+        ui->QSlider_DB->setEnabled(!allpass);
+        ui->QB_ByPass->setEnabled(!allpass);
+        ui->QB_allpass->setSelected(allpass);
+        paintSpins(false);
+    }
+    // A shelf has no allpass form.
+    ui->QB_allpass->setEnabled(!geq && (type == kPeaking || type == kAllpass));
+}
+
+void OutEQControls::setGeqMode(bool geq)
+{
+    // An allpass band's gain is not applied by the device, so it is not
+    // editable on any band (the last band included).
+    const bool allpass = isAllpass();
+    ui->QSpin_Freq->setEnabled(!geq);
+    ui->QSpin_EQBW->setEnabled(!geq);
+    ui->QSlider_DB->setEnabled(!allpass);
+    ui->QSpin_EQDB->setEnabled(!allpass);
+    ui->QB_ByPass->setEnabled(!allpass);
+    paintSpins(false);
+}
+
+// Frequency and Q look disabled in GEQ mode, the gain spin while disabled.
+void OutEQControls::paintSpins(bool highlighted)
+{
+    const bool geq = geqMode();
+    const QString &bg = m_colors[SpinBackground];
+    const QString &disabled = m_colors[DisabledText];
+    const bool anyFocus = ui->QSpin_Freq->hasFocus() || ui->QSpin_EQBW->hasFocus() || ui->QSpin_EQDB->hasFocus();
+    for (NumSpin *spin : {ui->QSpin_Freq, ui->QSpin_EQBW}) {
+        if (geq)
+            spin->setColors(bg, disabled);
+        else if (highlighted && anyFocus)
+            spin->setColors(m_colors[HighlightBackground], m_colors[HighlightText]);
+        else
+            spin->setColors(bg, m_colors[NormalText]);
+    }
+    NumSpin *gain = ui->QSpin_EQDB;
+    if (!highlighted)
+        gain->setColors(bg, gainEnabled() ? m_colors[NormalText] : disabled);
+    else if (!gainEnabled())
+        gain->setColors(m_colors[AlternateBackground], disabled);
+    else if (anyFocus)
+        gain->setColors(m_colors[HighlightBackground], m_colors[HighlightText]);
+    else
+        gain->setColors(m_colors[AlternateBackground], m_colors[NormalText]);
+}
+
+// --- Edits --------------------------------------------------------------------
+
+void OutEQControls::On_Change_EditDB(int code)
+{
+    applyGain(code);
+    ui->QSlider_DB->setValue(code, false);
+}
+
+void OutEQControls::On_ChangeSliderDB(int code)
+{
+    applyGain(code);
+    ui->QSpin_EQDB->setValue(code);
+}
+
+void OutEQControls::applyGain(int code)
+{
+    if (!bound())
+        return;
+    {
+        LinkDataGuard guard;
+        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
+        if (code == band.gain)
+            return;
+        pushOutputHistoryIfEmpty(m_channel);
+        const int delta = code - band.gain;
+        band.gain = quint16(code);
+        for (int o : eqLinkedOutputs(m_channel)) {
+            EqBandEntry &linked = bandOf(g_workImage, o, m_band);
+            linked.gain = quint16(qBound(kBandGainMin, linked.gain + delta, kBandGainMax));
+            linked.type = kPeaking;
+            copyToBridgePartner(o);
+        }
+        copyToBridgePartner(m_channel);
+    }
+    updateBypassButton();
+    emit updateEQMap(m_band);
+}
+
+void OutEQControls::On_Change_EQFreq(int hertz)
+{
+    applyFrequency(hertz);
+    ui->QSpin_Freq->setValue(hertz);
+}
+
+void OutEQControls::applyFrequency(int hertz)
+{
+    if (!bound())
+        return;
+    {
+        LinkDataGuard guard;
+        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
+        if (hertz == band.frequency)
+            return;
+        pushOutputHistoryIfEmpty(m_channel);
+        band.frequency = quint16(hertz);
+        for (int o : eqLinkedOutputs(m_channel)) {
+            bandOf(g_workImage, o, m_band).frequency = quint16(hertz);
+            copyToBridgePartner(o);
+        }
+        copyToBridgePartner(m_channel);
+    }
+    emit eqChanged(m_band);
+    emit freqChanged();
+}
+
+void OutEQControls::On_Change_EQBW(int index)
+{
+    applyBandwidth(index);
+}
+
+void OutEQControls::applyBandwidth(int index)
+{
+    if (!bound())
+        return;
+    {
+        LinkDataGuard guard;
+        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
+        if (index == band.bandwidth)
+            return;
+        pushOutputHistoryIfEmpty(m_channel);
+        band.bandwidth = quint16(index);
+        for (int o : eqLinkedOutputs(m_channel)) {
+            bandOf(g_workImage, o, m_band).bandwidth = quint16(index);
+            copyToBridgePartner(o);
+        }
+        copyToBridgePartner(m_channel);
+    }
+    emit eqChanged(m_band);
+    if (m_band == 0)
+        if (Zentor *w = mainWindow())
+            if (w->advancedDialog())
+                w->advancedDialog()->refreshOutputQValue();
+}
+
+void OutEQControls::submit_EQ_Changed()
+{
+    emit eqChanged(m_band);
+}
+
+void OutEQControls::on_QB_ByPass_clicked()
+{
+    if (!bound())
+        return;
+    const bool bypass = ui->QB_ByPass->isSelected();
+    int gain;
+    {
+        LinkDataGuard guard;
+        pushOutputHistoryIfEmpty(m_channel);
+        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
+        if (bypass) {
+            bandOf(g_bypassImage, m_channel, m_band).gain = band.gain;
+            bandOf(g_bypassAllImage, m_channel, m_band).gain = kGainZero;
+            band.gain = kGainZero;
+        } else {
+            band.gain = bandOf(g_bypassImage, m_channel, m_band).gain;
+        }
+        copyToBridgePartner(m_channel);
+        for (int o : eqLinkedOutputs(m_channel)) {
+            EqBandEntry &linked = bandOf(g_workImage, o, m_band);
+            // Only what a bypass hides is saved, and only a hidden band is
+            // given its save back: a band already at 0 dB keeps its saves,
+            // a band that sounds keeps its live gain.
+            const bool silent = linked.gain == kGainZero;
+            if (bypass && !silent) {
+                bandOf(g_bypassImage, o, m_band).gain = linked.gain;
+                bandOf(g_bypassAllImage, o, m_band).gain = kGainZero;
+                linked.gain = kGainZero;
+            } else if (!bypass && silent) {
+                linked.gain = bandOf(g_bypassImage, o, m_band).gain;
+            }
+            copyToBridgePartner(o);
+        }
+        pushOutputHistory(m_channel);
+        gain = band.gain;
+    }
+    ui->QSpin_EQDB->setValue(gain);
+    ui->QSlider_DB->setValue(gain, false);
+    updateBypassButton();
+    emit eqChanged(m_band);
+}
+
+void OutEQControls::Slot_Allpass_Clicked()
+{
+    if (!bound())
+        return;
+    const bool switchOff = ui->QB_allpass->isSelected();
+    {
+        LinkDataGuard guard;
+        pushOutputHistoryIfEmpty(m_channel);
+        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
+        const quint16 defaultGain = bandOf(g_defaultImage, m_channel, m_band).gain;
+        band.type = switchOff ? kPeaking : kAllpass;
+        if (!switchOff)
+            band.gain = defaultGain; // a stale boost is not kept
+        copyToBridgePartner(m_channel);
+        for (int o : eqLinkedOutputs(m_channel)) {
+            EqBandEntry &linked = bandOf(g_workImage, o, m_band);
+            linked.type = band.type;
+            if (!switchOff)
+                linked.gain = defaultGain;
+            copyToBridgePartner(o);
+        }
+    }
+    if (!switchOff) {
+        int gain;
+        {
+            LinkDataGuard guard;
+            gain = bandOf(g_workImage, m_channel, m_band).gain;
+        }
+        ui->QSpin_EQDB->setValue(gain);
+        ui->QSlider_DB->setValue(gain, false);
+        updateBypassButton();
+    }
+    refreshControlState();
+    emit eqChanged(m_band);
+    if (Zentor *w = mainWindow())
+        w->updateFocusList(); // an allpass gain leaves the keyboard list
+}
+
+// --- Highlight ------------------------------------------------------------------
+
+void OutEQControls::ChangeBGCol(bool notify)
+{
+    if (notify) {
+        emit clearLastBGCol();
+        emit eqChanged(m_band);
+    }
+    paintSpins(true);
+}
+
+void OutEQControls::ClearBGCol(bool snapshot)
+{
+    paintSpins(false);
+    if (snapshot && bound()) {
+        LinkDataGuard guard;
+        pushOutputHistory(m_channel);
+    }
+    update();
+}
+
+// --- Look -----------------------------------------------------------------------
+
+void OutEQControls::applyTheme()
+{
+    const bool gray = g_themeIndex != 0;
+    m_colors[SpinBackground] = gray ? QStringLiteral("#fff") : QStringLiteral("#222222");
+    m_colors[AlternateBackground] = gray ? QStringLiteral("#fff") : QStringLiteral("#222222");
+    m_colors[HighlightBackground] = gray ? QStringLiteral("#fff9e6") : QStringLiteral("#312817");
+    m_colors[NormalText] = gray ? QStringLiteral("#181818") : QStringLiteral("#fff");
+    m_colors[HighlightText] = gray ? QStringLiteral("#000") : QStringLiteral("#ce9a04");
+    m_colors[DisabledText] = gray ? QStringLiteral("#8f8d8d") : QStringLiteral("#727272");
+
+    const QString dir = g_themeOutputDir;
+    ui->QSlider_DB->setGroovePixmaps(dir + QStringLiteral("EQ2"), dir + QStringLiteral("EQ"));
+    ui->QSlider_DB->setDisabledColor(gray ? QStringLiteral("#eaeaea") : QStringLiteral("#141414"));
+    for (myPushButton *b : {ui->QB_ByPass, ui->QB_allpass})
+        b->setPixmaps(dir + QStringLiteral("EQByPass_Normal"), dir + QStringLiteral("EQByPass_Normal"),
+                      dir + QStringLiteral("EQByPass_Sel"), dir + QStringLiteral("EQByPass_Sel"));
+    paintSpins(false);
+}
+
+void OutEQControls::setNumberHighlight(bool on)
+{
+    const QString lit = g_themeIndex != 0 ? QStringLiteral("#c08f02") : QStringLiteral("#ffbe00");
+    ui->QLabel_EQ_Number->setTextColor(on ? lit : QStringLiteral("#727272"));
+}
+
+void OutEQControls::setAllpassHidden(bool hidden)
+{
+    ui->QB_allpass->setHidden(hidden);
+}
+
+void OutEQControls::focusGainSpin()
+{
+    ui->QSpin_EQDB->setFocus(Qt::OtherFocusReason);
+}
+
+void OutEQControls::focusFrequencySpin()
+{
+    ui->QSpin_Freq->setFocus(Qt::OtherFocusReason);
+}
+
+void OutEQControls::setSliderDisabledColor(const QString &colour)
+{
+    ui->QSlider_DB->setDisabledColor(colour);
+}
