@@ -1563,3 +1563,8 @@ void Zentor::Slot_Version_Mismatch(int command)
     showMsgBox(tr("设备更换，软件即将重新检测"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
     QTimer::singleShot(1000, this, [this, command] { SLOT_CloseWindows(command); });
 }
+
+Zentor *mainWindow()
+{
+    return qobject_cast<Zentor *>(g_mainWindow);
+}

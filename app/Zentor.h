@@ -261,3 +261,6 @@ private:
     bool m_closing = false;
     QuitSequence m_quit;
 };
+
+// The one main window (g_mainWindow), or null while there is none.
+Zentor *mainWindow();

@@ -371,7 +371,7 @@ void CH_OutRoute::On_CHType_Changed()
     if (startsBridgedPair(m_channel))
         changes.mark(m_channel + 1, FieldRecord);
     if (m_channel == g_currentOutputChannel) {
-        if (auto *main = qobject_cast<Zentor *>(g_mainWindow)) {
+        if (auto *main = mainWindow()) {
             main->refreshAllPages(true);
         }
     }
@@ -399,7 +399,7 @@ void CH_OutRoute::on_QButton_CH_clicked()
     if (!wrongUnit)
         return;
     g_showMasterUnit = n < kUnitOutputs ? 1 : 0;
-    if (auto *main = qobject_cast<Zentor *>(g_mainWindow)) {
+    if (auto *main = mainWindow()) {
         main->updateMasterSlaveButtons();
         main->refreshRoutingPages(0);
     }

@@ -32,7 +32,7 @@ void setSwitchImages(myPushButton *button)
 
 void refreshEqPage(bool outputSide)
 {
-    if (auto *window = qobject_cast<Zentor *>(g_mainWindow))
+    if (auto *window = mainWindow())
         window->refreshCurrentEqPage(outputSide);
 }
 

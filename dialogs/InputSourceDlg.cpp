@@ -25,7 +25,6 @@ const char *const kItemTexts[] = {QT_TRANSLATE_NOOP("InputSourceDlg", "高电平
 quint8 &mainSource() { return g_systemBlocks[0][SystemByte::MainSource]; }
 quint8 &mixerSource() { return g_systemBlocks[0][SystemByte::MixerSource]; }
 
-Zentor *mainWindow() { return qobject_cast<Zentor *>(g_mainWindow); }
 
 void holdStatus()
 {

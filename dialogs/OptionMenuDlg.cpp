@@ -36,10 +36,6 @@ constexpr int kUpgradeDialogCloseMs = 1000;
 constexpr int kHelpNoticeMs = 2000;
 constexpr int kStatusHoldMs = 800;
 
-Zentor *mainWindow()
-{
-    return qobject_cast<Zentor *>(g_mainWindow);
-}
 
 } // namespace
 

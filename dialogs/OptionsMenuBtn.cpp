@@ -24,10 +24,6 @@ namespace {
 constexpr int kThemeApplyDelayMs = 300;
 constexpr int kUpgradeDialogCloseMs = 1000;
 
-Zentor *mainWindow()
-{
-    return qobject_cast<Zentor *>(g_mainWindow);
-}
 
 } // namespace
 

@@ -90,7 +90,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
     }
     m_ui->QButton_Upgrade->setEnabled(false);
     QTimer::singleShot(kConfirmHoldMs, this, [this] { m_ui->QButton_Upgrade->setEnabled(true); });
-    if (auto *window = qobject_cast<Zentor *>(g_mainWindow))
+    if (auto *window = mainWindow())
         window->startFirmwareUpgrade(file);
 }
 

@@ -46,10 +46,6 @@ int currentOutput()
     return qBound(0, g_currentOutputChannel, kOutputCount - 1);
 }
 
-Zentor *mainWindow()
-{
-    return qobject_cast<Zentor *>(g_mainWindow);
-}
 
 void refreshAdvancedQ()
 {

@@ -32,10 +32,6 @@ EqBandEntry &bandOf(ParameterImage &image, int output, int band)
     return image.outputs[output].bands[band];
 }
 
-Zentor *mainWindow()
-{
-    return qobject_cast<Zentor *>(g_mainWindow);
-}
 
 } // namespace
 

@@ -65,10 +65,6 @@ quint16 &largestDistance()
     return g_workImage.outputs[0].largestDistance;
 }
 
-Zentor *mainWindow()
-{
-    return qobject_cast<Zentor *>(g_mainWindow);
-}
 
 } // namespace
 

@@ -32,10 +32,6 @@ QString suffixOf(const QString &extension)
 // How long the status poll may not overwrite the display after a complete load.
 constexpr int kCompleteLoadHoldMs = 3000;
 
-Zentor *mainWindow()
-{
-    return qobject_cast<Zentor *>(g_mainWindow);
-}
 
 } // namespace
 
