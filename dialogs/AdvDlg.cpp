@@ -84,6 +84,10 @@ AdvDlg::AdvDlg(QWidget *parent)
 
 AdvDlg::~AdvDlg()
 {
+    // Closing hides the dialog, and a focused spin would commit into a
+    // half-destroyed dialog: its children speak to nobody from here on.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     delete m_ui;
 }
 

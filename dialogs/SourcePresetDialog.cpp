@@ -79,6 +79,10 @@ SourcePresetDialog::SourcePresetDialog(QWidget *parent)
 
 SourcePresetDialog::~SourcePresetDialog()
 {
+    // A focused spin commits when the closing dialog hides it: not into a
+    // half-destroyed dialog.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     delete m_ui;
 }
 
