@@ -14,6 +14,7 @@
 #include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
 #include "widgets/LineButton.h"
+#include "device/HID_UsbTool.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/HidTransport.h"
@@ -430,26 +431,42 @@ void ScreenChecks::presetSlots()
     // The file menu, captured while it is open.
     auto *fileButton = m_window->findChild<PresetFileBtn *>("QB_File_Menu");
     QVERIFY(fileButton);
+    QTRY_VERIFY_WITH_TIMEOUT(fileButton->isEnabled() && fileButton->isVisible(), 8000);
     double menuSpread = -1;
     bool menuShown = false;
-    // The menu runs its own loop: look until it is up (or 5 s have passed).
-    QTimer poll;
-    int polls = 0;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QMenu *menu = fileButton->menu();
-        if (!menu->isVisible() && ++polls < 50)
-            return;
-        poll.stop();
-        settle(200);
-        menuShown = menu->isVisible();
-        const QImage open = capture(QStringLiteral("preset_file_menu.png"));
-        menuSpread = spread(open, QRect(menu->pos() - m_window->windowHandle()->screen()->geometry().topLeft(),
-                                        menu->size()));
-        menu->close();
-    });
-    poll.start(100);
-    QTest::mouseClick(fileButton, Qt::LeftButton, Qt::NoModifier, fileButton->rect().center());
-    QTRY_VERIFY_WITH_TIMEOUT(menuSpread >= 0, 8000);
+    // The menu runs its own loop: look until it is up (or 5 s have passed),
+    // capture it and close it. On a slow machine the first press can be lost
+    // to the popup still closing from the step before, so try a few times.
+    for (int attempt = 1; attempt <= 3 && !menuShown; ++attempt) {
+        menuSpread = -1;
+        int polls = 0;
+        bool opened = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QMenu *menu = fileButton->menu();
+            if (!menu->isVisible() && ++polls < 50)
+                return;
+            poll.stop();
+            opened = menu->isVisible();
+            settle(200);
+            menuShown = menu->isVisible();
+            const QImage open = capture(QStringLiteral("preset_file_menu.png"));
+            menuSpread = spread(open, QRect(menu->pos() - m_window->windowHandle()->screen()->geometry().topLeft(),
+                                            menu->size()));
+            menu->close();
+        });
+        poll.start(100);
+        QTest::mouseClick(fileButton, Qt::LeftButton, Qt::NoModifier, fileButton->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(menuSpread >= 0, 8000);
+        if (!menuShown) {
+            const QWidget *popup = QApplication::activePopupWidget();
+            const QWidget *modal = QApplication::activeModalWidget();
+            std::printf("file menu attempt %d: opened %d after %d polls, popup %s, modal %s, usb %d\n", attempt,
+                        opened, polls, popup ? popup->metaObject()->className() : "none",
+                        modal ? modal->metaObject()->className() : "none", int(g_usbConnected));
+            settle(300);
+        }
+    }
     QVERIFY2(menuShown, "the file menu did not open");
     std::printf("the file menu spread: %.4f\n", menuSpread);
     QVERIFY2(menuSpread > 0.02, "the file menu is blank");
