@@ -99,6 +99,8 @@ private slots:
     void geqSwitchResetsGroupAndHistories();
     void lockIsFreeWhileAQuestionWaits();
 
+    void resetEq_data();
+    void resetEq();
     void bypassAllThenRestoreIsExact();
     void bypassAllWithNothingToBypassOnlyUnselects();
     void singlyBypassedBandSurvivesBypassAll();
@@ -317,6 +319,45 @@ void tst_EQFormPage::lockIsFreeWhileAQuestionWaits()
 }
 
 // --- Bypass all -------------------------------------------------------------------
+
+void tst_EQFormPage::resetEq_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("eqKind");
+    QTest::newRow("cancelled") << false << true;
+    QTest::newRow("EQ kind on") << true << true;
+    QTest::newRow("EQ kind off") << true << false;
+}
+
+void tst_EQFormPage::resetEq()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(bool, eqKind);
+    linkOutputs({0, 8});
+    g_linkKindEnabled[0] = eqKind ? 1 : 0;
+    for (int o : {0, 8})
+        band(o, 1) = {90, 655, 40, 0, 3};
+    reload();
+    typeInto(spinOf(5, "QSpin_EQDB"), QStringLiteral("1"));
+    const QByteArray before = imageBytes();
+    m_box->answer(confirmed);
+    click(button("QBtn_EQ_Reset"));
+    QCOMPARE(m_box->last().text, QStringLiteral("确定重置所有均衡？"));
+    if (!confirmed) {
+        QVERIFY(imageBytes() == before);
+        QVERIFY(button("QBtn_undo")->isEnabled());
+        return;
+    }
+    for (int b = 0; b < kOutputEqBands; ++b)
+        QVERIFY(std::memcmp(&band(0, b), &g_defaultImage.outputs[0].bands[b], sizeof(EqBandEntry)) == 0);
+    QCOMPARE(int(band(8, 1).gain), eqKind ? kGainZero : 655);
+    QCOMPARE(int(band(8, 1).type), eqKind ? 0 : 3);
+    QCOMPARE(spinOf(1, "QSpin_EQDB")->value(), kGainZero);
+    QCOMPARE(spinOf(5, "QSpin_EQDB")->value(), kGainZero);
+    QVERIFY(g_outputHistory[0].snapshots.isEmpty());
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+    QVERIFY(!button("QBtn_EQ_Bypass")->isSelected());
+}
 
 void tst_EQFormPage::bypassAllThenRestoreIsExact()
 {
