@@ -36,6 +36,7 @@
 #include "widgets/myPushButton.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/OptionsMenuBtn.h"
 
 #include <QLabel>
@@ -664,10 +665,24 @@ void ScreenChecks::delayPage()
 // with its row and commands, and the ten band strips.
 void ScreenChecks::outputEqPage()
 {
+    // The firmware upgrade before this ended the link: connect again by the
+    // link button, as a user would, and wait for the read-all.
+    auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
+    QVERIFY(link);
+    if (!link->isSelected()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(link->isSelected(), kLinkWaitMs);
+        auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+        QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    }
     clickTab("QBtn_eq_gui");
     QVERIFY(g_outputEqPage);
     g_outputEqPage->setCurrentChannel(0);
     settle(1200);
+    QVERIFY2(link->isSelected(), "page 0 is not connected");
     const QImage shot = capture(QStringLiteral("output_eq_page.png"));
     requireStructure(shot, g_outputEqPage, "page 0");
     requireStructure(shot, g_outputEqPage->findChild<QWidget *>("QMainEQ_Child"), "the band-strip area");
