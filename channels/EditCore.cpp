@@ -332,3 +332,22 @@ OutputChanges chooseChannelType(int n, int type)
         c.mark(n + 1, FieldRecord);
     return c;
 }
+
+bool setLinkGroupFromMenu(bool output, int n, int g)
+{
+    if (g < 0 || g > kLinkGroupMax)
+        return false;
+    if (output) {
+        if (n < 0 || n >= kOutputCount)
+            return false;
+        g_outputLinkGroup[n] = g;
+        quint8 &stored = g_workImage.outputs[n].reserved255;
+        stored = quint8((stored & 0xF0) | (g & 0x0F));
+        return true;
+    }
+    if (n < 0 || n >= kInputCount)
+        return false;
+    g_inputEqLinkGroup[n] = g;
+    g_workImage.inputs[n].reserved87 = quint8(g);
+    return true;
+}

@@ -108,3 +108,10 @@ OutputChanges clearSolo();
 // the type's defaults and, when n starts a bridged pair, copies n's record
 // over the partner. No test against the previous type.
 OutputChanges chooseChannelType(int n, int type);
+
+// A link menu's choice: group g (0 = none) for output or input n, kept in
+// the side table and in the record byte the device stores it in (outputs:
+// the low four bits of byte 255, the high four kept; inputs: byte 87). False
+// and nothing written when n or g is out of range.
+constexpr int kLinkGroupMax = 15;
+bool setLinkGroupFromMenu(bool output, int n, int g);

@@ -1694,4 +1694,133 @@ Do you wan't to continue？</translation>
         <translation>Form</translation>
     </message>
 </context>
+<context>
+    <name>SetLinkButton</name>
+    <message>
+        <source>联调 </source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>Cancel Link</translation>
+    </message>
+</context>
+<context>
+    <name>FreeLinkButton</name>
+    <message>
+        <source>联调 </source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>Cancel Link</translation>
+    </message>
+</context>
+<context>
+    <name>Msg_LinkCH_Dlg</name>
+    <message>
+        <source>联调</source>
+        <translation>L/R Sync tuning</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请选择联调方式</source>
+        <translation>Please select tuning mode</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从左到右复制</source>
+        <translation>Copy EQ / Vol(dB) from left to right</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从右到左复制</source>
+        <translation>Copy EQ / Vol(dB) from right to left</translation>
+    </message>
+</context>
+<context>
+    <name>SingleAdvanceForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>高低架</source>
+        <translation>Shelf</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>滤波器</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>高架</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>低架</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>一阶</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>二阶</source>
+        <translation>Two</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>SensitivityForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>SensitivityDialog</name>
+    <message>
+        <source>压限器</source>
+        <translation>Limiter</translation>
+    </message>
+    <message>
+        <source>灵敏度设置</source>
+        <translation>Sensitivity setting</translation>
+    </message>
+</context>
 </TS>
