@@ -25,6 +25,9 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/EQForm.h"
+#include "eq/InEQControls.h"
+#include "eq/InputEQForm.h"
+#include "channels/CH_InRoute.h"
 #include "eq/OutEQControls.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
@@ -163,7 +166,8 @@ private slots:
     void aboutBox();
     void upgradeProgressMidTransfer();
     void outputEqPage();
-    void delayPage();   // last: it bridges a pair
+    void delayPage();   // bridges a pair
+    void inputEqPage();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -243,6 +247,20 @@ void ScreenChecks::initTestCase()
     m_sim->setPresetName(1, 5, QByteArray("\xc8\xcb\xc9\xf9"));   // "人声" in GBK
     m_sim->setSystemByte(1, SystemByte::CurrentPreset, 3);
     // End of the preset slots.
+    // Input EQ page: input 0 of unit 1 with a non-flat equaliser and a delay.
+    {
+        QByteArray record(reinterpret_cast<const char *>(g_workImage.inputBytes(0)), kInputRecordSize);
+        auto *in = reinterpret_cast<InputChannelRecord *>(record.data());
+        const int gains[kInputEqBands] = {660, 560, 690, 600, 540, 640};
+        for (int b = 0; b < kInputEqBands; ++b) {
+            in->bands[b].gain = quint16(gains[b]);
+            in->bands[b].bandwidth = 60;
+            in->bands[b].type = 0;
+        }
+        in->eqMode = 0;
+        in->delay = 96;
+        m_sim->setInputRecord(1, 0, 0, record);
+    }
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -690,6 +708,27 @@ void ScreenChecks::outputEqPage()
     requireStructure(shot, g_outputEqPage->findChild<QWidget *>("widget_hlp"), "the crossover area");
     for (int i = 0; i < 10; ++i)
         QVERIFY2(g_outputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
+}
+
+// Page 2 as a user opens it: the volume panel, the curve of input 0 with its
+// row and commands, the six band strips and the input strip row.
+void ScreenChecks::inputEqPage()
+{
+    clickTab("QBtn_inputeq");
+    QCOMPARE(m_window->currentPage(), 2);
+    QVERIFY(g_inputEqPage && g_inputEqPage->isVisible());
+    auto *first = g_inputEqPage->m_inputStrips[0]->findChild<myPushButton *>("QButton_CH");
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, first->rect().center());
+    QCOMPARE(g_currentInputChannel, 0);
+    QTRY_COMPARE(g_inputEqPage->curve()->mainFilter()->band(2).gain, 690);
+    settle(1200);
+    const QImage shot = capture(QStringLiteral("input_eq_page.png"));
+    requireStructure(shot, g_inputEqPage, "page 2");
+    requireStructure(shot, g_inputEqPage->curve(), "the input curve area");
+    requireStructure(shot, g_inputEqPage->findChild<QWidget *>("widget_InputEQ"), "the input band strips");
+    requireStructure(shot, g_inputEqPage->stripScrollArea(), "the input strip row");
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(g_inputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
 }
 
 int main(int argc, char **argv)
