@@ -350,6 +350,8 @@ bool setLinkGroupFromMenu(bool output, int n, int g)
     g_inputEqLinkGroup[n] = g;
     g_workImage.inputs[n].reserved87 = quint8(g);
     return true;
+}
+
 // --- Inputs ------------------------------------------------------------------------
 
 namespace {
