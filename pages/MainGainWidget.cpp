@@ -73,8 +73,7 @@ void MainGainWidget::setBackgroundPixmap(const QString &path)
 {
     m_backgroundPath = path;
     m_background = scalePixmap(path);
-    if (!m_background.isNull())
-        setFixedSize(m_background.size());
+    setFixedSize(m_background.size());
     update();
 }
 
@@ -82,7 +81,7 @@ void MainGainWidget::setFillPixmap(const QString &path)
 {
     m_fillPath = path;
     m_fill = scalePixmap(path);
-    if (m_backgroundPath.isEmpty() && !m_fill.isNull())
+    if (m_backgroundPath.isEmpty())
         setFixedSize(m_fill.size());
     update();
 }

@@ -291,6 +291,10 @@ private slots:
         typeInto(ui->QSP_SubGain, 650);
         QTest::mouseClick(ui->QButton_SubMute, Qt::LeftButton);
         QCOMPARE(imageBytes(), before);
+        // It keeps covering the column when the layout resizes it.
+        m_panel->resize(300, 560);
+        QTRY_COMPARE(veil->geometry(), ui->widget_subGain->rect());
+        QVERIFY(ui->widget_subGain->height() > 400);
         // A subwoofer typed later lifts the veil and the dimming.
         setChannelType(5, 24);
         m_panel->updateSubVolume();
