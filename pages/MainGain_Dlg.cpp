@@ -89,9 +89,9 @@ MainGain_Dlg::MainGain_Dlg(QWidget *parent)
     applyTheme();
 
     connect(m_ui->QSlider_Gain, &PixmapSlider::valueChanged, this, &MainGain_Dlg::SLOT_UpdateGainToEdit);
-    connect(gain, &NumSpin::spinValue_Changed, this, [this](int v) { SLOT_UpdateGainToSlider(v); });
+    connect(gain, &NumSpin::spinValue_Changed, this, &MainGain_Dlg::SLOT_UpdateGainToSlider);
     connect(m_ui->QSlider_SubGain, &PixmapSlider::valueChanged, this, &MainGain_Dlg::SLOT_UpdateSubGainToEdit);
-    connect(sub, &NumSpin::spinValue_Changed, this, [this](int v) { SLOT_UpdateSubGainToSlider(v); });
+    connect(sub, &NumSpin::spinValue_Changed, this, &MainGain_Dlg::SLOT_UpdateSubGainToSlider);
 }
 
 MainGain_Dlg::~MainGain_Dlg()

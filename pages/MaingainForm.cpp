@@ -50,7 +50,7 @@ MaingainForm::MaingainForm(QWidget *parent)
     connect(dial, &MainGainWidget::valueChanged, this, &MaingainForm::SLOT_MainGain_Changed);
     connect(m_ui->QBtn_Redu, &CustomButton::mouseClicked, this, &MaingainForm::QBtn_Redu_clicked);
     connect(m_ui->QBtn_Add, &CustomButton::mouseClicked, this, &MaingainForm::QBtn_Add_clicked);
-    connect(box, &NumSpin::spinValue_Changed, this, [this](int v) { SLOT_UpdateGainToDial(v); });
+    connect(box, &NumSpin::spinValue_Changed, this, &MaingainForm::SLOT_UpdateGainToDial);
 }
 
 MaingainForm::~MaingainForm()
