@@ -1941,4 +1941,97 @@ to P.EQ? (All settings will be lost)</translation>
         <translation>Form</translation>
     </message>
 </context>
+<context>
+    <name>MainGain_Dlg</name>
+    <message>
+        <source>主音量</source>
+        <translation>Master Vol</translation>
+    </message>
+    <message>
+        <source>超低音量</source>
+        <translation>Sub Vol</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>inch</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>MaingainForm</name>
+    <message>
+        <source>主音量</source>
+        <translation>Master volume</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>MixInputDlg</name>
+    <message>
+        <source>合频设置</source>
+        <translation>Input Mix setting</translation>
+    </message>
+    <message>
+        <source>低电平1</source>
+        <translation>AUX 1</translation>
+    </message>
+    <message>
+        <source>低电平2</source>
+        <translation>AUX 2</translation>
+    </message>
+    <message>
+        <source>低电平3</source>
+        <translation>AUX 3</translation>
+    </message>
+    <message>
+        <source>低电平4</source>
+        <translation>AUX 4</translation>
+    </message>
+    <message>
+        <source>高电平5</source>
+        <translation>Hi.Level 5</translation>
+    </message>
+    <message>
+        <source>高电平6</source>
+        <translation>Hi.Level 6</translation>
+    </message>
+    <message>
+        <source>蓝牙左</source>
+        <translation>BT-L</translation>
+    </message>
+    <message>
+        <source>蓝牙右</source>
+        <translation>BT-R</translation>
+    </message>
+</context>
 </TS>

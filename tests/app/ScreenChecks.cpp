@@ -21,6 +21,9 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayForm.h"
+#include "pages/MainGain_Dlg.h"
+#include "widgets/ComBoxBtn.h"
+#include "widgets/PixmapSlider.h"
 #include "pages/SingleDelayForm.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
@@ -168,6 +171,7 @@ private slots:
     void outputEqPage();
     void delayPage();   // bridges a pair
     void inputEqPage();
+    void volumePanel();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -729,6 +733,33 @@ void ScreenChecks::inputEqPage()
     requireStructure(shot, g_inputEqPage->stripScrollArea(), "the input strip row");
     for (int i = 0; i < 6; ++i)
         QVERIFY2(g_inputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
+}
+
+// The output page's volume panel: main volume of the current source and the
+// subwoofer volume, with the unit selector below. Saved cut to the panel.
+void ScreenChecks::volumePanel()
+{
+    clickTab("QBtn_eq_gui");
+    QVERIFY(g_outputEqPage);
+    MainGain_Dlg *panel = g_outputEqPage->volumePanel();
+    QTRY_VERIFY(panel->isVisible());
+    settle(800);
+    auto *main = panel->findChild<NumSpin *>("QSP_Gain");
+    auto *sub = panel->findChild<NumSpin *>("QSP_SubGain");
+    auto *mainOn = panel->findChild<myPushButton *>("QButton_GainMute");
+    auto *subOn = panel->findChild<myPushButton *>("QButton_SubMute");
+    auto *unit = panel->findChild<ComBoxBtn *>("QCombox_DelayUint");
+    QVERIFY(main && sub && mainOn && subOn && unit);
+    std::printf("volume panel: main %s (%d) on %d, sub %s over %d outputs, sub on %d, unit %s\n",
+                qPrintable(main->text()), main->value(), int(mainOn->isSelected()), qPrintable(sub->text()),
+                int(panel->subOutputs().size()), int(subOn->isSelected()), qPrintable(unit->currentText()));
+    const QImage shot = capture(QStringLiteral("volume_panel.png"));
+    shot.copy(screenRect(panel)).save(QStringLiteral("volume_panel.png"));
+    requireStructure(shot, panel, "the volume panel");
+    requireStructure(shot, panel->findChild<QWidget *>("widget_maingain"), "the main volume column");
+    requireStructure(shot, panel->findChild<QWidget *>("widget_subGain"), "the subwoofer column");
+    requireStructure(shot, panel->findChild<PixmapSlider *>("QSlider_Gain"), "the main volume slider");
+    QVERIFY2(unit->isVisible(), "the unit row is hidden on the output page");
 }
 
 int main(int argc, char **argv)

@@ -12,6 +12,9 @@
 #include "pages/DelayButton.h"
 #include "pages/DelayLinkButton.h"
 #include "pages/DelayOFFDlg.h"
+#include "pages/MainGainWidget.h"
+#include "pages/MaingainForm.h"
+#include "pages/MixInputDlg.h"
 #include "pages/SetDelayLinkForm.h"
 #include "presets/CPFMenuItem.h"
 #include "presets/MCUPresetDlg.h"
@@ -409,6 +412,21 @@ QWidget *themePanel(int themeIndex)
     advanced->setChannel(0);
     advanced->reload();
     add(QStringLiteral("advanced row"), advanced);
+    // Reserve volume parts: the dial volume form and a bare dial at a quarter.
+    QWidget *volume;
+    QHBoxLayout *volumeLayout = rowOf(&volume, panel);
+    auto *dialForm = new MaingainForm(volume);
+    dialForm->refresh();
+    volumeLayout->addWidget(dialForm, 0, Qt::AlignTop);
+    auto *dial = new MainGainWidget(volume);
+    dial->setBackgroundPixmap(out + QStringLiteral("Dial_Normal"));
+    dial->setFillPixmap(out + QStringLiteral("Dial_Focus"));
+    dial->setRange(0, 72);
+    dial->setAngleRange(0, 286);
+    dial->setValue(18);
+    volumeLayout->addWidget(dial, 0, Qt::AlignTop);
+    volumeLayout->addStretch();
+    add(QStringLiteral("volume reserve"), volume);
     grid->setRowStretch(row, 1);
     return panel;
 }
@@ -427,6 +445,8 @@ int main(int argc, char **argv)
     std::memcpy(g_presetStore[0][0].head, "Rock\0", 5);
     std::memcpy(g_presetStore[0][2].head, "Club\0", 5);
     g_systemBlocks[0][SystemByte::CurrentPreset] = 3;
+    g_systemBlocks[0][SystemByte::DialVolume] = 48; // -12 on the dial form
+    g_systemBlocks[0][SystemByte::MainOn] = 1;
     const QStringList args = app.arguments();
     g_uiScale = 1.0f;
     const int scaleAt = args.indexOf(QStringLiteral("--scale"));
@@ -455,13 +475,16 @@ int main(int argc, char **argv)
     AMPDialog amplifier;
     OptionMenuDlg panel;
     panel.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    MixInputDlg mixer;
+    mixer.retranslate();
     int x = 0;
     const int y = window.frameGeometry().bottom() + 30;
     Msg_LinkCH_Dlg copyDirection;
     SensitivityDialog limiters;
     for (QWidget *w : {static_cast<QWidget *>(&reset), static_cast<QWidget *>(&bootSource), static_cast<QWidget *>(&zone),
                        static_cast<QWidget *>(&amplifier), static_cast<QWidget *>(&panel),
-                       static_cast<QWidget *>(&copyDirection), static_cast<QWidget *>(&limiters)}) {
+                       static_cast<QWidget *>(&copyDirection), static_cast<QWidget *>(&limiters),
+                       static_cast<QWidget *>(&mixer)}) {
         w->move(x, y);
         w->show();
         x += w->frameGeometry().width() + 20;

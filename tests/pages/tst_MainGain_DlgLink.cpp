@@ -1,0 +1,217 @@
+// The output page's volume panel in the main window against the simulated
+// amplifier, through the real link worker: what its edits put on the wire,
+// what the device ends up holding, and what a read-all shows on it.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "eq/EQForm.h"
+#include "pages/MainGain_Dlg.h"
+#include "tests/TestSupport.h"
+#include "tests/device/LinkHarness.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "ui_MainGain_Dlg.h"
+#include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
+#include "widgets/myPushButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLinkWaitMs = 15000;
+constexpr int kHighLevel = 1;
+
+int u16At(const QByteArray &b, int offset)
+{
+    return quint8(b.at(offset)) | quint8(b.at(offset + 1)) << 8;
+}
+
+QByteArray outputRecordWith(int gain, int on)
+{
+    QByteArray r(reinterpret_cast<const char *>(g_defaultOutputRecord), kOutputRecordSize);
+    r[OutputOffset::Gain] = char(gain & 0xFF);
+    r[OutputOffset::Gain + 1] = char(gain >> 8);
+    r[OutputOffset::On] = char(on);
+    return r;
+}
+
+} // namespace
+
+class TestMainGain_DlgLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        g_uiScale = 1.0f;
+        applyTheme(0);
+        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    }
+
+    void init()
+    {
+        LinkHarness::resetGlobals();
+        LinkDataGuard guard;
+        g_devicePath.clear();
+        g_statusHold = 0;
+        g_showMasterUnit = 1;
+        m_box.calls.clear();
+        auto amp = std::make_unique<SimulatedAmplifier>();
+        m_sim = amp.get();
+        HidTransport::install(std::move(amp));
+    }
+
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+        HidTransport::install(nullptr);
+        m_sim = nullptr;
+    }
+
+    void mainVolumeMoveSendsItsItemAndStays()
+    {
+        m_sim->setSystemByte(1, SystemByte::MainSource, kHighLevel);
+        m_sim->setSystemByte(1, SystemByte::MainVolume + kHighLevel, 30);
+        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+        QVERIFY(connectedWindow());
+        MainGain_Dlg *panel = g_outputEqPage->volumePanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->form()->QSP_Gain->value(), 30, kLinkWaitMs);
+        m_sim->clearRecords();
+        typeInto(panel->form()->QSP_Gain, 50);
+        QCOMPARE(int(g_statusHold), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainVolume + kHighLevel))), 50,
+                                  kLinkWaitMs);
+        QVERIFY(writes().contains(write(9, 1, 0, 2, 0, 8))); // item 2 holds bytes 0..7
+        for (const QString &f : writes())
+            QVERIFY2(!f.startsWith(QLatin1String("w4 ")), qPrintable(f));
+        // Past the hold the status polls report what the device now holds.
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_statusHold), 0, kLinkWaitMs);
+        QVERIFY(idle());
+        QCOMPARE(panel->form()->QSP_Gain->value(), 50);
+        QCOMPARE(panel->form()->QSlider_Gain->value(), 50);
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainVolume + kHighLevel]), 50);
+        QCOMPARE(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainVolume + kHighLevel))), 50);
+    }
+
+    // Outputs 2 and 7 of unit 1 and output 3 of unit 2 (output 15) are subwoofers.
+    void subMoveReachesEverySubwoofer()
+    {
+        m_sim->setSecondUnit('C');
+        for (int c = 0; c < kUnitOutputs; ++c) {
+            m_sim->setSystemByte(1, SystemByte::ChannelTypes + c, c == 2 ? 22 : c == 7 ? 24 : 1);
+            m_sim->setSystemByte(2, SystemByte::ChannelTypes + c, c == 3 ? 23 : 1);
+        }
+        QVERIFY(connectedWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        MainGain_Dlg *panel = g_outputEqPage->volumePanel();
+        QTRY_COMPARE_WITH_TIMEOUT(MainGain_Dlg::currentSubOutputs(), QList<int>({2, 7, 15}), kLinkWaitMs);
+        QVERIFY(idle());
+        m_sim->clearRecords();
+        typeInto(panel->form()->QSP_SubGain, 570);
+        const QList<QPair<int, int>> subs{{1, 2}, {1, 7}, {2, 3}};
+        for (const auto &s : subs)
+            QTRY_COMPARE_WITH_TIMEOUT(u16At(m_sim->outputRecord(s.first, 0, s.second), OutputOffset::Gain), 570,
+                                      kLinkWaitMs);
+        QVERIFY(idle());
+        QStringList want;
+        for (const auto &s : subs)
+            want << write(4, s.first, 0, s.second, OutputOffset::Gain / 8, 8);
+        QStringList sent = writes();
+        // The name write marks the preset custom; the gains are the only output writes.
+        sent.erase(std::remove_if(sent.begin(), sent.end(), [](const QString &f) { return !f.startsWith("w4 "); }),
+                   sent.end());
+        std::sort(sent.begin(), sent.end());
+        std::sort(want.begin(), want.end());
+        QCOMPARE(sent, want);
+        QCOMPARE(panel->subOutputs(), QList<int>({2, 7, 15}));
+    }
+
+    void readAllShowsTheDevicesVolumes()
+    {
+        const int bluetooth = 2;
+        m_sim->setSystemByte(1, SystemByte::MainSource, bluetooth);
+        m_sim->setSystemByte(1, SystemByte::MainVolume + bluetooth, 44);
+        m_sim->setSystemByte(1, SystemByte::MainOn, 0);
+        for (int c = 0; c < kUnitOutputs; ++c)
+            m_sim->setSystemByte(1, SystemByte::ChannelTypes + c, c == 1 || c == 5 ? 22 : 1);
+        m_sim->setOutputRecord(1, 0, 1, outputRecordWith(650, 1));
+        m_sim->setOutputRecord(1, 0, 5, outputRecordWith(540, 0));
+        QVERIFY(connectedWindow());
+        MainGain_Dlg *panel = g_outputEqPage->volumePanel();
+        Ui::MainGain_Dlg *ui = panel->form();
+        QTRY_COMPARE_WITH_TIMEOUT(ui->QSP_Gain->value(), 44, kLinkWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->QSP_SubGain->value(), 650, kLinkWaitMs);
+        QCOMPARE(ui->QSlider_Gain->value(), 44);
+        QCOMPARE(ui->QSP_Gain->text(), QStringLiteral("-16"));
+        QVERIFY(!ui->QButton_GainMute->isSelected());
+        QCOMPARE(ui->QSlider_SubGain->value(), 650);
+        QCOMPARE(ui->QSP_SubGain->text(), QStringLiteral("5.0"));
+        QVERIFY(ui->QButton_SubMute->isSelected());
+        QVERIFY(panel->noSubVeil()->isHidden());
+        QCOMPARE(panel->subOutputs(), QList<int>({1, 5}));
+    }
+
+private:
+    Zentor *connectedWindow()
+    {
+        m_window = new Zentor;
+        m_window->show();
+        m_window->SLOT_AutoConnectUSB();
+        auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+        if (!QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs))
+            return nullptr;
+        return g_outputEqPage ? m_window : nullptr;
+    }
+
+    // Waits until the worker has polled the status a few times: nothing is
+    // left to send.
+    bool idle()
+    {
+        const int from = m_sim->statusPolls(1);
+        return QTest::qWaitFor([&] { return m_sim->statusPolls(1) >= from + 3; }, kLinkWaitMs);
+    }
+
+    QStringList writes() const
+    {
+        QStringList out;
+        for (const QByteArray &f : m_sim->receivedFrames()) {
+            const QString t = frameText(f);
+            if (t.startsWith(QLatin1Char('w')))
+                out << t;
+        }
+        return out;
+    }
+
+    static void typeInto(NumSpin *spin, int value)
+    {
+        spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
+        spin->commitText();
+    }
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    TestMainGain_DlgLink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_MainGain_DlgLink.moc"
