@@ -1694,4 +1694,81 @@ Do you wan't to continue？</translation>
         <translation>Form</translation>
     </message>
 </context>
+<context>
+    <name>ClipForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>削波</source>
+        <translation>Clip</translation>
+    </message>
+</context>
+<context>
+    <name>EQForm</name>
+    <message>
+        <source>输出配置清空或恢复默认</source>
+        <translation>The output map emptied or restore default</translation>
+    </message>
+    <message>
+        <source>通道类型不能为空</source>
+        <translation>Channel type cannot be empty</translation>
+    </message>
+</context>
+<context>
+    <name>XOverDlg</name>
+    <message>
+        <source>通道</source>
+        <translation>CH</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>高通频率(Hz)</source>
+        <translation>H.P.F. Freq.(Hz)</translation>
+    </message>
+    <message>
+        <source>高通斜率(dB/Oct)</source>
+        <translation>H.P.F. Slope(dB/Oct)</translation>
+    </message>
+    <message>
+        <source>低通频率(Hz)</source>
+        <translation>L.P.F. Freq.(Hz)</translation>
+    </message>
+    <message>
+        <source>低通斜率(dB/Oct)</source>
+        <translation>L.P.F. Slope(dB/Oct)</translation>
+    </message>
+    <message>
+        <source>音量(dB)</source>
+        <translation>Vol(dB)</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+</context>
 </TS>
