@@ -1771,4 +1771,89 @@ Do you wan't to continue？</translation>
         <translation>Maximize</translation>
     </message>
 </context>
+<context>
+    <name>MixerForm</name>
+    <message>
+        <source>输入增益向导</source>
+        <translation>Source Input Off/On</translation>
+    </message>
+    <message>
+        <source>合频通道</source>
+        <translation>Mixer Ch</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>High Level Input </translation>
+    </message>
+    <message>
+        <source>光纤左</source>
+        <translation>Optical Input-L</translation>
+    </message>
+    <message>
+        <source>光纤右</source>
+        <translation>Optical Input-R</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC左</source>
+        <translation>BLE/USBDAC Input-L</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC右</source>
+        <translation>BLE/USBDAC Input-R</translation>
+    </message>
+    <message>
+        <source>低电平左</source>
+        <translation>AUX Input-L</translation>
+    </message>
+    <message>
+        <source>低电平右</source>
+        <translation>AUX Input-R</translation>
+    </message>
+</context>
+<context>
+    <name>MixRouteWidget</name>
+    <message>
+        <source>合频通道</source>
+        <translation>Mixer Ch</translation>
+    </message>
+    <message>
+        <source>削波</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.Level Input </translation>
+    </message>
+    <message>
+        <source>低电平左</source>
+        <translation>AUX Input-L</translation>
+    </message>
+    <message>
+        <source>低电平右</source>
+        <translation>AUX Input-R</translation>
+    </message>
+    <message>
+        <source>光纤左</source>
+        <translation>Optical Input-L</translation>
+    </message>
+    <message>
+        <source>光纤右</source>
+        <translation>Optical Input-R</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC左</source>
+        <translation>BLE/USBDAC Input-L</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC右</source>
+        <translation>BLE/USBDAC Input-R</translation>
+    </message>
+</context>
+<context>
+    <name>MixControl</name>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+</context>
 </TS>
