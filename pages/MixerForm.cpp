@@ -78,6 +78,9 @@ MixerForm::MixerForm(QWidget *parent)
     for (int j = 0; j < 6; ++j)
         m_captionSeparators.append(findChild<QLabel *>(QStringLiteral("label_sep_%1").arg(j)));
     scaleDesignSizes();
+    // The page paints its own face; the scroll area would fill it over.
+    m_ui->scrollArea->viewport()->setAutoFillBackground(false);
+    m_ui->scrollAreaWidgetContents->setAutoFillBackground(false);
 
     for (int k = 0; k < kStripCount; ++k) {
         auto *strip = new MixRouteWidget(m_ui->scrollAreaWidgetContents);

@@ -20,6 +20,11 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayForm.h"
+#include "pages/MixControl.h"
+#include "pages/MixRouteWidget.h"
+#include "pages/MixerForm.h"
+#include "device/ChannelModel.h"
+#include "widgets/PixmapSlider.h"
 #include "pages/SingleDelayForm.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
@@ -161,6 +166,7 @@ private slots:
     void aboutBox();
     void upgradeProgressMidTransfer();
     void outputEqPage();
+    void mixerPage();
     void delayPage();   // last: it bridges a pair
 
 private:
@@ -658,6 +664,25 @@ void ScreenChecks::outputEqPage()
     requireStructure(shot, g_outputEqPage->findChild<QWidget *>("widget_hlp"), "the crossover area");
     for (int i = 0; i < 10; ++i)
         QVERIFY2(g_outputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
+}
+
+// The mixer page by its tab: captions, group switches, selectors and the
+// strips; one cell switched off and one raised, as a user would.
+void ScreenChecks::mixerPage()
+{
+    clickTab("QBtn_mixer_gui");
+    QVERIFY(g_mixerForm && g_mixerForm->isVisible());
+    MixRouteWidget *first = g_mixerForm->strip(0);
+    QTest::mouseClick(first->cell(1)->onSwitch(), Qt::LeftButton);
+    first->cell(2)->levelSlider()->setValue(104, true);
+    settle(900);
+    const QImage shot = capture(QStringLiteral("mixer_page.png"));
+    requireStructure(shot, g_mixerForm, "the mixer page");
+    requireStructure(shot, g_mixerForm->findChild<QWidget *>("widget_mixtextarea"), "the input captions");
+    requireStructure(shot, first, "the first mixer strip");
+    requireStructure(shot, g_mixerForm->groupSwitches().first(), "the first group switch");
+    // The delay page bridged 4/5 before: output 5's strip is veiled.
+    QVERIFY2(g_mixerForm->strip(5)->overlay()->isVisible() == isBridged(5, true), "the bridge veil");
 }
 
 int main(int argc, char **argv)

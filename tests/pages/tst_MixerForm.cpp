@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -497,6 +498,9 @@ private slots:
             g_themeIndex = theme;
             const QImage shot = m_page->grab().toImage();
             QCOMPARE(shot.pixelColor(20, 20), QColor(theme ? "#eaeaea" : "#2e2e2e"));
+            // The scrolled part shows the page's face too.
+            const QPoint inside = m_page->scrollArea()->geometry().bottomLeft() + QPoint(12, -8);
+            QCOMPARE(shot.pixelColor(inside), QColor(theme ? "#eaeaea" : "#2e2e2e"));
         }
         g_themeIndex = 0;
     }
