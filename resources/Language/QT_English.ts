@@ -1656,6 +1656,14 @@ Do you wan't to continue？</translation>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>输出配置清空或恢复默认</source>
+        <translation>The output map emptied or restore default</translation>
+    </message>
+    <message>
+        <source>通道类型不能为空</source>
+        <translation>Channel type cannot be empty</translation>
+    </message>
 </context>
 <context>
     <name>SenForm</name>
@@ -1685,6 +1693,58 @@ Do you wan't to continue？</translation>
     <message>
         <source>X-Over分频数据</source>
         <translation>X-Over data</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>CH</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>高通频率(Hz)</source>
+        <translation>H.P.F. Freq.(Hz)</translation>
+    </message>
+    <message>
+        <source>高通斜率(dB/Oct)</source>
+        <translation>H.P.F. Slope(dB/Oct)</translation>
+    </message>
+    <message>
+        <source>低通频率(Hz)</source>
+        <translation>L.P.F. Freq.(Hz)</translation>
+    </message>
+    <message>
+        <source>低通斜率(dB/Oct)</source>
+        <translation>L.P.F. Slope(dB/Oct)</translation>
+    </message>
+    <message>
+        <source>音量(dB)</source>
+        <translation>Vol(dB)</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
     </message>
 </context>
 <context>
@@ -2032,6 +2092,102 @@ to P.EQ? (All settings will be lost)</translation>
     <message>
         <source>蓝牙右</source>
         <translation>BT-R</translation>
+    </message>
+</context>
+<context>
+    <name>ClipForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>削波</source>
+        <translation>Clip</translation>
+    </message>
+</context>
+<context>
+    <name>MixerForm</name>
+    <message>
+        <source>输入增益向导</source>
+        <translation>Source Input Off/On</translation>
+    </message>
+    <message>
+        <source>合频通道</source>
+        <translation>Mixer Ch</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>High Level Input </translation>
+    </message>
+    <message>
+        <source>光纤左</source>
+        <translation>Optical Input-L</translation>
+    </message>
+    <message>
+        <source>光纤右</source>
+        <translation>Optical Input-R</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC左</source>
+        <translation>BLE/USBDAC Input-L</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC右</source>
+        <translation>BLE/USBDAC Input-R</translation>
+    </message>
+    <message>
+        <source>低电平左</source>
+        <translation>AUX Input-L</translation>
+    </message>
+    <message>
+        <source>低电平右</source>
+        <translation>AUX Input-R</translation>
+    </message>
+</context>
+<context>
+    <name>MixRouteWidget</name>
+    <message>
+        <source>合频通道</source>
+        <translation>Mixer Ch</translation>
+    </message>
+    <message>
+        <source>削波</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.Level Input </translation>
+    </message>
+    <message>
+        <source>低电平左</source>
+        <translation>AUX Input-L</translation>
+    </message>
+    <message>
+        <source>低电平右</source>
+        <translation>AUX Input-R</translation>
+    </message>
+    <message>
+        <source>光纤左</source>
+        <translation>Optical Input-L</translation>
+    </message>
+    <message>
+        <source>光纤右</source>
+        <translation>Optical Input-R</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC左</source>
+        <translation>BLE/USBDAC Input-L</translation>
+    </message>
+    <message>
+        <source>蓝牙/USBDAC右</source>
+        <translation>BLE/USBDAC Input-R</translation>
+    </message>
+</context>
+<context>
+    <name>MixControl</name>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,10 @@
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "widgets/ComBoxBtn.h"
+#include "pages/MixControl.h"
+#include "pages/MixRouteWidget.h"
+#include "pages/MixerForm.h"
+#include "device/ChannelModel.h"
 #include "widgets/PixmapSlider.h"
 #include "pages/SingleDelayForm.h"
 #include "eq/CCFStatic.h"
@@ -172,6 +176,8 @@ private slots:
     void delayPage();   // bridges a pair
     void inputEqPage();
     void volumePanel();
+    void mixerPage();
+    void delayPage();   // last: it bridges a pair
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -760,6 +766,25 @@ void ScreenChecks::volumePanel()
     requireStructure(shot, panel->findChild<QWidget *>("widget_subGain"), "the subwoofer column");
     requireStructure(shot, panel->findChild<PixmapSlider *>("QSlider_Gain"), "the main volume slider");
     QVERIFY2(unit->isVisible(), "the unit row is hidden on the output page");
+}
+
+// The mixer page by its tab: captions, group switches, selectors and the
+// strips; one cell switched off and one raised, as a user would.
+void ScreenChecks::mixerPage()
+{
+    clickTab("QBtn_mixer_gui");
+    QVERIFY(g_mixerForm && g_mixerForm->isVisible());
+    MixRouteWidget *first = g_mixerForm->strip(0);
+    QTest::mouseClick(first->cell(1)->onSwitch(), Qt::LeftButton);
+    first->cell(2)->levelSlider()->setValue(104, true);
+    settle(900);
+    const QImage shot = capture(QStringLiteral("mixer_page.png"));
+    requireStructure(shot, g_mixerForm, "the mixer page");
+    requireStructure(shot, g_mixerForm->findChild<QWidget *>("widget_mixtextarea"), "the input captions");
+    requireStructure(shot, first, "the first mixer strip");
+    requireStructure(shot, g_mixerForm->groupSwitches().first(), "the first group switch");
+    // The delay page bridged 4/5 before: output 5's strip is veiled.
+    QVERIFY2(g_mixerForm->strip(5)->overlay()->isVisible() == isBridged(5, true), "the bridge veil");
 }
 
 int main(int argc, char **argv)

@@ -270,9 +270,12 @@ void tst_Zentor::focusListKeys()
     Zentor *window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QList<NumSpin *> spins = addSpins(window->findChild<MixerForm *>(), 3);
     QTest::mouseClick(window->findChild<myPushButton *>("QBtn_mixer_gui"), Qt::LeftButton);
-    QCOMPARE(window->focusList().size(), 3);
+    // The level boxes of the ten strips of unit 1, fourteen each.
+    const QList<NumSpin *> all = window->findChild<MixerForm *>()->spinBoxes();
+    QCOMPARE(all.size(), 140);
+    QCOMPARE(window->focusList(), all);
+    const QList<NumSpin *> spins{all[0], all[1], all.last()};
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 
@@ -282,7 +285,9 @@ void tst_Zentor::focusListKeys()
     QTest::keyClick(spins[0], Qt::Key_Tab);
     QVERIFY(spins[1]->hasFocus());
     QTest::keyClick(spins[1], Qt::Key_Right);
-    QVERIFY(spins[2]->hasFocus());
+    QVERIFY(all[2]->hasFocus());
+    spins[2]->setFocus();
+    QTRY_VERIFY(spins[2]->hasFocus());
     QTest::keyClick(spins[2], Qt::Key_Tab);
     QVERIFY(spins[0]->hasFocus());
     QTest::keyClick(spins[0], Qt::Key_Left);

@@ -1,0 +1,539 @@
+// The mixer page: input-group switches, the page per second-unit model,
+// captions, clip lamps, bridge veils, keys and theme.
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "channels/MixLevels.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "eq/ClipForm.h"
+#include "eq/SenForm.h"
+#include "pages/MixControl.h"
+#include "pages/MixRouteWidget.h"
+#include "pages/Mixpainter.h"
+#include "pages/MixerForm.h"
+#include "tests/TestSupport.h"
+#include "widgets/CircularButton.h"
+#include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
+#include "widgets/myPushButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <cstring>
+
+using IntList = QList<int>;
+
+namespace {
+
+quint8 &work(int n, int b)
+{
+    return g_workImage.outputs[n].mix[b];
+}
+
+quint8 &mirror(int n, int b)
+{
+    return g_bypassAllImage.outputs[n].mix[b];
+}
+
+QByteArray mixRows(const ParameterImage &image)
+{
+    QByteArray out;
+    for (int n = 0; n < kOutputCount; ++n)
+        out += QByteArray(reinterpret_cast<const char *>(image.outputs[n].mix), 20);
+    return out;
+}
+
+// A level for every output and input byte, none of them 0.
+void fillPattern()
+{
+    for (int n = 0; n < kOutputCount; ++n)
+        for (int b = 0; b < kMixInputBytes; ++b)
+            work(n, b) = quint8(1 + (n * 7 + b * 5) % 100);
+}
+
+void typeInto(NumSpin *spin, int value)
+{
+    spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
+    spin->commitText();
+}
+
+} // namespace
+
+class TestMixerForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        g_uiScale = 1.0f;
+        applyTheme(0);
+        g_clipIcons.clear();
+        for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
+            QPixmap p(18, 18);
+            p.fill(QColor(c));
+            g_clipIcons.append(p);
+        }
+        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    }
+
+    void init()
+    {
+        initParameterImage();
+        configure(0, true);
+        g_deviceLocked = 0;
+        g_mixerSelectedColumn = 0;
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
+        g_systemBlocks[1][SystemByte::BridgeBits] = 0;
+        std::memset(g_mixRememberedLevel, 0, sizeof g_mixRememberedLevel);
+        std::memset(g_lampStatus, 0, sizeof g_lampStatus);
+        m_page = new MixerForm;
+        m_page->resize(1900, 700);
+        m_page->show();
+        m_page->updateChannelLayout();
+    }
+
+    void cleanup()
+    {
+        delete m_page;
+        m_page = nullptr;
+        QVERIFY(!g_mixerForm);
+        g_languageCode = 2;
+    }
+
+    void switchesCarryTheirGroups()
+    {
+        const IntList ids{1, 3, 0, 2};
+        for (int j = 0; j < 4; ++j)
+            QCOMPARE(m_page->groupSwitches()[j]->m_value.toInt(), ids[j]);
+    }
+
+    void groupOffThenOn_data()
+    {
+        QTest::addColumn<int>("model");       // 0: no second unit
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<int>("sw");          // switch 0..3
+        QTest::addColumn<IntList>("outputs"); // outputs the switch covers
+        QTest::addColumn<IntList>("bytes");   // input bytes it covers
+        const IntList unit1{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        const IntList high{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("master, high level") << 0 << true << 0 << unit1 << high;
+        QTest::newRow("master, low level") << 0 << true << 1 << unit1 << IntList{16, 17};
+        QTest::newRow("master, optical") << 0 << true << 2 << unit1 << IntList{12, 13};
+        QTest::newRow("master, Bluetooth") << 0 << true << 3 << unit1 << IntList{14, 15};
+        QTest::newRow("master with a second unit") << 1 << true << 0 << unit1 << high;
+        QTest::newRow("slave model 1") << 1 << false << 0 << IntList{12, 13, 14, 15, 16, 17, 18, 19} << high;
+        QTest::newRow("slave model 1, optical") << 1 << false << 2 << IntList{12, 13, 14, 15, 16, 17, 18, 19}
+                                                << IntList{12, 13};
+        QTest::newRow("slave model 2") << 2 << false << 0 << IntList{12, 13, 14, 15, 16, 17, 18, 19, 20, 21} << high;
+    }
+
+    void groupOffThenOn()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, master);
+        QFETCH(int, sw);
+        QFETCH(IntList, outputs);
+        QFETCH(IntList, bytes);
+        configure(model, master);
+        m_page->updateChannelLayout();
+        fillPattern();
+        m_page->InitMixData();
+        const QByteArray levels = mixRows(g_workImage);
+        myPushButton *button = m_page->groupSwitches()[sw];
+        QVERIFY(!button->isSelected());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->isSelected());
+        for (int n = 0; n < kOutputCount; ++n)
+            for (int b = 0; b < 20; ++b) {
+                const bool covered = outputs.contains(n) && bytes.contains(b);
+                const quint8 was = quint8(levels.at(n * 20 + b));
+                QCOMPARE(int(work(n, b)), covered ? 0 : int(was));
+                if (covered)
+                    QCOMPARE(int(mirror(n, b)), int(was));
+            }
+        // The cells show it.
+        const int col = columnOf(bytes[0]);
+        QCOMPARE(m_page->strip(0)->cell(col)->levelSpin()->text(), QStringLiteral("关闭"));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isSelected());
+        QCOMPARE(mixRows(g_workImage), levels);
+        QCOMPARE(m_page->strip(0)->cell(col)->levelSpin()->value(), int(work(outputs[0], bytes[0])));
+    }
+
+    // A cell edit between the clicks also writes the mirror, so the restore
+    // keeps it: a cell raised and set back to off stays off.
+    void cellEditBetweenTheClicksSurvives()
+    {
+        fillPattern();
+        m_page->InitMixData();
+        const QByteArray levels = mixRows(g_workImage);
+        myPushButton *button = m_page->groupSwitches()[0];
+        QTest::mouseClick(button, Qt::LeftButton);
+        NumSpin *box = m_page->strip(2)->cell(4)->levelSpin();
+        typeInto(box, 55);
+        QVERIFY(!button->isSelected()); // a cell of the group sounds again
+        typeInto(box, 0);
+        QVERIFY(button->isSelected());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(int(work(2, 4)), 0);
+        QCOMPARE(box->text(), QStringLiteral("关闭"));
+        QByteArray expected = levels;
+        expected[2 * 20 + 4] = 0;
+        QCOMPARE(mixRows(g_workImage), expected);
+    }
+
+    // Kept: levels loaded while the group is off give way to the remembered
+    // ones on the restore.
+    void restoreAfterALoadBringsTheRememberedLevels()
+    {
+        fillPattern();
+        m_page->InitMixData();
+        const QByteArray levels = mixRows(g_workImage);
+        myPushButton *button = m_page->groupSwitches()[3];
+        QTest::mouseClick(button, Qt::LeftButton);
+        fillPattern(); // as a load would write, the group silent in the file
+        for (int n = 0; n < 10; ++n)
+            work(n, 14) = work(n, 15) = 0;
+        m_page->InitMixData();
+        QVERIFY(button->isSelected());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(mixRows(g_workImage), levels);
+    }
+
+    void bytesWithoutCellsCount()
+    {
+        for (int n = 0; n < 10; ++n)
+            for (int b = 0; b < 10; ++b)
+                work(n, b) = 0;
+        work(6, 9) = 30;
+        m_page->InitMixData();
+        QVERIFY(!m_page->groupSwitches()[0]->isSelected());
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(m_page->strip(6)->cell(c)->levelSpin()->text(), QStringLiteral("关闭"));
+        work(6, 9) = 0;
+        m_page->InitMixData();
+        QVERIFY(m_page->groupSwitches()[0]->isSelected());
+    }
+
+    void allZeroMirrorRestoresNothing()
+    {
+        for (int n = 0; n < 10; ++n) {
+            work(n, 12) = work(n, 13) = 0;
+            mirror(n, 12) = mirror(n, 13) = 0;
+        }
+        m_page->InitMixData();
+        myPushButton *button = m_page->groupSwitches()[2];
+        QVERIFY(button->isSelected());
+        const QByteArray before = mixRows(g_workImage) + mixRows(g_bypassAllImage);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isSelected());
+        QCOMPARE(mixRows(g_workImage) + mixRows(g_bypassAllImage), before);
+        m_page->InitMixData();
+        QVERIFY(button->isSelected());
+    }
+
+    // After a read the mirror of a bridged second may hold old levels; the
+    // group switch must not split the pair with them.
+    void bridgedPairStaysEqual_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<int>("first");
+        QTest::newRow("unit 1, pair 4") << 0 << true << 4;
+        QTest::newRow("unit 1, pair 6") << 0 << true << 6;
+        QTest::newRow("slave model 2, pair 16") << 2 << false << 16;
+        QTest::newRow("slave model 1, pair 14") << 1 << false << 14;
+    }
+
+    void bridgedPairStaysEqual()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, master);
+        QFETCH(int, first);
+        configure(model, master);
+        g_systemBlocks[first < 12 ? 0 : 1][SystemByte::BridgeBits] = first == 6 || first == 18 || first == 14 ? 0x08 : 0x04;
+        QVERIFY(isBridged(first + 1, true));
+        fillPattern();
+        for (int b = 0; b < kMixInputBytes; ++b) {
+            work(first + 1, b) = work(first, b);
+            mirror(first + 1, b) = quint8(b + 90); // stale
+        }
+        m_page->updateChannelLayout();
+        const int position = first - (master ? 0 : 12);
+        QVERIFY(m_page->strip(position + 1)->overlay()->isVisible());
+        QVERIFY(!m_page->strip(position)->overlay()->isVisible());
+        myPushButton *button = m_page->groupSwitches()[0];
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        for (int b = 0; b < 20; ++b)
+            QCOMPARE(int(work(first + 1, b)), int(work(first, b)));
+        // And a cell edit of the first reaches the second's mirror as well.
+        typeInto(m_page->strip(position)->cell(1)->levelSpin(), 12);
+        QCOMPARE(int(mirror(first + 1, 1)), 12);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        for (int b = 0; b < 20; ++b)
+            QCOMPARE(int(work(first + 1, b)), int(work(first, b)));
+        QCOMPARE(int(work(first + 1, 1)), 12);
+    }
+
+    void pagePerModel_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<IntList>("strips");    // strips shown
+        QTest::addColumn<QStringList>("titles"); // title labels 1..10 shown
+        QTest::addColumn<int>("firstHigh");     // number in the first high-level tooltip
+        QTest::addColumn<QString>("caption0");  // input label 0
+        QTest::addColumn<int>("spins");
+        const IntList all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        auto titles = [](const IntList &numbers) {
+            QStringList out;
+            for (int n : numbers)
+                out << QStringLiteral("合频通道%1").arg(n);
+            return out;
+        };
+        QTest::newRow("one unit") << 0 << true << all << titles({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 1
+                                  << "1 高电平1" << 140;
+        QTest::newRow("model 1, master") << 1 << true << all << titles({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 1
+                                         << "1 高电平1" << 140;
+        QTest::newRow("model 1, slave") << 1 << false << IntList{0, 1, 2, 3, 4, 5, 6, 7}
+                                        << titles({11, 12, 13, 14, 15, 16, 17, 18}) << 9 << "15 高电平9" << 112;
+        QTest::newRow("model 2, slave") << 2 << false << all << titles({11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+                                        << 11 << "15 高电平9" << 140;
+        QTest::newRow("model 3, slave") << 3 << false << IntList{0, 1, 4, 5, 6, 7, 8, 9}
+                                        << titles({11, 12, 13, 14, 15, 16, 17, 18}) << 11 << "15 高电平9" << 112;
+    }
+
+    void pagePerModel()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, master);
+        QFETCH(IntList, strips);
+        QFETCH(QStringList, titles);
+        QFETCH(int, firstHigh);
+        QFETCH(QString, caption0);
+        QFETCH(int, spins);
+        configure(model, master);
+        m_page->updateChannelLayout();
+        QStringList shownTitles;
+        for (int k = 0; k < MixerForm::kStripCount; ++k) {
+            QCOMPARE(m_page->strip(k)->isVisible(), strips.contains(k));
+            QCOMPARE(m_page->outputClips()[k]->isVisible(), strips.contains(k));
+            QCOMPARE(m_page->strip(k)->output(), master ? k : k + 12);
+            QCOMPARE(m_page->strip(k)->cell(13)->output(), master ? k : k + 12);
+            if (m_page->titleLabels()[k + 1]->isVisible())
+                shownTitles << m_page->titleLabels()[k + 1]->text();
+        }
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(m_page->titleLabels()[0]->text(), QStringLiteral("输入增益向导"));
+        MixRouteWidget *s = m_page->strip(0);
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(s->cell(c)->toolTip(), QStringLiteral("高电平%1").arg(firstHigh + c));
+        QCOMPARE(s->cell(8)->toolTip(), QStringLiteral("低电平左"));
+        QCOMPARE(s->cell(11)->toolTip(), QStringLiteral("光纤右"));
+        QCOMPARE(s->cell(13)->toolTip(), QStringLiteral("蓝牙/USBDAC右"));
+        QTextDocument doc;
+        doc.setHtml(m_page->inputLabels()[0]->text());
+        QCOMPARE(doc.toPlainText(), caption0);
+        doc.setHtml(m_page->inputLabels()[10]->text());
+        QCOMPARE(doc.toPlainText(), QStringLiteral("%1 光纤左").arg(master ? 11 : 25));
+        QCOMPARE(m_page->spinBoxes().size(), spins);
+        // A bridged second's boxes leave the keyboard list.
+        g_systemBlocks[master ? 0 : 1][SystemByte::BridgeBits] = 0x04;
+        m_page->InitMixData();
+        const int bridgedStrip = master ? 5 : (model == 1 ? 1 : 5);
+        QCOMPARE(m_page->spinBoxes().size(), spins - (strips.contains(bridgedStrip) ? 14 : 0));
+    }
+
+    void inputCaptionColours()
+    {
+        QCOMPARE(m_page->inputLabels()[3]->text(),
+                 QStringLiteral("<font color='#bdbdbd'>4</font> <font color='%1'>高电平4</font>").arg(g_channelColours[3]));
+        g_themeIndex = 1;
+        m_page->applyTheme();
+        QVERIFY(m_page->inputLabels()[3]->text().startsWith(QLatin1String("<font color='#4c4c4c'>4</font>")));
+        QCOMPARE(m_page->titleLabels()[0]->styleSheet(), QStringLiteral("color:#daa200;"));
+        g_themeIndex = 0;
+        m_page->applyTheme();
+    }
+
+    void clipLamps_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QByteArray>("unit1");
+        QTest::addColumn<QByteArray>("unit2");
+        QTest::addColumn<IntList>("outputLevels"); // lamps 0..2
+        QTest::addColumn<IntList>("inputLevels");  // lamps 0, 8, 10
+        // out A, out B (u16), in A, in B (u32), little-endian.
+        const QByteArray lit = QByteArray::fromHex("0300" "0100" "01000100" "01000000");
+        const QByteArray dark(12, '\0');
+        QTest::newRow("master from unit 1") << true << lit << dark << IntList{2, 1, 0} << IntList{2, 1, 0};
+        QTest::newRow("master ignores unit 2") << true << dark << lit << IntList{0, 0, 0} << IntList{0, 0, 0};
+        QTest::newRow("slave from unit 2") << false << dark << lit << IntList{2, 1, 0} << IntList{2, 1, 0};
+        // Input byte 12 (optical left) is caption row 10.
+        QTest::newRow("optical row") << true << QByteArray::fromHex("0000" "0000" "00100000" "00100000") << dark
+                                     << IntList{0, 0, 0} << IntList{0, 0, 2};
+    }
+
+    void clipLamps()
+    {
+        QFETCH(bool, master);
+        QFETCH(QByteArray, unit1);
+        QFETCH(QByteArray, unit2);
+        QFETCH(IntList, outputLevels);
+        QFETCH(IntList, inputLevels);
+        configure(2, master);
+        m_page->updateChannelLayout();
+        std::memcpy(g_lampStatus, unit1.constData(), 12);
+        std::memcpy(g_lampStatus + 12, unit2.constData(), 12);
+        m_page->updateClipLamps();
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(lampLevel(m_page->outputClips()[k]), outputLevels[k]);
+        const IntList rows{0, 8, 10};
+        for (int j = 0; j < 3; ++j)
+            QCOMPARE(lampLevel(m_page->inputClips()[rows[j]]), inputLevels[j]);
+    }
+
+    // The selectors stay on outputs 0, 2, 4 and 6 on both pages.
+    void sensitivitySelectors()
+    {
+        for (bool master : {true, false}) {
+            configure(2, master);
+            m_page->updateChannelLayout();
+            QCOMPARE(m_page->sensitivitySelectors().size(), 4);
+            for (int k = 0; k < 4; ++k)
+                QCOMPARE(m_page->sensitivitySelectors()[k]->channel(), 2 * k);
+        }
+        g_workImage.outputs[4].sensitivity = 2;
+        m_page->InitMixData();
+        QVERIFY(m_page->sensitivitySelectors()[2]->button(3)->isChecked());
+    }
+
+    void placement()
+    {
+        m_page->layoutControls();
+        const QList<int> lines = m_page->painterWidget()->linePositions;
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines, m_page->strip(0)->separatorYs());
+        for (int j = 1; j < lines.size(); ++j)
+            QVERIFY(lines[j] > lines[j - 1]);
+        // Each group switch stands above its first caption row.
+        const QList<myPushButton *> &sw = m_page->groupSwitches();
+        const IntList rows{0, 8, 10, 12};
+        for (int j = 0; j < 4; ++j) {
+            QVERIFY(sw[j]->geometry().bottom() < m_page->inputLabels()[rows[j]]->geometry().center().y());
+            QCOMPARE(sw[j]->x(), sw[0]->x());
+        }
+        QTRY_COMPARE(m_page->sensitivitySelectors()[1]->x(), m_page->findChild<QWidget *>("widget_mixtextarea")->width() - 75);
+    }
+
+    void bridgeVeilCoversTheSecond()
+    {
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0x0C;
+        m_page->InitMixData();
+        for (int k = 0; k < MixerForm::kStripCount; ++k)
+            QCOMPARE(m_page->strip(k)->overlay()->isVisible(), k == 5 || k == 7);
+        QLabel *veil = m_page->strip(5)->overlay();
+        QCOMPARE(veil->objectName(), QStringLiteral("MixerCtrlBK"));
+        QCOMPARE(veil->height(), m_page->strip(5)->height());
+        QCOMPARE(veil->width(), 2 * m_page->strip(5)->width());
+        for (int theme : {0, 1}) {
+            applyTheme(theme);
+            QVERIFY(qApp->styleSheet().contains(
+                QStringLiteral("QLabel#MixerCtrlBK { background-color: %1; }").arg(theme ? "#99eaeaea" : "#992e2e2e")));
+        }
+        applyTheme(0);
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
+        m_page->InitMixData();
+        QVERIFY(!m_page->strip(5)->overlay()->isVisible());
+    }
+
+    void keysMoveAmongTheBoxes()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_page));
+        const QList<NumSpin *> boxes = m_page->spinBoxes();
+        QCOMPARE(boxes.size(), 140);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QVERIFY(!m_page->handleKey(&right)); // nothing focused
+        boxes.last()->setFocus();
+        QVERIFY(m_page->handleKey(&right));
+        QVERIFY(boxes.first()->hasFocus());
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QVERIFY(m_page->handleKey(&left));
+        QVERIFY(boxes.last()->hasFocus());
+        work(9, 15) = 50;
+        m_page->InitMixData();
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QVERIFY(m_page->handleKey(&up));
+        QCOMPARE(int(work(9, 15)), 51);
+    }
+
+    void highlightStrip()
+    {
+        g_mixerSelectedColumn = 13; // a cell column, beyond the strips
+        m_page->highlightStrip(2);
+        QCOMPARE(g_mixerSelectedColumn, 2);
+        QCOMPARE(m_page->strip(2)->findChild<QLabel *>("label_mixer_ch")->styleSheet(),
+                 QStringLiteral("background:#3b3a3a;color:#82888f;"));
+        m_page->highlightStrip(4);
+        QCOMPARE(m_page->strip(2)->findChild<QLabel *>("label_mixer_ch")->styleSheet(),
+                 QStringLiteral("background:#292929;color:#82888f;"));
+        QVERIFY(m_page->isStripShownOrNone(-1));
+    }
+
+    void paintsThePage()
+    {
+        for (int theme : {0, 1}) {
+            g_themeIndex = theme;
+            const QImage shot = m_page->grab().toImage();
+            QCOMPARE(shot.pixelColor(20, 20), QColor(theme ? "#eaeaea" : "#2e2e2e"));
+            // The scrolled part shows the page's face too.
+            const QPoint inside = m_page->scrollArea()->geometry().bottomLeft() + QPoint(12, -8);
+            QCOMPARE(shot.pixelColor(inside), QColor(theme ? "#eaeaea" : "#2e2e2e"));
+        }
+        g_themeIndex = 0;
+    }
+
+private:
+    static void configure(int model, bool master)
+    {
+        g_secondUnitModel = model;
+        g_cascadePresent = model != 0;
+        g_showMasterUnit = master ? 1 : 0;
+        setBridgePairStartsForModel(model);
+    }
+
+    static int columnOf(int inputByte)
+    {
+        for (int c = 0; c < MixRouteWidget::kCellCount; ++c)
+            if (MixRouteWidget::kColumnInputByte[c] == inputByte)
+                return c;
+        return -1;
+    }
+
+    static int lampLevel(ClipForm *clip)
+    {
+        const QImage shown = clip->lamp()->pixmap()->toImage();
+        for (int i = 0; i < g_clipIcons.size(); ++i)
+            if (g_clipIcons[i].toImage() == shown)
+                return i;
+        return -1;
+    }
+
+    TestSettingsDir m_settings;
+    MixerForm *m_page = nullptr;
+};
+
+QTEST_MAIN(TestMixerForm)
+#include "tst_MixerForm.moc"

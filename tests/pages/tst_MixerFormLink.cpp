@@ -1,0 +1,229 @@
+// The mixer page in the main window against the simulated amplifier, through
+// the real link worker: what a cell edit puts on the wire, what the device
+// ends up holding, and what a read-all shows.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "pages/MixControl.h"
+#include "pages/MixRouteWidget.h"
+#include "pages/MixerForm.h"
+#include "tests/TestSupport.h"
+#include "tests/device/LinkHarness.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+constexpr int kLinkWaitMs = 15000;
+// The 8-byte entry that holds input byte b's level.
+constexpr int mixEntry(int b)
+{
+    return (OutputOffset::Mix + b) / 8;
+}
+
+// The default record with a level per input byte that no default holds.
+QByteArray outputRecordWithLevels(int seed)
+{
+    QByteArray r(reinterpret_cast<const char *>(g_defaultOutputRecord), kOutputRecordSize);
+    for (int b = 0; b < 18; ++b)
+        r[OutputOffset::Mix + b] = char(1 + (seed * 11 + b * 3) % 107);
+    return r;
+}
+
+int levelAt(const QByteArray &record, int b)
+{
+    return quint8(record.at(OutputOffset::Mix + b));
+}
+
+} // namespace
+
+class TestMixerFormLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        g_uiScale = 1.0f;
+        applyTheme(0);
+        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    }
+
+    void init()
+    {
+        LinkHarness::resetGlobals();
+        LinkDataGuard guard;
+        g_devicePath.clear();
+        g_statusHold = 0;
+        g_showMasterUnit = 1;
+        m_box.calls.clear();
+        auto amp = std::make_unique<SimulatedAmplifier>();
+        m_sim = amp.get();
+        HidTransport::install(std::move(amp));
+    }
+
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+        HidTransport::install(nullptr);
+        m_sim = nullptr;
+    }
+
+    void cellEditSendsOneEntry()
+    {
+        QVERIFY(openMixerPage());
+        QVERIFY(idle());
+        m_sim->clearRecords();
+        typeInto(g_mixerForm->strip(3)->cell(9)->levelSpin(), 70); // low-level right, byte 17
+        QTRY_COMPARE_WITH_TIMEOUT(levelAt(m_sim->outputRecord(1, 0, 3), 17), 70, kLinkWaitMs);
+        QVERIFY(idle());
+        QCOMPARE(outputWrites(), QStringList{write(4, 1, 0, 3, mixEntry(17), 8)});
+    }
+
+    void bridgedEditSendsBothEntries()
+    {
+        QVERIFY(openMixerPage());
+        {
+            LinkDataGuard guard;
+            g_systemBlocks[0][SystemByte::BridgeBits] |= 0x04;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(quint8(m_sim->systemBlock(1).at(SystemByte::BridgeBits)) & 0x04, kLinkWaitMs);
+        g_mixerForm->InitMixData();
+        QVERIFY(g_mixerForm->strip(5)->overlay()->isVisible());
+        QVERIFY(idle());
+        m_sim->clearRecords();
+        const int level = 37; // neither output holds it by default
+        typeInto(g_mixerForm->strip(4)->cell(0)->levelSpin(), level);
+        QTRY_COMPARE_WITH_TIMEOUT(levelAt(m_sim->outputRecord(1, 0, 4), 0), level, kLinkWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(levelAt(m_sim->outputRecord(1, 0, 5), 0), level, kLinkWaitMs);
+        QVERIFY(idle());
+        QStringList frames = outputWrites();
+        frames.sort();
+        QCOMPARE(frames, (QStringList{write(4, 1, 0, 4, mixEntry(0), 8), write(4, 1, 0, 5, mixEntry(0), 8)}));
+    }
+
+    void readAllShowsOnThePage()
+    {
+        m_sim->setSecondUnit('C');
+        for (int c = 0; c < kUnitOutputs; ++c) {
+            m_sim->setOutputRecord(1, 0, c, outputRecordWithLevels(c));
+            m_sim->setOutputRecord(2, 0, c, outputRecordWithLevels(40 + c));
+        }
+        QVERIFY(openMixerPage());
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_workImage.outputs[23].mix[17]), levelAt(outputRecordWithLevels(51), 17),
+                                  kLinkWaitMs);
+        clickTab("QBtn_mixer_gui");
+        for (int k = 0; k < MixerForm::kStripCount; ++k)
+            for (int c = 0; c < MixRouteWidget::kCellCount; ++c) {
+                const int want = levelAt(outputRecordWithLevels(k), MixRouteWidget::kColumnInputByte[c]);
+                QCOMPARE(g_mixerForm->strip(k)->cell(c)->levelSpin()->value(), want);
+                QCOMPARE(g_mixerForm->strip(k)->cell(c)->onSwitch()->isSelected(), want != 0);
+            }
+        clickTab("QBtn_MAC2");
+        QCOMPARE(g_mixerForm->strip(0)->output(), 12);
+        for (int k = 0; k < MixerForm::kStripCount; ++k) {
+            const int want = levelAt(outputRecordWithLevels(40 + k), 14);
+            QCOMPARE(g_mixerForm->strip(k)->cell(12)->levelSpin()->value(), want);
+        }
+    }
+
+    // Kept as the window does it: while locked the cells show off and the
+    // window's overlay and empty keyboard list keep edits away from them.
+    void lockedPageTakesNoEdits()
+    {
+        QByteArray locked = outputRecordWithLevels(3);
+        locked[OutputOffset::LockMarker] = char(kLockMarkerLocked);
+        m_sim->setOutputRecord(1, 0, 0, locked);
+        QVERIFY(openMixerPage());
+        QTRY_VERIFY_WITH_TIMEOUT(g_deviceLocked, kLinkWaitMs);
+        clickTab("QBtn_mixer_gui");
+        QVERIFY(m_window->focusList().isEmpty());
+        auto *veil = m_window->findChild<QLabel *>("LabelEncryDlg");
+        QVERIFY(veil && veil->isVisible());
+        const QRect page(g_mixerForm->mapTo(m_window, QPoint(0, 0)), g_mixerForm->size());
+        QVERIFY(veil->geometry().contains(page.center()));
+        MixControl *cell = g_mixerForm->strip(0)->cell(0);
+        QCOMPARE(cell->levelSpin()->text(), QStringLiteral("关闭"));
+        QVERIFY(!cell->onSwitch()->isSelected());
+        QCOMPARE(m_window->childAt(cell->onSwitch()->mapTo(m_window, QPoint(2, 2))), static_cast<QWidget *>(veil));
+    }
+
+private:
+    Zentor *connectedWindow()
+    {
+        m_window = new Zentor;
+        m_window->show();
+        m_window->SLOT_AutoConnectUSB();
+        auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+        if (!QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs))
+            return nullptr;
+        return m_window;
+    }
+
+    bool openMixerPage()
+    {
+        if (!connectedWindow())
+            return false;
+        clickTab("QBtn_mixer_gui");
+        return m_window->currentPage() == 1 && g_mixerForm && g_mixerForm->isVisible();
+    }
+
+    void clickTab(const char *name)
+    {
+        auto *tab = m_window->findChild<myPushButton *>(QLatin1String(name));
+        QVERIFY(tab);
+        QTest::mouseClick(tab, Qt::LeftButton);
+    }
+
+    bool idle()
+    {
+        const int from = m_sim->statusPolls(1);
+        return QTest::qWaitFor([&] { return m_sim->statusPolls(1) >= from + 3; }, kLinkWaitMs);
+    }
+
+    // Writes into output records (block 4).
+    QStringList outputWrites() const
+    {
+        QStringList out;
+        for (const QByteArray &f : m_sim->receivedFrames()) {
+            const QString t = frameText(f);
+            if (t.startsWith(QLatin1String("w4 ")))
+                out << t;
+        }
+        return out;
+    }
+
+    static void typeInto(NumSpin *spin, int value)
+    {
+        spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
+        spin->commitText();
+    }
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    TestMixerFormLink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_MixerFormLink.moc"
