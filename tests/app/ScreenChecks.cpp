@@ -177,7 +177,6 @@ private slots:
     void inputEqPage();
     void volumePanel();
     void mixerPage();
-    void delayPage();   // last: it bridges a pair
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
