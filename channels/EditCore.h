@@ -108,3 +108,12 @@ OutputChanges clearSolo();
 // the type's defaults and, when n starts a bridged pair, copies n's record
 // over the partner. No test against the previous type.
 OutputChanges chooseChannelType(int n, int type);
+
+// --- Bridge pairs --------------------------------------------------------------
+// The system block (0 unit 1, 1 unit 2) and bit of byte 35 that pair s's
+// bridge is stored in, for the pairs of the current configuration; false for
+// any s that starts no pair now (unit 2's pairs without a second unit too).
+bool bridgeBitOf(int s, int *unit, int *bit);
+// Bridges (on) or unbridges pair s. Bridging copies s's whole record over
+// s + 1. Nothing for an s that starts no pair now. Types are not checked here.
+OutputChanges setPairBridged(int s, bool on);

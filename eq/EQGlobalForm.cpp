@@ -3,10 +3,19 @@
 #include "device/ParameterImage.h"
 #include "widgets/NumSpin.h"
 
+EQGlobalForm *g_eqGlobalForm = nullptr;
+
 EQGlobalForm::EQGlobalForm(QWidget *parent)
     : QWidget(parent)
 {
+    g_eqGlobalForm = this;
     setObjectName(QStringLiteral("EQGlobalForm"));
+}
+
+EQGlobalForm::~EQGlobalForm()
+{
+    if (g_eqGlobalForm == this)
+        g_eqGlobalForm = nullptr;
 }
 
 void EQGlobalForm::retargetCurve()

@@ -11,6 +11,7 @@ class EQGlobalForm : public QWidget
     Q_OBJECT
 public:
     explicit EQGlobalForm(QWidget *parent = nullptr);
+    ~EQGlobalForm() override;
 
     void retargetCurve();
     void reloadFromRecord(bool keepLock);
@@ -24,3 +25,6 @@ public:
     void updateLayout();
     void updateClipLamps();
 };
+
+// The one whole-unit page; set by its constructor, cleared by its destructor.
+extern EQGlobalForm *g_eqGlobalForm;
