@@ -19,6 +19,7 @@
 #include "eq/CCFStatic.h"
 #include "eq/HLP_Dlg.h"
 #include "eq/OutEQControls.h"
+#include "eq/XOverDlg.h"
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
@@ -451,7 +452,8 @@ void EQForm::SLOT_UpdateEQData2(int band)
 
 void EQForm::SLOT_Update_EQMap(int item)
 {
-    // The crossover overview window refreshes here once it exists.
+    if (auto *xover = qobject_cast<XOverDlg *>(g_xoverDialog))
+        xover->refreshTable(false);
     ui->QOutputEQ_Map->refreshCurve(item);
 }
 
