@@ -175,6 +175,15 @@ void applyInputSnapshot(int input) { apply(inputs(), input); }
 void clearOutputHistory() { clear(outputs()); }
 void clearInputHistory() { clear(inputs()); }
 
+namespace {
+std::function<void()> s_newImageHistoryStart;
+} // namespace
+
+void setNewImageHistoryStart(std::function<void()> start)
+{
+    s_newImageHistoryStart = std::move(start);
+}
+
 void clearEditHistoriesForNewImage()
 {
     clearOutputHistory();
@@ -187,4 +196,6 @@ void clearEditHistoriesForNewImage()
             for (int b = 0; b < kInputEqBands; ++b)
                 saved->inputs[i].bands[b].gain = g_defaultImage.inputs[i].bands[b].gain;
     }
+    if (s_newImageHistoryStart)
+        s_newImageHistoryStart();
 }
