@@ -788,8 +788,7 @@ bool Zentor::handleKeyPress(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Tab && m_currentPage != 1 && !g_deviceLocked) {
-        const int next = g_currentOutputChannel >= kOutputCount - 1 ? 0 : g_currentOutputChannel + 1;
-        m_outputEqPage->setCurrentChannel(next);
+        m_outputEqPage->setCurrentChannel(m_outputEqPage->nextShownChannel());
         return true;
     }
     if (navigateFocusList(event))

@@ -156,7 +156,11 @@ void CH_Map_Button::CH_Map_Changed(QAction *action)
 
 void CH_Map_Button::updateTypeText()
 {
-    setStyleSheet(QStringLiteral("font-size:%1px").arg(fontPixelSize()));
+    // Setting a sheet re-polishes the button even when it is the same one,
+    // and every output switch refreshes all 24 strips.
+    const QString sheet = QStringLiteral("font-size:%1px").arg(fontPixelSize());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     if (m_output < 0)
         return;
     LinkDataGuard guard;

@@ -333,6 +333,277 @@ OutputChanges chooseChannelType(int n, int type)
     return c;
 }
 
+bool setLinkGroupFromMenu(bool output, int n, int g)
+{
+    if (g < 0 || g > kLinkGroupMax)
+        return false;
+    if (output) {
+        if (n < 0 || n >= kOutputCount)
+            return false;
+        g_outputLinkGroup[n] = g;
+        quint8 &stored = g_workImage.outputs[n].reserved255;
+        stored = quint8((stored & 0xF0) | (g & 0x0F));
+        return true;
+    }
+    if (n < 0 || n >= kInputCount)
+        return false;
+    g_inputEqLinkGroup[n] = g;
+    g_workImage.inputs[n].reserved87 = quint8(g);
+    return true;
+}
+
+// --- Inputs ------------------------------------------------------------------------
+
+namespace {
+
+bool validInput(int n) { return n >= 0 && n < kInputCount; }
+bool validInputBand(int n, int band) { return validInput(n) && band >= 0 && band < kInputEqBands; }
+
+InputChannelRecord &inRec(int i) { return g_workImage.inputs[i]; }
+EqBandEntry &inBand(ParameterImage &image, int i, int band) { return image.inputs[i].bands[band]; }
+
+QVector<int> sameGroup(const int *groups, int n, bool presentOnly)
+{
+    QVector<int> out;
+    if (!validInput(n) || groups[n] == 0 || (presentOnly && !inputPresent(n)))
+        return out;
+    for (int i = 0; i < kInputCount; ++i)
+        if (i != n && groups[i] == groups[n] && (!presentOnly || inputPresent(i)))
+            out.append(i);
+    return out;
+}
+
+void addSorted(QVector<int> &list, int i)
+{
+    if (!list.contains(i)) {
+        list.append(i);
+        std::sort(list.begin(), list.end());
+    }
+}
+
+quint16 clampedBandGain(int code) { return quint16(qBound(kInputBandGainMin, code, kInputBandGainMax)); }
+
+} // namespace
+
+bool inputPresent(int n)
+{
+    return validInput(n) && (n < kUnitInputs || g_cascadePresent);
+}
+
+QVector<int> delayLinkedInputs(int n)
+{
+    return sameGroup(g_inputLinkGroup, n, true);
+}
+
+QVector<int> inputEqGroup(int n)
+{
+    return sameGroup(g_inputEqLinkGroup, n, false);
+}
+
+QVector<int> eqLinkedInputs(int n)
+{
+    return g_linkKindEnabled[LinkKindEq] ? inputEqGroup(n) : QVector<int>();
+}
+
+QVector<int> setInputDelay(int n, int delay)
+{
+    QVector<int> changed;
+    if (!validInput(n))
+        return changed;
+    delay = qBound(0, delay, kInputDelayMax);
+    const int delta = delay - int(inRec(n).delay);
+    if (delta == 0)
+        return changed;
+    inRec(n).delay = quint16(delay);
+    changed.append(n);
+    for (int i : delayLinkedInputs(n)) {
+        const int moved = qBound(0, int(inRec(i).delay) + delta, kInputDelayMax);
+        if (moved != inRec(i).delay) {
+            inRec(i).delay = quint16(moved);
+            addSorted(changed, i);
+        }
+    }
+    return changed;
+}
+
+QVector<int> resetInputDelay(int n, bool reset)
+{
+    QVector<int> changed;
+    if (!validInput(n))
+        return changed;
+    auto one = [&](int i, bool linked) {
+        quint16 &delay = inRec(i).delay;
+        quint16 &saved = g_bypassImage.inputs[i].delay;
+        if (reset) {
+            if (linked && delay == 0)
+                return; // nothing to hide: its saved delay stays
+            saved = delay;
+            delay = 0;
+        } else {
+            delay = saved;
+        }
+        addSorted(changed, i);
+    };
+    one(n, false);
+    for (int i : delayLinkedInputs(n))
+        one(i, true);
+    return changed;
+}
+
+int toggleInputDelayGroup(int n, int k)
+{
+    if (!validInput(n))
+        return 0;
+    if (k < 0 || k > 2)
+        return g_inputLinkGroup[n];
+    g_inputLinkGroup[n] = g_inputLinkGroup[n] == k + 1 ? 0 : k + 1;
+    return g_inputLinkGroup[n];
+}
+
+bool clearAbsentInputDelayGroups()
+{
+    bool changed = false;
+    for (int i = 0; i < kInputCount; ++i) {
+        if (!inputPresent(i) && g_inputLinkGroup[i] != 0) {
+            g_inputLinkGroup[i] = 0;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void bypassBandEntry(EqBandEntry &work, EqBandEntry &saved, EqBandEntry &savedAll, bool bypass, bool linked)
+{
+    const bool silent = work.gain == kGainZero;
+    if (bypass) {
+        if (linked && silent)
+            return;
+        saved.gain = work.gain;
+        savedAll.gain = kGainZero;
+        work.gain = kGainZero;
+    } else if (!linked || silent) {
+        work.gain = saved.gain;
+    }
+}
+
+QVector<int> setInputBandGain(int n, int band, int code)
+{
+    QVector<int> changed;
+    if (!validInputBand(n, band))
+        return changed;
+    code = qBound(kInputBandGainMin, code, kInputBandGainMax);
+    EqBandEntry &own = inBand(g_workImage, n, band);
+    const int delta = code - int(own.gain);
+    if (delta == 0)
+        return changed;
+    own.gain = quint16(code);
+    changed.append(n);
+    for (int i : eqLinkedInputs(n)) {
+        EqBandEntry &e = inBand(g_workImage, i, band);
+        const quint16 moved = clampedBandGain(int(e.gain) + delta);
+        if (moved != e.gain) {
+            e.gain = moved;
+            addSorted(changed, i);
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+// One field of n's band := value, the same value in every linked input.
+template <typename Field>
+QVector<int> setInputBandField(int n, int band, int value, Field field, const QVector<int> &linked)
+{
+    QVector<int> changed;
+    if (!validInputBand(n, band))
+        return changed;
+    quint16 &own = field(inBand(g_workImage, n, band));
+    if (own == value)
+        return changed;
+    own = quint16(value);
+    changed.append(n);
+    for (int i : linked) {
+        quint16 &f = field(inBand(g_workImage, i, band));
+        if (f != value) {
+            f = quint16(value);
+            addSorted(changed, i);
+        }
+    }
+    return changed;
+}
+
+quint16 &frequencyOf(EqBandEntry &e) { return e.frequency; }
+quint16 &bandwidthOf(EqBandEntry &e) { return e.bandwidth; }
+
+} // namespace
+
+QVector<int> setInputBandFrequency(int n, int band, int hertz)
+{
+    return setInputBandField(n, band, hertz, frequencyOf, eqLinkedInputs(n));
+}
+
+QVector<int> setInputBandBandwidth(int n, int band, int index)
+{
+    return setInputBandField(n, band, index, bandwidthOf, eqLinkedInputs(n));
+}
+
+QVector<int> bypassInputBand(int n, int band, bool bypass)
+{
+    QVector<int> changed;
+    if (!validInputBand(n, band))
+        return changed;
+    auto one = [&](int i, bool linked) {
+        const quint16 before = inBand(g_workImage, i, band).gain;
+        bypassBandEntry(inBand(g_workImage, i, band), inBand(g_bypassImage, i, band),
+                        inBand(g_bypassAllImage, i, band), bypass, linked);
+        if (inBand(g_workImage, i, band).gain != before)
+            addSorted(changed, i);
+    };
+    one(n, false);
+    for (int i : eqLinkedInputs(n))
+        one(i, true);
+    return changed;
+}
+
+QVector<int> setInputBandAllpass(int n, int band, bool allpass)
+{
+    QVector<int> changed;
+    if (!validInputBand(n, band))
+        return changed;
+    const quint8 type = allpass ? 3 : 0;
+    const quint16 defaultGain = inBand(g_defaultImage, n, band).gain;
+    QVector<int> members = eqLinkedInputs(n);
+    members.prepend(n);
+    for (int i : members) {
+        EqBandEntry &e = inBand(g_workImage, i, band);
+        const EqBandEntry before = e;
+        e.type = type;
+        if (allpass)
+            e.gain = defaultGain;
+        if (e.type != before.type || e.gain != before.gain)
+            addSorted(changed, i);
+    }
+    return changed;
+}
+
+QVector<int> copyInputBandShape(int n, int band)
+{
+    QVector<int> changed;
+    if (!validInputBand(n, band))
+        return changed;
+    const EqBandEntry &source = inBand(g_workImage, n, band);
+    for (int i : inputEqGroup(n)) {
+        EqBandEntry &e = inBand(g_workImage, i, band);
+        if (e.frequency != source.frequency || e.bandwidth != source.bandwidth) {
+            e.frequency = source.frequency;
+            e.bandwidth = source.bandwidth;
+            changed.append(i);
+        }
+    }
+    return changed;
+}
+
 // --- Bridge pairs --------------------------------------------------------------
 
 bool bridgeBitOf(int s, int *unit, int *bit)

@@ -109,6 +109,82 @@ OutputChanges clearSolo();
 // over the partner. No test against the previous type.
 OutputChanges chooseChannelType(int n, int type);
 
+// A link menu's choice: group g (0 = none) for output or input n, kept in
+// the side table and in the record byte the device stores it in (outputs:
+// the low four bits of byte 255, the high four kept; inputs: byte 87). False
+// and nothing written when n or g is out of range.
+constexpr int kLinkGroupMax = 15;
+bool setLinkGroupFromMenu(bool output, int n, int g);
+// --- Inputs ----------------------------------------------------------------------
+// Input edits return the inputs they changed, ascending (the edited one
+// included), so the strips refresh only those.
+
+constexpr int kInputDelayMax = 480;
+constexpr int kInputBandGainMin = 480; // -12 dB
+constexpr int kInputBandGainMax = 720; // +12 dB
+
+// Whether input n belongs to a unit that is there (the second unit's inputs
+// only while it is chained).
+bool inputPresent(int n);
+
+// Inputs other than n in n's delay group A..C (g_inputLinkGroup), ascending.
+// Inputs of an absent unit are never linked: nothing spreads to a unit that
+// cannot receive it.
+QVector<int> delayLinkedInputs(int n);
+
+// Inputs other than n with n's non-zero g_inputEqLinkGroup value, ascending,
+// whatever the kinds.
+QVector<int> inputEqGroup(int n);
+
+// The inputs a band edit of n spreads to: inputEqGroup(n) while the
+// equaliser kind (g_linkKindEnabled[0]) is on, else none. The band strips and
+// the curve's drags, reset and bypass-all all use it.
+QVector<int> eqLinkedInputs(int n);
+
+// Delay of n := delay (clamped to 0..480). Nothing when it is the stored
+// delay. Every delay-linked input moves by the same difference, clamped;
+// no kind switch is consulted.
+QVector<int> setInputDelay(int n, int delay);
+
+// The strip's reset button. reset: n's delay is saved in g_bypassImage and
+// becomes 0; otherwise the saved delay comes back. Delay-linked inputs do
+// what n does, except that a reset leaves one already at 0 alone, so its
+// saved delay is not overwritten with 0.
+QVector<int> resetInputDelay(int n, bool reset);
+
+// Group button k (0..2 = A..C) of n: n leaves its group when it was in
+// group k + 1, otherwise joins it. Returns n's new group (0 none).
+int toggleInputDelayGroup(int n, int k);
+
+// Without a second unit its inputs' delay groups are cleared. True when a
+// group changed.
+bool clearAbsentInputDelayGroups();
+
+// One band's single bypass on a band entry with its two save slots (the
+// working gain is saved in `saved`, the bypass-all save is cleared). A band
+// of a linked channel that is already at 0 dB hides nothing, so a bypass
+// keeps its saves; a restore gives a band its save only while it is at 0 dB
+// (a band that sounds keeps its live gain). `linked` false: the edited band
+// itself, which always follows the button.
+void bypassBandEntry(EqBandEntry &work, EqBandEntry &saved, EqBandEntry &savedAll, bool bypass, bool linked);
+
+// Band edits of input n (band 0..5). Each writes g_workImage and spreads to
+// eqLinkedInputs(n). Gain: nothing when it is the stored code; linked gains
+// move by the same difference, clamped to 480..720. Frequency and bandwidth:
+// the linked inputs take the same value. All return the changed inputs.
+QVector<int> setInputBandGain(int n, int band, int code);
+QVector<int> setInputBandFrequency(int n, int band, int hertz);
+QVector<int> setInputBandBandwidth(int n, int band, int index);
+// Single bypass (true) or restore of the band (bypassBandEntry for n and
+// each linked input).
+QVector<int> bypassInputBand(int n, int band, bool bypass);
+// All-pass on: type 3 and the default gain of n's band for n and the linked
+// inputs; off: type 0 (peaking), gains unchanged.
+QVector<int> setInputBandAllpass(int n, int band, bool allpass);
+// After a gain edit on the input page: the band's frequency and bandwidth
+// of n go to every input of inputEqGroup(n), whatever the kinds.
+QVector<int> copyInputBandShape(int n, int band);
+
 // --- Bridge pairs --------------------------------------------------------------
 // The system block (0 unit 1, 1 unit 2) and bit of byte 35 that pair s's
 // bridge is stored in, for the pairs of the current configuration; false for

@@ -173,6 +173,17 @@ bool stepInputHistory(int input, bool forward) { return step(inputs(), input, fo
 void applyOutputSnapshot(int output) { apply(outputs(), output); }
 void applyInputSnapshot(int input) { apply(inputs(), input); }
 void clearOutputHistory() { clear(outputs()); }
+
+bool outputHasUnrecordedEdit(int output)
+{
+    const HistoryKind &kind = outputs();
+    if (!kind.valid(output))
+        return false;
+    const ChannelHistory &h = kind.histories[output];
+    if (h.position < 0 || h.position >= h.snapshots.size())
+        return false;
+    return !kind.sameState(snapshotBytes(h.snapshots.at(h.position)), kind.record(output));
+}
 void clearInputHistory() { clear(inputs()); }
 
 namespace {

@@ -26,6 +26,10 @@ void applyOutputSnapshot(int output);
 void applyInputSnapshot(int input);
 void clearOutputHistory();
 void clearInputHistory();
+// True when the output has a history whose snapshot at its position differs
+// from the output's state now: an edit not recorded yet (it is when the
+// edited control loses the focus).
+bool outputHasUnrecordedEdit(int output);
 
 // Every path that replaces the whole image (the read-all end, a preset-file
 // load, a slot recall) calls this: the undo histories of both kinds are

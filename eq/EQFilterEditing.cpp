@@ -42,26 +42,14 @@ quint16 linkedGain(int gain, int difference)
     return quint16(std::clamp(gain + difference, kLinkedGainMin, kLinkedGainMax));
 }
 
-// Inputs follow their equaliser link group the way outputs do: only while
-// the equaliser link kind is on.
-QVector<int> linkedInputs(int n)
-{
-    QVector<int> out;
-    if (n < 0 || n >= kInputCount || g_inputEqLinkGroup[n] == 0)
-        return out;
-    for (int i = 0; i < kInputCount; ++i)
-        if (i != n && g_inputEqLinkGroup[i] == g_inputEqLinkGroup[n])
-            out.append(i);
-    return out;
-}
-
 } // namespace
 
 QVector<int> EQFilter::linkedChannels() const
 {
-    if (!g_linkKindEnabled[kEqKind])
-        return {};
-    return m_mode == kOutputMode ? linkedOutputs(m_channel) : linkedInputs(m_channel);
+    // Inputs follow the same rule as the input band strips.
+    if (m_mode != kOutputMode)
+        return eqLinkedInputs(m_channel);
+    return g_linkKindEnabled[kEqKind] ? linkedOutputs(m_channel) : QVector<int>();
 }
 
 void EQFilter::copyBridge(int output) const

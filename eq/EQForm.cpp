@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 
 EQForm *g_outputEqPage = nullptr;
+CrossoverWindowRefresh g_xoverDialogRefresh = nullptr;
 
 namespace {
 
@@ -163,6 +164,7 @@ EQForm::EQForm(QWidget *parent)
             sortBandsByFrequency(currentOutput(), true);
         }
         reloadBands(true);
+        updateFocusList(); // the band types changed strips
     });
 
     // 14., 15.
@@ -295,6 +297,19 @@ void EQForm::setCurrentChannel(int output)
     retargetCurve();
     reloadFromRecord(true);
     Changed_EQScorllBar(output);
+    // Another output has other band types: a stale list would send Tab into
+    // a disabled allpass gain spin and stop there.
+    updateFocusList();
+}
+
+int EQForm::nextShownChannel() const
+{
+    for (int step = 1; step <= kOutputCount; ++step) {
+        const int o = (currentOutput() + step) % kOutputCount;
+        if (isChannelShown(o, true))
+            return o;
+    }
+    return 0;
 }
 
 void EQForm::unselectOtherChannels()
@@ -454,7 +469,10 @@ void EQForm::SLOT_Update_EQMap(int item)
 {
     if (auto *xover = qobject_cast<XOverDlg *>(g_xoverDialog))
         xover->refreshTable(false);
+    if (g_xoverDialogRefresh)
+        g_xoverDialogRefresh();
     ui->QOutputEQ_Map->refreshCurve(item);
+    updateUndoButtons(); // a crossover edit may be the first of the output
 }
 
 void EQForm::SLOT_ClearLastEQCtlBGCol()
@@ -585,6 +603,10 @@ void EQForm::stepHistory(bool forward)
     bool stepped;
     {
         LinkDataGuard guard;
+        // An edit whose control still has the focus is recorded first, so
+        // undo takes back that edit and not the one before it.
+        if (!forward && outputHasUnrecordedEdit(currentOutput()))
+            pushOutputHistory(currentOutput());
         stepped = stepOutputHistory(currentOutput(), forward);
     }
     if (!stepped) {
@@ -596,12 +618,17 @@ void EQForm::stepHistory(bool forward)
     refreshAdvancedQ();
 }
 
-// Nothing to step to, nothing to click.
+// Nothing to step to, nothing to click. An edit not yet recorded can be
+// undone, and it will drop the redo steps when it is recorded.
 void EQForm::updateUndoButtons()
 {
-    const ChannelHistory &h = g_outputHistory[currentOutput()];
-    ui->QBtn_undo->setEnabled(h.position > 0 && h.position < h.snapshots.size());
-    ui->QBtn_redo->setEnabled(h.position >= 0 && h.position < h.snapshots.size() - 1);
+    LinkDataGuard guard;
+    const int o = currentOutput();
+    const ChannelHistory &h = g_outputHistory[o];
+    const bool positioned = h.position >= 0 && h.position < h.snapshots.size();
+    const bool unrecorded = outputHasUnrecordedEdit(o);
+    ui->QBtn_undo->setEnabled(positioned && (h.position > 0 || unrecorded));
+    ui->QBtn_redo->setEnabled(positioned && !unrecorded && h.position < h.snapshots.size() - 1);
 }
 
 // --- Strip row --------------------------------------------------------------------

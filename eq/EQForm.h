@@ -51,6 +51,8 @@ public:
     void switchEqMode(int mode);
     void resetEq();
     void unselectOtherChannels();
+    // The output Tab makes current: the next one shown, after 23 the first.
+    int nextShownChannel() const;
 
     // Bridge pairs, joint tuning and the output map (their own issue fills them in).
     void refreshBridgeButton(int pairStart);
@@ -122,3 +124,8 @@ private:
 };
 
 extern EQForm *g_outputEqPage;
+
+// Set by the crossover overview window while it exists; every curve refresh
+// of the page lets it re-read its table.
+using CrossoverWindowRefresh = void (*)();
+extern CrossoverWindowRefresh g_xoverDialogRefresh;

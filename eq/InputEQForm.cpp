@@ -1,58 +1,661 @@
 #include "eq/InputEQForm.h"
 
+#include "ui_InputEQForm.h"
+
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/CH_InRoute.h"
+#include "channels/Channel_InLineDlg.h"
+#include "channels/EditCore.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "device/UndoHistory.h"
+#include "dialogs/AdvDlg.h"
+#include "eq/CCFStatic.h"
+#include "eq/InEQControls.h"
+#include "pages/MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QDebug>
+#include <QEasingCurve>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+InputEQForm *g_inputEqPage = nullptr;
+
+namespace {
+
+constexpr int kResortMs = 300;
+constexpr int kBandCount = kInputEqBands;
+constexpr int kInputKind = CCFStatic::kInputMode; // the kind argument of hasEqGain for inputs
+
+int currentInput()
+{
+    return qBound(0, g_currentInputChannel, kInputCount - 1);
+}
+
+// A band order entry from the image, checked before it picks a band.
+int bandShownAt(int input, int position)
+{
+    const int band = g_inputBandOrder[input][position];
+    return band >= 0 && band < kBandCount ? band : position;
+}
+
+int displayPosition(int input, int band)
+{
+    return qBound(0, bandDisplayPosition(input, band, false), kBandCount - 1);
+}
+
+void refreshAdvancedQ()
+{
+    if (Zentor *w = mainWindow())
+        if (w->advancedDialog())
+            w->advancedDialog()->refreshInputQValue();
+}
+
+void holdStatus()
+{
+    if (Zentor *w = mainWindow())
+        w->holdStatusUpdates(1000);
+}
+
+void updateFocusList()
+{
+    if (Zentor *w = mainWindow())
+        w->updateFocusList();
+}
+
+int scaled(int v)
+{
+    return int(v * g_uiScale);
+}
+
+} // namespace
 
 InputEQForm::InputEQForm(QWidget *parent)
     : QWidget(parent)
+    , ui(new Ui::InputEQForm)
 {
-    setObjectName(QStringLiteral("InputEQForm"));
+    ui->setupUi(this);
+
+    // 1. page state
+    m_geqMode = 0;
+    m_bypassPossible = 0;
+    m_selectedStripPos = 0;
+    m_selectedBand = 0;
+    g_inputEqPage = this;
+
+    // 2. volume panel without the delay-unit selector
+    ui->widget_maingain->setPageKind(1);
+
+    // 3. the curve
+    CCFStatic *map = ui->QInputEQ_Map;
+    map->applyThemeColours();
+    retargetCurve();
+    connect(map, &CCFStatic::eqChanged, this, [this](int item, bool flag) { SLOT_UpdateEQData(item, flag); });
+    connect(map, &CCFStatic::freqChanged, this, [this] { m_resortTimer->start(kResortMs); });
+    map->installEventFilter(this);
+
+    // 4. command buttons
+    applyButtonImages();
+    applyButtonTexts();
+    ui->QBtn_undo->setTextLeftMargin(15);
+    ui->QBtn_redo->setTextLeftMargin(15);
+    connect(ui->QBtn_GEQPEQ, &QPushButton::clicked, this, &InputEQForm::Slot_GEQPEQ_clicked);
+
+    // 5., 6. band row and strip row
+    buildBandRow();
+    buildStripRow();
+
+    // 7. fixed sizes
+    ui->widget_maingain->setFixedWidth(scaled(260));
+    ui->widget_InputEQ->setFixedHeight(scaled(470));
+
+    // 8. the strip row starts at its left end once the layout has settled
+    QTimer::singleShot(5000, this, [this] { ui->scrollArea->horizontalScrollBar()->setValue(0); });
+
+    // 9. re-sort 300 ms after the last frequency change
+    m_resortTimer = new QTimer(this);
+    connect(m_resortTimer, &QTimer::timeout, this, [this] {
+        m_resortTimer->stop();
+        {
+            LinkDataGuard guard;
+            sortBandsByFrequency(currentInput(), false);
+        }
+        reloadBands(true);
+    });
+}
+
+InputEQForm::~InputEQForm()
+{
+    if (g_inputEqPage == this)
+        g_inputEqPage = nullptr;
+    delete ui;
+}
+
+void InputEQForm::buildBandRow()
+{
+    auto *row = new QHBoxLayout(ui->widget_InputEQ);
+    row->setMargin(0);
+    row->setSpacing(3);
+    row->setContentsMargins(0, 6, 6, 0);
+    row->addWidget(ui->widget_Ineqtxt);
+    for (int i = 0; i < kBandCount; ++i) {
+        auto *strip = new InEQControls(ui->widget_InputEQ);
+        strip->setBand(i, i);
+        strip->setSliderDisabledColor(g_themeIndex == 1 ? QStringLiteral("#eaeaea") : QStringLiteral("#2e2e2e"));
+        strip->show();
+        row->addWidget(strip);
+        m_bandStrips[i] = strip;
+        connect(strip, &InEQControls::eqChanged, this, [this](int band) { SLOT_UpdateEQData(band); });
+        connect(strip, &InEQControls::clearLastBGCol, this, &InputEQForm::SLOT_ClearLastEQCtlBGCol);
+        connect(strip, &InEQControls::submit_DB_Changed, this, &InputEQForm::SLOT_CheckEQByPass);
+        connect(strip, &InEQControls::updateEQMap, this, &InputEQForm::SLOT_UpdateEQData2);
+        connect(strip, &InEQControls::freqChanged, this, [this] { m_resortTimer->start(kResortMs); });
+    }
+}
+
+void InputEQForm::buildStripRow()
+{
+    auto *row = new QHBoxLayout(ui->scrollAreaRouteContents);
+    row->setMargin(0);
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kInputCount; ++i) {
+        const int n = mapInputDisplayIndex(i);
+        auto *strip = new CH_InRoute(ui->scrollAreaRouteContents);
+        m_inputStrips[n] = strip;
+        strip->setChannel(n);
+        connect(strip, &CH_InRoute::updateEQMap, this, [this] { ui->QInputEQ_Map->refreshCurve(-1); });
+        connect(strip, &CH_InRoute::sig_Pressed, this, [this] {
+            m_dragStartValue = ui->scrollArea->horizontalScrollBar()->value();
+            setCursor(Qt::ArrowCursor);
+        });
+        connect(strip, &CH_InRoute::mouseMove, this, [this](int dx) {
+            QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+            bar->setValue(qMin(qMax(m_dragStartValue - dx, bar->minimum()), bar->maximum()));
+        });
+        strip->setVisible(isRegularInput(n));
+        row->insertWidget(i, strip);
+    }
+}
+
+bool InputEQForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The plot follows the curve widget's size as the layout settles.
+    if (watched == ui->QInputEQ_Map && event->type() == QEvent::Resize)
+        retargetCurve();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Accessors -------------------------------------------------------------------
+
+MainGain_Dlg *InputEQForm::volumePanel() const { return ui->widget_maingain; }
+CCFStatic *InputEQForm::curve() const { return ui->QInputEQ_Map; }
+Channel_InLineDlg *InputEQForm::curveRow() const { return ui->QEQLine_Widget; }
+QScrollArea *InputEQForm::stripScrollArea() const { return ui->scrollArea; }
+
+InEQControls *InputEQForm::bandStrip(int position) const
+{
+    return position >= 0 && position < kBandCount ? m_bandStrips[position] : nullptr;
+}
+
+InEQControls *InputEQForm::stripAt(int position) const
+{
+    return m_bandStrips[qBound(0, position, kBandCount - 1)];
+}
+
+bool InputEQForm::scrollAnimationRunning() const
+{
+    return m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
+}
+
+// --- Current input and reload ------------------------------------------------------
+
+void InputEQForm::setCurrentChannel(int n)
+{
+    if (n < 0 || n >= kInputCount)
+        return;
+    if (n != g_currentInputChannel)
+        Changed_EQScorllBar(n);
+    m_inputStrips[currentInput()]->setChannelSelected(false);
+    g_currentInputChannel = n;
+    m_inputStrips[n]->setChannelSelected(true);
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
+    retargetCurve();
+    reloadFromRecord();
 }
 
 void InputEQForm::retargetCurve()
 {
+    m_curveRect = ui->QInputEQ_Map->geometry();
+    ui->QInputEQ_Map->setupPlot(m_curveRect, CCFStatic::kInputMode, currentInput());
 }
 
 void InputEQForm::reloadFromRecord()
 {
+    const int n = currentInput();
+    {
+        LinkDataGuard guard;
+        m_geqMode = g_workImage.inputs[n].eqMode != 0 ? 1 : 0;
+    }
+    ui->QBtn_GEQPEQ->setSelected(m_geqMode != 0);
+    ui->QInputEQ_Map->setGraphicMode(m_geqMode != 0, false);
+    {
+        LinkDataGuard guard;
+        sortBandsByFrequency(n, false);
+    }
+    for (CH_InRoute *strip : m_inputStrips)
+        strip->updateFromImage();
+    for (int i = 0; i < kBandCount; ++i) {
+        InEQControls *strip = m_bandStrips[i];
+        strip->m_channel = n;
+        strip->setBand(bandShownAt(n, i), i);
+        strip->refreshFromRecord();
+        strip->setGeqMode(m_geqMode);
+    }
+    SLOT_CheckEQByPass();
+    ui->widget_maingain->updateMainVolume();
+    ui->QInputEQ_Map->refreshCurve(-1);
+}
+
+void InputEQForm::reloadBands(bool refocus)
+{
+    const int n = currentInput();
+    for (int i = 0; i < kBandCount; ++i) {
+        m_bandStrips[i]->setBand(bandShownAt(n, i), i);
+        m_bandStrips[i]->refreshFromRecord();
+    }
+    if (m_selectedBand < 0 || m_selectedBand >= kBandCount)
+        return;
+    if (!refocus) {
+        ui->QInputEQ_Map->refreshCurve(-1);
+        return;
+    }
+    ui->QInputEQ_Map->refreshCurve(m_selectedBand);
+    // The selected band keeps its highlight on the strip it moved to.
+    const int p = displayPosition(n, m_selectedBand);
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
+    stripAt(p)->setNumberHighlight(true);
+    g_selectedEqBand = p;
+    m_selectedStripPos = p;
+    stripAt(p)->focusFrequencySpin();
+}
+
+void InputEQForm::refreshBands()
+{
+    for (InEQControls *strip : m_bandStrips)
+        strip->refreshFromRecord();
+    ui->QInputEQ_Map->refreshCurve(-1);
+}
+
+void InputEQForm::refreshMainGain()
+{
+    ui->widget_maingain->updateMainVolume();
 }
 
 void InputEQForm::clearBandSelection()
 {
     g_selectedEqBand = 0;
+    for (InEQControls *strip : m_bandStrips)
+        strip->setNumberHighlight(false);
 }
 
-void InputEQForm::updateChannelButtons()
+// --- Band selection and band edits -------------------------------------------------
+
+void InputEQForm::SLOT_Update_EQMap(int mEQ_Num)
 {
+    ui->QInputEQ_Map->refreshCurve(mEQ_Num);
 }
 
-QList<NumSpin *> InputEQForm::collectEditableSpins() const
+void InputEQForm::SLOT_CheckEQByPass()
 {
-    return findChildren<NumSpin *>();
+    const int n = currentInput();
+    bool active, saved;
+    {
+        LinkDataGuard guard;
+        active = hasEqGain(n, kInputKind);
+        saved = hasSavedEqGain(n, kInputKind);
+    }
+    ui->QInputEQ_Map->setAllFlatShown(!active);
+    ui->QBtn_EQ_Bypass->setSelected(active);
+    m_bypassPossible = (active || saved) ? 1 : 0;
 }
 
-bool InputEQForm::wheelScrollChannels(QWheelEvent *event)
+void InputEQForm::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
 {
-    Q_UNUSED(event)
-    return false;
+    if (mEQ_Num < 0 || mEQ_Num >= kBandCount)
+        return;
+    m_selectedBand = mEQ_Num;
+    const int p = displayPosition(currentInput(), mEQ_Num);
+    m_selectedStripPos = p;
+    SLOT_CheckEQByPass();
+    if (updateEQMap) {
+        ui->QInputEQ_Map->refreshCurve(mEQ_Num);
+    } else {
+        m_bandStrips[p]->refreshFromRecord();
+        m_bandStrips[p]->focusGainSpin();
+        stripAt(g_selectedEqBand)->ClearBGCol(false);
+        m_bandStrips[p]->ChangeBGCol(false);
+    }
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
+    m_bandStrips[p]->setNumberHighlight(true);
+    g_selectedEqBand = p;
 }
 
-void InputEQForm::applyTheme()
+void InputEQForm::SLOT_UpdateEQData2(int mEQ_Num)
 {
+    if (mEQ_Num < 0 || mEQ_Num >= kBandCount)
+        return;
+    SLOT_CheckEQByPass();
+    const int n = currentInput();
+    {
+        // Frequency and bandwidth follow the band link group whatever the kinds.
+        LinkDataGuard guard;
+        copyInputBandShape(n, mEQ_Num);
+    }
+    ui->QInputEQ_Map->refreshCurve(mEQ_Num);
+    const int p = displayPosition(n, mEQ_Num);
+    stripAt(g_selectedEqBand)->setNumberHighlight(false);
+    m_bandStrips[p]->setNumberHighlight(true);
+    g_selectedEqBand = p;
 }
 
-void InputEQForm::retranslate()
+void InputEQForm::SLOT_ClearLastEQCtlBGCol()
 {
+    stripAt(m_selectedStripPos)->ClearBGCol(true);
 }
 
-void InputEQForm::refreshBands()
+// --- GEQ/PEQ, reset, bypass all --------------------------------------------------
+// No guard is held while a question waits: the nested loop gives the
+// application's hold up, so the worker keeps running.
+
+void InputEQForm::Slot_GEQPEQ_clicked()
 {
+    m_geqMode = ui->QBtn_GEQPEQ->isSelected() ? 0 : 1;
+    switchEqMode();
 }
 
-void InputEQForm::refreshMainGain()
+void InputEQForm::switchEqMode()
 {
+    const int mode = m_geqMode;
+    const QString text = mode ? tr("确定转为图示均衡？\n（所有设置将会丢失）") : tr("确定转为参量均衡？\n（所有设置将会丢失）");
+    if (!showMsgBox(text, MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0)) {
+        m_geqMode = mode ? 0 : 1;
+        ui->QBtn_GEQPEQ->setSelected(m_geqMode != 0);
+        return;
+    }
+    const int n = currentInput();
+    {
+        LinkDataGuard guard;
+        g_workImage.inputs[n].eqMode = quint8(mode);
+    }
+    ui->QInputEQ_Map->setGraphicMode(mode != 0, true);
+    {
+        LinkDataGuard guard;
+        sortBandsByFrequency(n, false);
+        for (int i = 0; i < kBandCount; ++i) {
+            if (mode)
+                g_workImage.inputs[n].bands[i].type = 0;
+            g_bypassImage.inputs[n].bands[i].gain = kGainZero;
+        }
+    }
+    for (int i = 0; i < kBandCount; ++i) {
+        m_bandStrips[i]->setBand(bandShownAt(n, i), i);
+        m_bandStrips[i]->refreshFromRecord();
+        m_bandStrips[i]->setGeqMode(mode);
+    }
+    SLOT_CheckEQByPass();
+    ui->QInputEQ_Map->refreshCurve(-1);
+    updateFocusList();
+    ui->QBtn_GEQPEQ->setSelected(mode != 0);
+    {
+        LinkDataGuard guard;
+        pushInputHistory(n);
+    }
+    refreshAdvancedQ();
+}
+
+void InputEQForm::on_QBtn_EQ_Reset_clicked()
+{
+    if (!showMsgBox(tr("确定重置所有均衡？"), MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
+        return;
+    holdStatus();
+    ui->QInputEQ_Map->resetBands();
+    SLOT_CheckEQByPass();
+    {
+        LinkDataGuard guard;
+        sortBandsByFrequency(currentInput(), false);
+    }
+    reloadBands(false);
+    refreshAdvancedQ();
+}
+
+void InputEQForm::on_QBtn_EQ_Bypass_clicked()
+{
+    myPushButton *button = ui->QBtn_EQ_Bypass;
+    if (!m_bypassPossible) {
+        button->setSelected(false);
+        return;
+    }
+    const bool s = button->isSelected();
+    button->setSelected(s);
+    const QString text = s ? tr("确定直通所有均衡?") : tr("确定恢复所有均衡?");
+    if (!showMsgBox(text, MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
+        return;
+    holdStatus();
+    ui->QInputEQ_Map->setBandsActive(!s);
+    for (InEQControls *strip : m_bandStrips)
+        strip->refreshFromRecord();
+    ui->QInputEQ_Map->refreshCurve(-1);
+    button->setSelected(!s);
+}
+
+// --- Undo and redo ----------------------------------------------------------------
+
+void InputEQForm::on_QBtn_undo_clicked()
+{
+    stepHistory(false);
+}
+
+void InputEQForm::on_QBtn_redo_clicked()
+{
+    stepHistory(true);
+}
+
+void InputEQForm::stepHistory(bool forward)
+{
+    bool stepped;
+    {
+        LinkDataGuard guard;
+        stepped = stepInputHistory(currentInput(), forward);
+    }
+    if (!stepped) {
+        qDebug() << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
+        return;
+    }
+    reloadFromRecord();
+    refreshAdvancedQ();
+}
+
+// --- Strip row --------------------------------------------------------------------
+
+void InputEQForm::Changed_EQScorllBar(int m_routeid)
+{
+    if (m_routeid < 0 || m_routeid >= kInputCount)
+        return;
+    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    QWidget *strip = m_inputStrips[m_routeid];
+    const int target = qBound(0, strip->x() + strip->width() / 2 - ui->scrollArea->viewport()->width() / 2,
+                              bar->maximum());
+    // One scroll at a time: a new target replaces the running one.
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
+    auto *animation = new QPropertyAnimation(bar, "sliderPosition", this);
+    animation->setDuration(500);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->setEasingCurve(QEasingCurve::BezierSpline);
+    m_scrollAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool InputEQForm::wheelScrollChannels(QWheelEvent *e)
+{
+    if (!ui->scrollArea->hasFocus())
+        return false;
+    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    if (e->angleDelta().y() < 0) {
+        if (bar->value() < bar->maximum())
+            bar->setValue(bar->value() + 50);
+    } else if (bar->value() > bar->minimum()) {
+        bar->setValue(bar->value() - 50);
+    }
+    return true;
 }
 
 void InputEQForm::updateClipLamps()
 {
+    const int count = g_cascadePresent ? kInputCount : kUnitInputs;
+    for (int i = 0; i < count; ++i) {
+        const quint8 *lamps = g_lampStatus + (i < kUnitInputs ? 0 : kLampBytesPerUnit);
+        const int bit = i % kUnitInputs;
+        auto word = [lamps](int at) {
+            return quint32(lamps[at]) | quint32(lamps[at + 1]) << 8 | quint32(lamps[at + 2]) << 16
+                | quint32(lamps[at + 3]) << 24;
+        };
+        const bool first = word(4) >> bit & 1;
+        const bool second = word(8) >> bit & 1;
+        m_inputStrips[i]->showClipLevel(first && second ? 2 : first ? 1 : 0);
+    }
+}
+
+void InputEQForm::updateChannelButtons()
+{
+    {
+        // Groups of a unit that went away would spread into nothing.
+        LinkDataGuard guard;
+        clearAbsentInputDelayGroups();
+    }
+    for (int i = kUnitInputs; i < kInputCount; ++i) {
+        m_inputStrips[i]->setVisible(isRegularInput(i));
+        m_inputStrips[i]->updateGroupButtons();
+    }
+    ui->QEQLine_Widget->updateVisibleChannels();
+    if (g_cascadePresent)
+        Changed_EQScorllBar(g_showMasterUnit ? 0 : kInputCount - 1);
+    else if (g_currentInputChannel >= kUnitInputs)
+        setCurrentChannel(0);
+}
+
+void InputEQForm::updateDelayUnits()
+{
+    ui->widget_maingain->updateUnitCombo();
+    for (CH_InRoute *strip : m_inputStrips)
+        strip->updateDelayUnit();
+}
+
+void InputEQForm::updateGroupButtons()
+{
+    for (CH_InRoute *strip : m_inputStrips)
+        strip->updateGroupButtons();
+}
+
+// --- Keyboard list ------------------------------------------------------------------
+
+QList<NumSpin *> InputEQForm::collectEditableSpins() const
+{
+    QList<NumSpin *> spins;
+    spins << ui->widget_maingain->findChild<NumSpin *>(QStringLiteral("QSP_Gain"));
+    int mode;
+    quint8 types[kBandCount];
+    {
+        LinkDataGuard guard;
+        const InputChannelRecord &r = g_workImage.inputs[currentInput()];
+        mode = r.eqMode;
+        for (int b = 0; b < kBandCount; ++b)
+            types[b] = r.bands[b].type;
+    }
+    auto spinOf = [this](int i, const char *name) {
+        return m_bandStrips[i]->findChild<NumSpin *>(QLatin1String(name));
+    };
+    // Each strip is judged by the band it shows, not by its position.
+    for (int i = 0; i < kBandCount; ++i)
+        if (types[qBound(0, m_bandStrips[i]->band(), kBandCount - 1)] != 3)
+            spins << spinOf(i, "QSpin_EQDB");
+    if (mode == 0) {
+        for (int i = 0; i < kBandCount; ++i)
+            spins << spinOf(i, "QSpin_Freq");
+        for (int i = 0; i < kBandCount; ++i)
+            spins << spinOf(i, "QSpin_EQBW");
+    }
+    for (int i = 0; i < kInputCount; ++i) {
+        CH_InRoute *strip = m_inputStrips[mapInputDisplayIndex(i)];
+        if (!strip->isHidden())
+            spins << strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Delay"));
+    }
+    spins.removeAll(nullptr);
+    return spins;
+}
+
+// --- Theme and texts ----------------------------------------------------------------
+
+void InputEQForm::applyTheme()
+{
+    ui->QInputEQ_Map->applyThemeColours();
+    applyButtonImages();
+    ui->widget_maingain->applyTheme();
+    for (InEQControls *strip : m_bandStrips) {
+        strip->applyTheme();
+        strip->setGeqMode(m_geqMode);
+    }
+    for (CH_InRoute *strip : m_inputStrips)
+        strip->applyTheme();
+}
+
+void InputEQForm::applyButtonImages()
+{
+    const QColor t = g_themeIndex == 1 ? QColor("#000") : QColor("#fff");
+    const QColor white("#fff");
+    const QString b = g_themeButtonDir, o = g_themeOutputDir;
+    ui->QBtn_EQ_Reset->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
+    ui->QBtn_EQ_Reset->setTextColors(t, white, white, white);
+    ui->QBtn_EQ_Bypass->setPixmaps(b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus");
+    ui->QBtn_EQ_Bypass->setTextColors(white, white, t, white);
+    ui->QBtn_GEQPEQ->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
+    ui->QBtn_GEQPEQ->setTextColors(t, white, white, white);
+    ui->QBtn_undo->setPixmaps(o + "undo_normal", o + "undo_focus", o + "undo_normal", QString());
+    ui->QBtn_undo->setTextColors(t, white, white, QColor());
+    ui->QBtn_redo->setPixmaps(o + "redo_normal", o + "redo_focus", o + "redo_normal", QString());
+    ui->QBtn_redo->setTextColors(t, white, white, QColor());
+}
+
+void InputEQForm::applyButtonTexts()
+{
+    ui->QBtn_EQ_Bypass->setTexts(tr("直通均衡"));
+    ui->QBtn_EQ_Reset->setTexts(tr("重置EQ"));
+    ui->QBtn_GEQPEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
+    ui->QBtn_undo->setTexts(tr("撤消"));
+    ui->QBtn_redo->setTexts(tr("还原"));
+}
+
+void InputEQForm::retranslate()
+{
+    ui->retranslateUi(this);
+    SLOT_CheckEQByPass();
+    applyButtonTexts();
+    ui->widget_maingain->retranslate();
+    ui->QEQLine_Widget->retranslateTexts();
+    for (CH_InRoute *strip : m_inputStrips)
+        strip->retranslateTexts();
 }

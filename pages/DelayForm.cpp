@@ -12,6 +12,7 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
+#include "eq/InputEQForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "pages/SingleDelayForm.h"
 #include "widgets/NumSpin.h"
@@ -396,7 +397,8 @@ void DelayForm::on_QCombox_DelayUint_currentIndexChanged(int index)
     }
     if (g_outputEqPage && g_outputEqPage->volumePanel())
         g_outputEqPage->volumePanel()->updateUnitCombo();
-    // The input strips follow once the input page is reachable by a global.
+    if (g_inputEqPage)
+        g_inputEqPage->updateDelayUnits();
 }
 
 void DelayForm::paintEvent(QPaintEvent *)

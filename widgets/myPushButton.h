@@ -24,6 +24,7 @@ public:
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected,
                        const QColor &selectedHover = QColor());
     void setFontPixelSize(int size);
+    int fontPixelSize() const { return m_fontPixelSize; }
     void setTextTopOffset(int offset);
     void setTextLeftMargin(int margin);
     void setTextRightMargin(int margin);

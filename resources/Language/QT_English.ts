@@ -1695,6 +1695,253 @@ Do you wan't to continue？</translation>
     </message>
 </context>
 <context>
+    <name>SetLinkButton</name>
+    <message>
+        <source>联调 </source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>Cancel Link</translation>
+    </message>
+</context>
+<context>
+    <name>FreeLinkButton</name>
+    <message>
+        <source>联调 </source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>Cancel Link</translation>
+    </message>
+</context>
+<context>
+    <name>Msg_LinkCH_Dlg</name>
+    <message>
+        <source>联调</source>
+        <translation>L/R Sync tuning</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请选择联调方式</source>
+        <translation>Please select tuning mode</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从左到右复制</source>
+        <translation>Copy EQ / Vol(dB) from left to right</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从右到左复制</source>
+        <translation>Copy EQ / Vol(dB) from right to left</translation>
+    </message>
+</context>
+<context>
+    <name>SingleAdvanceForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>高低架</source>
+        <translation>Shelf</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>滤波器</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>高架</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>低架</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>一阶</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>二阶</source>
+        <translation>Two</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>SensitivityForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>SensitivityDialog</name>
+    <message>
+        <source>压限器</source>
+        <translation>Limiter</translation>
+    </message>
+    <message>
+        <source>灵敏度设置</source>
+        <translation>Sensitivity setting</translation>
+    </message>
+</context>
+<context>
+    <name>CH_InRoute</name>
+    <message>
+        <source>削波</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.level</translation>
+    </message>
+</context>
+<context>
+    <name>InputEQForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q Value</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>Bypass</translation>
+    </message>
+    <message>
+        <source>重置EQ</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>恢复EQ</source>
+        <translation>Restore EQ</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>图示均衡</source>
+        <translation>GEQ</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>Bypass EQ</translation>
+    </message>
+    <message>
+        <source>撤消</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>确定直通所有均衡?</source>
+        <translation>Are you sure you wan't to Bypass all EQ?</translation>
+    </message>
+    <message>
+        <source>确定恢复所有均衡?</source>
+        <translation>Are you sure you wan't to Restore all EQ?</translation>
+    </message>
+    <message>
+        <source>确定重置所有均衡？</source>
+        <translation>Resetting the EQ will erase all settings.
+Do you wan't to continue？</translation>
+    </message>
+    <message>
+        <source>确定转为图示均衡？
+（所有设置将会丢失）</source>
+        <translation>Are you sure you wan't to switch
+to G.EQ? (All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>确定转为参量均衡？
+（所有设置将会丢失）</source>
+        <translation>Are you sure you wan't to switch
+to P.EQ? (All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>InEQControls</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>ClipForm</name>
     <message>
         <source>Form</source>

@@ -14,6 +14,7 @@
 #include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
 #include "widgets/LineButton.h"
+#include "device/HID_UsbTool.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/HidTransport.h"
@@ -24,6 +25,9 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/EQForm.h"
+#include "eq/InEQControls.h"
+#include "eq/InputEQForm.h"
+#include "channels/CH_InRoute.h"
 #include "eq/ClipForm.h"
 #include "eq/EQGlobalForm.h"
 #include "eq/OutEQControls.h"
@@ -37,6 +41,7 @@
 #include "widgets/myPushButton.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/OptionsMenuBtn.h"
 
 #include <QLabel>
@@ -163,7 +168,8 @@ private slots:
     void aboutBox();
     void upgradeProgressMidTransfer();
     void outputEqPage();
-    void delayPage();   // it bridges a pair
+    void delayPage();   // bridges a pair
+    void inputEqPage();
     void wholeUnitEqPage();
     void outputEqBridged();
 
@@ -260,6 +266,20 @@ void ScreenChecks::initTestCase()
     m_sim->setPresetName(1, 5, QByteArray("\xc8\xcb\xc9\xf9"));   // "人声" in GBK
     m_sim->setSystemByte(1, SystemByte::CurrentPreset, 3);
     // End of the preset slots.
+    // Input EQ page: input 0 of unit 1 with a non-flat equaliser and a delay.
+    {
+        QByteArray record(reinterpret_cast<const char *>(g_workImage.inputBytes(0)), kInputRecordSize);
+        auto *in = reinterpret_cast<InputChannelRecord *>(record.data());
+        const int gains[kInputEqBands] = {660, 560, 690, 600, 540, 640};
+        for (int b = 0; b < kInputEqBands; ++b) {
+            in->bands[b].gain = quint16(gains[b]);
+            in->bands[b].bandwidth = 60;
+            in->bands[b].type = 0;
+        }
+        in->eqMode = 0;
+        in->delay = 96;
+        m_sim->setInputRecord(1, 0, 0, record);
+    }
     HidTransport::install(std::move(amp));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -449,26 +469,42 @@ void ScreenChecks::presetSlots()
     // The file menu, captured while it is open.
     auto *fileButton = m_window->findChild<PresetFileBtn *>("QB_File_Menu");
     QVERIFY(fileButton);
+    QTRY_VERIFY_WITH_TIMEOUT(fileButton->isEnabled() && fileButton->isVisible(), 8000);
     double menuSpread = -1;
     bool menuShown = false;
-    // The menu runs its own loop: look until it is up (or 5 s have passed).
-    QTimer poll;
-    int polls = 0;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QMenu *menu = fileButton->menu();
-        if (!menu->isVisible() && ++polls < 50)
-            return;
-        poll.stop();
-        settle(200);
-        menuShown = menu->isVisible();
-        const QImage open = capture(QStringLiteral("preset_file_menu.png"));
-        menuSpread = spread(open, QRect(menu->pos() - m_window->windowHandle()->screen()->geometry().topLeft(),
-                                        menu->size()));
-        menu->close();
-    });
-    poll.start(100);
-    QTest::mouseClick(fileButton, Qt::LeftButton, Qt::NoModifier, fileButton->rect().center());
-    QTRY_VERIFY_WITH_TIMEOUT(menuSpread >= 0, 8000);
+    // The menu runs its own loop: look until it is up (or 5 s have passed),
+    // capture it and close it. On a slow machine the first press can be lost
+    // to the popup still closing from the step before, so try a few times.
+    for (int attempt = 1; attempt <= 3 && !menuShown; ++attempt) {
+        menuSpread = -1;
+        int polls = 0;
+        bool opened = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QMenu *menu = fileButton->menu();
+            if (!menu->isVisible() && ++polls < 50)
+                return;
+            poll.stop();
+            opened = menu->isVisible();
+            settle(200);
+            menuShown = menu->isVisible();
+            const QImage open = capture(QStringLiteral("preset_file_menu.png"));
+            menuSpread = spread(open, QRect(menu->pos() - m_window->windowHandle()->screen()->geometry().topLeft(),
+                                            menu->size()));
+            menu->close();
+        });
+        poll.start(100);
+        QTest::mouseClick(fileButton, Qt::LeftButton, Qt::NoModifier, fileButton->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(menuSpread >= 0, 8000);
+        if (!menuShown) {
+            const QWidget *popup = QApplication::activePopupWidget();
+            const QWidget *modal = QApplication::activeModalWidget();
+            std::printf("file menu attempt %d: opened %d after %d polls, popup %s, modal %s, usb %d\n", attempt,
+                        opened, polls, popup ? popup->metaObject()->className() : "none",
+                        modal ? modal->metaObject()->className() : "none", int(g_usbConnected));
+            settle(300);
+        }
+    }
     QVERIFY2(menuShown, "the file menu did not open");
     std::printf("the file menu spread: %.4f\n", menuSpread);
     QVERIFY2(menuSpread > 0.02, "the file menu is blank");
@@ -666,10 +702,24 @@ void ScreenChecks::delayPage()
 // with its row and commands, and the ten band strips.
 void ScreenChecks::outputEqPage()
 {
+    // The firmware upgrade before this ended the link: connect again by the
+    // link button, as a user would, and wait for the read-all.
+    auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
+    QVERIFY(link);
+    if (!link->isSelected()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(link->isSelected(), kLinkWaitMs);
+        auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+        QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    }
     clickTab("QBtn_eq_gui");
     QVERIFY(g_outputEqPage);
     g_outputEqPage->setCurrentChannel(0);
     settle(1200);
+    QVERIFY2(link->isSelected(), "page 0 is not connected");
     const QImage shot = capture(QStringLiteral("output_eq_page.png"));
     requireStructure(shot, g_outputEqPage, "page 0");
     requireStructure(shot, g_outputEqPage->findChild<QWidget *>("QMainEQ_Child"), "the band-strip area");
@@ -677,6 +727,27 @@ void ScreenChecks::outputEqPage()
     requireStructure(shot, g_outputEqPage->findChild<QWidget *>("widget_hlp"), "the crossover area");
     for (int i = 0; i < 10; ++i)
         QVERIFY2(g_outputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
+}
+
+// Page 2 as a user opens it: the volume panel, the curve of input 0 with its
+// row and commands, the six band strips and the input strip row.
+void ScreenChecks::inputEqPage()
+{
+    clickTab("QBtn_inputeq");
+    QCOMPARE(m_window->currentPage(), 2);
+    QVERIFY(g_inputEqPage && g_inputEqPage->isVisible());
+    auto *first = g_inputEqPage->m_inputStrips[0]->findChild<myPushButton *>("QButton_CH");
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, first->rect().center());
+    QCOMPARE(g_currentInputChannel, 0);
+    QTRY_COMPARE(g_inputEqPage->curve()->mainFilter()->band(2).gain, 690);
+    settle(1200);
+    const QImage shot = capture(QStringLiteral("input_eq_page.png"));
+    requireStructure(shot, g_inputEqPage, "page 2");
+    requireStructure(shot, g_inputEqPage->curve(), "the input curve area");
+    requireStructure(shot, g_inputEqPage->findChild<QWidget *>("widget_InputEQ"), "the input band strips");
+    requireStructure(shot, g_inputEqPage->stripScrollArea(), "the input strip row");
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(g_inputEqPage->bandStrip(i)->isVisible(), "a band strip is hidden");
 }
 
 // Page 5 opened by its tab: the unit-wide equaliser with its curve, band

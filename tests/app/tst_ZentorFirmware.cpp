@@ -23,6 +23,7 @@
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/FirmwareBuilder.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SimulatorPlug.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -57,7 +58,6 @@ private slots:
 private:
     bool linkedWindow();
     void openUpgradeDialog();
-    int callsWith(const QString &text) const;
     QString writeFile(const QString &name, const QByteArray &bytes);
 
     TestSettingsDir m_settings;
@@ -82,25 +82,16 @@ void tst_ZentorFirmware::initTestCase()
 
 void tst_ZentorFirmware::init()
 {
+    m_box.calls.clear();
+    m_upgradeDlgOpened = 0;
+    m_sim = plugInFreshSimulator();
+    m_sim->setRestartAfterAnnounce(50);
     LinkDataGuard guard;
-    initParameterImage();
-    g_versionAccepted = 0;
-    g_deviceVersion.clear();
-    g_devicePath.clear();
-    g_sendQueue.clear();
-    g_progressTags.clear();
-    g_upgradeTags.clear();
     g_upgradeMode = 0;
     g_upgradeLinkOpen = 0;
     g_upgradeCommand = 0;
     g_firmwareFilePath.clear();
     g_firmwareFolder = m_dir.path();
-    m_box.calls.clear();
-    m_upgradeDlgOpened = 0;
-    auto amp = std::make_unique<SimulatedAmplifier>();
-    m_sim = amp.get();
-    m_sim->setRestartAfterAnnounce(50);
-    HidTransport::install(std::move(amp));
 }
 
 void tst_ZentorFirmware::cleanup()
@@ -112,13 +103,6 @@ void tst_ZentorFirmware::cleanup()
     m_sim = nullptr;
 }
 
-int tst_ZentorFirmware::callsWith(const QString &text) const
-{
-    int n = 0;
-    for (const MsgBoxRecorder::Call &call : m_box.calls)
-        n += call.text == text ? 1 : 0;
-    return n;
-}
 
 QString tst_ZentorFirmware::writeFile(const QString &name, const QByteArray &bytes)
 {
@@ -186,8 +170,8 @@ void tst_ZentorFirmware::fromTheAboutBox()
     auto *confirm = m_upgradeDlg->findChild<QPushButton *>("QButton_Upgrade");
     QTest::mouseClick(confirm, Qt::LeftButton);
     QVERIFY(!confirm->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(callsWith(QStringLiteral("固件更新完成")) == 1, kUpgradeWaitMs);
-    QCOMPARE(callsWith(QStringLiteral("固件更新失败")), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件更新完成")) == 1, kUpgradeWaitMs);
+    QCOMPARE(m_box.count(QStringLiteral("固件更新失败")), 0);
     QCOMPARE(m_sim->firmwareImage(0x01), mcu);
     QVERIFY(m_sim->upgradeFinished());
     QVERIFY(m_sim->restarts() >= 1);   // the removal at the restart did not end it
@@ -226,8 +210,8 @@ void tst_ZentorFirmware::unplugDuringDataBlocks()
     QVERIFY(linkedWindow());
     m_sim->unplugAfterUpgradeFrames(4);   // 0x36, 0x37, two blocks
     m_window->startFirmwareUpgrade(path);
-    QTRY_VERIFY_WITH_TIMEOUT(callsWith(QStringLiteral("固件更新失败")) == 1, kUpgradeWaitMs);
-    QCOMPARE(callsWith(QStringLiteral("固件更新完成")), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件更新失败")) == 1, kUpgradeWaitMs);
+    QCOMPARE(m_box.count(QStringLiteral("固件更新完成")), 0);
     QTRY_VERIFY(m_upgradeDlg);   // back in the dialog, the path filled in
     g_firmwareFilePath = path;
     openUpgradeDialog();
@@ -262,13 +246,13 @@ void tst_ZentorFirmware::deviceFaults()
     QVERIFY(linkedWindow());
     m_sim->setUpgradeFault(command, SimulatedAmplifier::UpgradeFault(fault));
     m_window->startFirmwareUpgrade(path);
-    QTRY_VERIFY_WITH_TIMEOUT(callsWith(message) == 1, kUpgradeWaitMs);
-    QCOMPARE(callsWith(QStringLiteral("固件更新完成")), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box.count(message) == 1, kUpgradeWaitMs);
+    QCOMPARE(m_box.count(QStringLiteral("固件更新完成")), 0);
     QTRY_VERIFY(!m_window->upgradeProgressDialog());
     QTRY_COMPARE(int(g_linkActive), 0);
     QTest::qWait(300);
     // One failure message only, and no reopen after the silent command.
-    QCOMPARE(callsWith(QStringLiteral("固件更新失败")) + callsWith(QStringLiteral("固件更新异常，请重新尝试更新")), 1);
+    QCOMPARE(m_box.count(QStringLiteral("固件更新失败")) + m_box.count(QStringLiteral("固件更新异常，请重新尝试更新")), 1);
     QCOMPARE(m_sim->restarts(), 1);
     QVERIFY(!m_sim->upgradeFinished());
 }
@@ -279,7 +263,7 @@ void tst_ZentorFirmware::corruptedFileLeavesTheLink()
     QVERIFY(linkedWindow());
     m_sim->clearRecords();
     m_window->startFirmwareUpgrade(path);
-    QCOMPARE(callsWith(QStringLiteral("固件文件错误")), 1);
+    QCOMPARE(m_box.count(QStringLiteral("固件文件错误")), 1);
     QCOMPARE(m_box.calls.last().kind, 3);
     QCOMPARE(int(g_linkActive), 1);
     QTest::qWait(700);
@@ -296,7 +280,7 @@ void tst_ZentorFirmware::twoDevices()
     m_sim->setExtraDevicePaths({QStringLiteral("sim:other")});
     m_window = new Zentor;
     m_window->startFirmwareUpgrade(path);
-    QCOMPARE(callsWith(QStringLiteral("当前已接入多台设备，为防止固件误更新至非目标设备，请您先拔出多余设备。")), 1);
+    QCOMPARE(m_box.count(QStringLiteral("当前已接入多台设备，为防止固件误更新至非目标设备，请您先拔出多余设备。")), 1);
     QTest::qWait(700);
     QVERIFY(!m_window->upgradeProgressDialog());
 }
@@ -315,7 +299,7 @@ void tst_ZentorFirmware::unplugDuringEnterStepIsIgnored()
     }
     emit m_window->deviceMonitor()->deviceRemoved(g_devicePath);
     QCOMPARE(int(g_linkActive), 1);
-    QCOMPARE(callsWith(QStringLiteral("固件更新失败")), 0);
+    QCOMPARE(m_box.count(QStringLiteral("固件更新失败")), 0);
     {
         LinkDataGuard guard;
         g_upgradeCommand = 0x36;

@@ -17,6 +17,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SimulatorPlug.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
@@ -61,7 +62,6 @@ private slots:
 
 private:
     Zentor *connectedWindow();
-    int callsWith(const QString &text) const;
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -78,41 +78,16 @@ void tst_ZentorLink::initTestCase()
 
 void tst_ZentorLink::init()
 {
-    LinkDataGuard guard;
-    initParameterImage();
-    g_secondUnitModel = 0;
-    g_cascadePresent = false;
-    g_cascadeLinked = g_cascadeLinked2 = 0;
-    g_versionAccepted = 0;
-    g_deviceVersion.clear();
-    g_devicePath.clear();
-    g_sendQueue.clear();
-    g_progressTags.clear();
-    g_upgradeTags.clear();
-    g_statusHold = 0;
-    g_showMasterUnit = 1;
     m_box.calls.clear();
-    auto amp = std::make_unique<SimulatedAmplifier>();
-    m_sim = amp.get();
-    HidTransport::install(std::move(amp));
+    m_sim = plugInFreshSimulator();
 }
 
 void tst_ZentorLink::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    QCOMPARE(int(g_linkActive), 0);
-    HidTransport::install(nullptr);
     m_sim = nullptr;
+    QVERIFY(closeWindowAndUnplug(m_window));
 }
 
-int tst_ZentorLink::callsWith(const QString &text) const
-{
-    int n = 0;
-    for (const MsgBoxRecorder::Call &call : m_box.calls)
-        n += call.text == text ? 1 : 0;
-    return n;
-}
 
 Zentor *tst_ZentorLink::connectedWindow()
 {
@@ -172,7 +147,7 @@ void tst_ZentorLink::unplugAndPlugIn()
     auto *temperature = m_window->findChild<USBTempForm *>("widget_temperature");
     m_sim->unplug();
     QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, 5000);
-    QTRY_COMPARE(callsWith(QStringLiteral("USB连接已断开")), 1);
+    QTRY_COMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
     const MsgBoxRecorder::Call &lost = m_box.calls.first();
     QCOMPARE(lost.kind, 6);
     QCOMPARE(lost.mode, 7);
@@ -214,7 +189,7 @@ void tst_ZentorLink::foreignDeviceIsNeverOpened()
     QCOMPARE(int(g_linkActive), 0);
     QVERIFY(!g_readHandle);
     QVERIFY(g_devicePath.isEmpty());
-    QCOMPARE(callsWith(QStringLiteral("未连接设备")), 1);
+    QCOMPARE(m_box.count(QStringLiteral("未连接设备")), 1);
 
     // While linked, removing some other device changes nothing.
     m_window->SLOT_AutoConnectUSB();
@@ -228,9 +203,9 @@ void tst_ZentorLink::versionMismatch()
     m_sim->setFirmwareId(1, QByteArray("KVRS-CV2.00"));
     m_window = new Zentor;
     m_window->SLOT_AutoConnectUSB();
-    QTRY_COMPARE_WITH_TIMEOUT(callsWith(QStringLiteral("版本号与固件版本不匹配")), 1, kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_box.count(QStringLiteral("版本号与固件版本不匹配")), 1, kLinkWaitMs);
     QCOMPARE(int(g_linkActive), 0);
-    QCOMPARE(callsWith(QStringLiteral("USB连接已断开")), 0);
+    QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 0);
     const MsgBoxRecorder::Call &call = m_box.last();
     QCOMPARE(call.kind, 1);
     QCOMPARE(call.mode, 0);
@@ -247,7 +222,7 @@ void tst_ZentorLink::disconnectButton()
     QCOMPARE(int(g_linkActive), 0);
     QCOMPARE(int(g_showMasterUnit), 1);
     QVERIFY(m_window->findChild<QWidget *>("widget_MACLink")->isHidden());
-    QCOMPARE(callsWith(QStringLiteral("USB连接已断开")), 1);
+    QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
     // A new attempt while the old worker still ends is refused with a notice.
     if (m_window->worker()) {
         QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_LinkUSB"), Qt::LeftButton);

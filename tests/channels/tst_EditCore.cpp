@@ -110,6 +110,76 @@ void muteSome()
         g_workImage.outputs[o].on = o % 3 == 0 ? 0 : 1;
 }
 
+// --- Inputs ------------------------------------------------------------------
+// "d3:475 L3:1" = delay of input 3 is 475, its delay group is A. Fields:
+// d delay, s delay saved by a reset, L delay group (g_inputLinkGroup),
+// E band link group (g_inputEqLinkGroup); for band kBand: g gain, f
+// frequency, w bandwidth, t type, S gain saved by a bypass, A gain saved by
+// bypass-all.
+constexpr int kBand = 2;
+
+int &inputGroup(char field, int i) { return field == 'L' ? g_inputLinkGroup[i] : g_inputEqLinkGroup[i]; }
+
+int inputValue(char field, int i)
+{
+    const InputChannelRecord &r = g_workImage.inputs[i];
+    const EqBandEntry &b = r.bands[kBand];
+    switch (field) {
+    case 'd': return r.delay;
+    case 's': return g_bypassImage.inputs[i].delay;
+    case 'L': case 'E': return inputGroup(field, i);
+    case 'g': return b.gain;
+    case 'f': return b.frequency;
+    case 'w': return b.bandwidth;
+    case 't': return b.type;
+    case 'S': return g_bypassImage.inputs[i].bands[kBand].gain;
+    case 'A': return g_bypassAllImage.inputs[i].bands[kBand].gain;
+    }
+    return -1;
+}
+
+void setInputValues(const QString &text)
+{
+    for (const Token &t : tokens(text)) {
+        InputChannelRecord &r = g_workImage.inputs[t.output];
+        EqBandEntry &b = r.bands[kBand];
+        const auto v = quint16(t.value);
+        switch (t.field) {
+        case 'd': r.delay = v; break;
+        case 's': g_bypassImage.inputs[t.output].delay = v; break;
+        case 'L': case 'E': inputGroup(t.field, t.output) = t.value; break;
+        case 'g': b.gain = v; break;
+        case 'f': b.frequency = v; break;
+        case 'w': b.bandwidth = v; break;
+        case 't': b.type = quint8(t.value); break;
+        case 'S': g_bypassImage.inputs[t.output].bands[kBand].gain = v; break;
+        case 'A': g_bypassAllImage.inputs[t.output].bands[kBand].gain = v; break;
+        }
+    }
+}
+
+// "delay 0 490", "reset 0", "restore 0", "gain 0 650", "freq 0 900",
+// "bw 0 40", "bypass 0", "unbypass 0", "allpass 0", "peaking 0", "shape 0".
+IntList runInputEdit(const QString &edit)
+{
+    const QStringList p = edit.split(QLatin1Char(' '));
+    const QString op = p.at(0);
+    const int n = p.at(1).toInt();
+    const int v = p.size() > 2 ? p.at(2).toInt() : 0;
+    if (op == QLatin1String("delay")) return setInputDelay(n, v);
+    if (op == QLatin1String("reset")) return resetInputDelay(n, true);
+    if (op == QLatin1String("restore")) return resetInputDelay(n, false);
+    if (op == QLatin1String("gain")) return setInputBandGain(n, kBand, v);
+    if (op == QLatin1String("freq")) return setInputBandFrequency(n, kBand, v);
+    if (op == QLatin1String("bw")) return setInputBandBandwidth(n, kBand, v);
+    if (op == QLatin1String("bypass")) return bypassInputBand(n, kBand, true);
+    if (op == QLatin1String("unbypass")) return bypassInputBand(n, kBand, false);
+    if (op == QLatin1String("allpass")) return setInputBandAllpass(n, kBand, true);
+    if (op == QLatin1String("peaking")) return setInputBandAllpass(n, kBand, false);
+    if (op == QLatin1String("shape")) return copyInputBandShape(n, kBand);
+    return {-1};
+}
+
 } // namespace
 
 class TestEditCore : public QObject {
@@ -541,6 +611,128 @@ private slots:
         g_workImage.outputs[5].gain = 1;
         QCOMPARE(chooseChannelType(4, 1).outputs(FieldRecord), IntList{4});
         QCOMPARE(int(g_workImage.outputs[5].gain), 1);
+    }
+    // --- Inputs ----------------------------------------------------------------
+
+    void inputEdits_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<bool>("eqKind");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<IntList>("changed");
+
+        // Delay groups A..C (no kind switch).
+        QTest::newRow("delay spreads with a clamp") << "d0:470 d3:475 L0:1 L3:1 d5:10" << false << false
+            << "delay 0 490" << "d0:480 d3:480 d5:10" << IntList{0, 3};
+        QTest::newRow("delay group 0 never moves") << "d0:100 d1:100 L0:0 L1:0" << false << false
+            << "delay 0 150" << "d0:150 d1:100" << IntList{0};
+        QTest::newRow("delay other group stays") << "d0:100 d1:100 L0:1 L1:2" << false << false
+            << "delay 0 50" << "d0:50 d1:100" << IntList{0};
+        QTest::newRow("delay down clamps at 0") << "d0:100 d2:30 L0:3 L2:3" << false << false
+            << "delay 0 20" << "d0:20 d2:0" << IntList{0, 2};
+        QTest::newRow("delay unchanged does nothing") << "d0:100 d2:30 L0:3 L2:3" << false << false
+            << "delay 0 100" << "d0:100 d2:30" << IntList{};
+        QTest::newRow("absent unit not spread to") << "d0:100 d20:100 L0:1 L20:1" << false << false
+            << "delay 0 200" << "d0:200 d20:100" << IntList{0};
+        QTest::newRow("chained unit spread to") << "d0:100 d20:100 L0:1 L20:1" << true << false
+            << "delay 0 200" << "d0:200 d20:200" << IntList{0, 20};
+        QTest::newRow("reset saves and zeroes") << "d0:100 s0:0 d1:40 s1:0 L0:1 L1:1" << false << false
+            << "reset 0" << "d0:0 s0:100 d1:0 s1:40" << IntList{0, 1};
+        QTest::newRow("reset keeps a linked zero's save") << "d0:100 d1:0 s1:50 L0:1 L1:1" << false << false
+            << "reset 0" << "d0:0 s0:100 d1:0 s1:50" << IntList{0};
+        QTest::newRow("restore follows the clicked strip") << "d0:0 s0:100 d1:30 s1:50 L0:1 L1:1" << false << false
+            << "restore 0" << "d0:100 d1:50" << IntList{0, 1};
+        QTest::newRow("reset skips an absent unit") << "d0:100 d20:40 L0:1 L20:1" << false << false
+            << "reset 0" << "d0:0 d20:40 s20:0" << IntList{0};
+
+        // Band edits: the band link group only while the EQ kind is on.
+        QTest::newRow("gain kind off moves nobody") << "g0:600 g1:600 E0:1 E1:1" << false << false
+            << "gain 0 650" << "g0:650 g1:600" << IntList{0};
+        QTest::newRow("gain kind on clamps") << "g0:600 g1:700 g2:600 E0:1 E1:1 E2:1" << false << true
+            << "gain 0 650" << "g0:650 g1:720 g2:650" << IntList{0, 1, 2};
+        QTest::newRow("gain down clamps at -12 dB") << "g0:600 g1:500 E0:1 E1:1" << false << true
+            << "gain 0 560" << "g0:560 g1:480" << IntList{0, 1};
+        QTest::newRow("gain unchanged does nothing") << "g0:650 g1:600 E0:1 E1:1" << false << true
+            << "gain 0 650" << "g0:650 g1:600" << IntList{};
+        QTest::newRow("gain group 0 is no group") << "g0:600 g1:600 E0:0 E1:0" << false << true
+            << "gain 0 650" << "g0:650 g1:600" << IntList{0};
+        QTest::newRow("freq spreads same value") << "f0:100 f1:500 E0:4 E1:4" << false << true
+            << "freq 0 900" << "f0:900 f1:900" << IntList{0, 1};
+        QTest::newRow("freq kind off") << "f0:100 f1:500 E0:4 E1:4" << false << false
+            << "freq 0 900" << "f0:900 f1:500" << IntList{0};
+        QTest::newRow("bandwidth spreads same value") << "w0:10 w1:90 E0:4 E1:4" << false << true
+            << "bw 0 40" << "w0:40 w1:40" << IntList{0, 1};
+        QTest::newRow("bypass saves linked gains") << "g0:660 g1:540 A0:700 A1:700 E0:1 E1:1" << false << true
+            << "bypass 0" << "g0:600 S0:660 A0:600 g1:600 S1:540 A1:600" << IntList{0, 1};
+        QTest::newRow("bypass keeps an already flat band's save")
+            << "g0:660 g1:600 S1:690 A1:700 E0:1 E1:1" << false << true
+            << "bypass 0" << "g0:600 S0:660 g1:600 S1:690 A1:700" << IntList{0};
+        QTest::newRow("restore only the bypassed linked band")
+            << "g0:600 S0:660 g1:630 S1:690 g2:600 S2:540 E0:1 E1:1 E2:1" << false << true
+            << "unbypass 0" << "g0:660 g1:630 g2:540" << IntList{0, 2};
+        QTest::newRow("bypass kind off") << "g0:660 g1:540 S1:0 E0:1 E1:1" << false << false
+            << "bypass 0" << "g0:600 g1:540 S1:0" << IntList{0};
+        QTest::newRow("allpass sets the default gain") << "g0:660 t0:0 g1:540 t1:0 E0:1 E1:1" << false << true
+            << "allpass 0" << "g0:600 t0:3 g1:600 t1:3" << IntList{0, 1};
+        QTest::newRow("peaking keeps the gain") << "g0:600 t0:3 g1:600 t1:3 E0:1 E1:1" << false << true
+            << "peaking 0" << "g0:600 t0:0 t1:0" << IntList{0, 1};
+        QTest::newRow("shape copy ignores the kind") << "f0:900 w0:40 g0:650 f1:100 w1:5 g1:600 E0:2 E1:2"
+            << false << false << "shape 0" << "f1:900 w1:40 g1:600" << IntList{1};
+    }
+
+    void inputEdits()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, cascade);
+        QFETCH(bool, eqKind);
+        QFETCH(QString, edit);
+        QFETCH(QString, expected);
+        QFETCH(IntList, changed);
+        for (int i = 0; i < kInputCount; ++i)
+            g_inputEqLinkGroup[i] = 100 + i;
+        g_cascadePresent = cascade;
+        g_linkKindEnabled[LinkKindEq] = eqKind ? 1 : 0;
+        setInputValues(setup);
+        QCOMPARE(runInputEdit(edit), changed);
+        for (const Token &t : tokens(expected))
+            QVERIFY2(inputValue(t.field, t.output) == t.value,
+                     qPrintable(QStringLiteral("%1%2 is %3").arg(t.field).arg(t.output).arg(inputValue(t.field, t.output))));
+    }
+
+    void inputResetRoundTrip()
+    {
+        // A linked input at 0 that was reset earlier keeps its save, so a
+        // restore brings both back.
+        setInputValues("d0:100 d1:0 s1:50 L0:2 L1:2");
+        resetInputDelay(0, true);
+        resetInputDelay(0, false);
+        QCOMPARE(inputValue('d', 0), 100);
+        QCOMPARE(inputValue('d', 1), 50);
+    }
+
+    void inputGroupsAndUnits()
+    {
+        QCOMPARE(toggleInputDelayGroup(4, 0), 1);
+        QCOMPARE(toggleInputDelayGroup(4, 1), 2);
+        QCOMPARE(toggleInputDelayGroup(4, 1), 0);
+        QCOMPARE(toggleInputDelayGroup(4, 7), 0); // no such button
+        QCOMPARE(toggleInputDelayGroup(40, 0), 0);
+        g_inputLinkGroup[3] = g_inputLinkGroup[20] = g_inputLinkGroup[35] = 2;
+        g_cascadePresent = true;
+        QVERIFY(!clearAbsentInputDelayGroups());
+        QCOMPARE(delayLinkedInputs(3), (IntList{20, 35}));
+        g_cascadePresent = false;
+        QCOMPARE(delayLinkedInputs(3), IntList{});
+        QCOMPARE(delayLinkedInputs(20), IntList{});
+        QVERIFY(clearAbsentInputDelayGroups());
+        QCOMPARE(g_inputLinkGroup[20], 0);
+        QCOMPARE(g_inputLinkGroup[35], 0);
+        QCOMPARE(g_inputLinkGroup[3], 2);
+        QVERIFY(setInputDelay(-1, 10).isEmpty());
+        QVERIFY(setInputBandGain(0, 6, 650).isEmpty());
+        QVERIFY(bypassInputBand(36, 0, true).isEmpty());
     }
 };
 

@@ -19,6 +19,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SimulatorPlug.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -94,31 +95,14 @@ void tst_SettingsDialogsLink::initTestCase()
 
 void tst_SettingsDialogsLink::init()
 {
-    LinkDataGuard guard;
-    initParameterImage();
-    g_secondUnitModel = 0;
-    g_cascadePresent = false;
-    g_cascadeLinked = g_cascadeLinked2 = 0;
-    g_versionAccepted = 0;
-    g_deviceVersion.clear();
-    g_devicePath.clear();
-    g_sendQueue.clear();
-    g_progressTags.clear();
-    g_statusHold = 0;
-    g_deviceLocked = 0;
     m_box.calls.clear();
-    auto amp = std::make_unique<SimulatedAmplifier>();
-    m_sim = amp.get();
-    HidTransport::install(std::move(amp));
+    m_sim = plugInFreshSimulator();
 }
 
 void tst_SettingsDialogsLink::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    QCOMPARE(int(g_linkActive), 0);
-    HidTransport::install(nullptr);
     m_sim = nullptr;
+    QVERIFY(closeWindowAndUnplug(m_window));
 }
 
 bool tst_SettingsDialogsLink::connectWindow()

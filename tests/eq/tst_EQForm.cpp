@@ -13,12 +13,16 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/EQForm.h"
+#include "eq/HLP_Dlg.h"
+#include "eq/OutEQControls.h"
+#include "widgets/myPushButton.h"
 #include "widgets/NumSpin.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <cstring>
@@ -35,6 +39,25 @@ EqBandEntry bandIn(const QByteArray &record, int band)
     return e;
 }
 
+OutputChannelRecord recordOf(const QByteArray &bytes)
+{
+    OutputChannelRecord r;
+    std::memcpy(&r, bytes.constData(), sizeof r);
+    return r;
+}
+
+// Types text into the spin and leaves it, as a user does.
+void typeInto(NumSpin *spin, const QString &text)
+{
+    spin->setFocus(Qt::MouseFocusReason);
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    spin->clearFocus();
+}
+
+void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+
 } // namespace
 
 class tst_EQForm : public QObject
@@ -45,8 +68,20 @@ private slots:
     void cleanupTestCase();
     void readAllRedrawsTheCurve();
     void bandDragReachesTheDevice();
+    void stripAndCrossoverEditsReachTheDeviceAndUndoPutsThemBack();
+    void geqSwitchReachesTheDevice();
+    void readAllRefreshesThePage();
 
 private:
+    myPushButton *button(const char *name) const
+    {
+        return g_outputEqPage->findChild<myPushButton *>(QLatin1String(name));
+    }
+    NumSpin *bandSpin(int position, const char *name) const
+    {
+        return g_outputEqPage->bandStrip(position)->findChild<NumSpin *>(QLatin1String(name));
+    }
+
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
     SimulatedAmplifier *m_sim = nullptr;
@@ -132,6 +167,73 @@ void tst_EQForm::bandDragReachesTheDevice()
         QTRY_COMPARE_WITH_TIMEOUT(bandIn(m_sim->outputRecord(1, 0, output), 6).gain, edited.gain, 5000);
         QCOMPARE(bandIn(m_sim->outputRecord(1, 0, output), 6).frequency, edited.frequency);
     }
+}
+
+void tst_EQForm::stripAndCrossoverEditsReachTheDeviceAndUndoPutsThemBack()
+{
+    g_outputEqPage->setCurrentChannel(1);
+    const OutputChannelRecord before = recordOf(m_sim->outputRecord(1, 0, 1));
+    QCOMPARE(int(before.bands[2].gain), 600);
+
+    typeInto(bandSpin(2, "QSpin_EQDB"), QStringLiteral("4"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 1)).bands[2].gain), 640, 5000);
+    const int highPass = before.crossover.highPassFrequency + 37;
+    typeInto(g_outputEqPage->highPassPanel()->findChild<NumSpin *>("QSP_Hi_Freq"), QString::number(highPass));
+    QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 1)).crossover.highPassFrequency), highPass,
+                              5000);
+
+    // Undo takes back the crossover edit, then the band edit, on the device too.
+    click(button("QBtn_undo"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 1)).crossover.highPassFrequency),
+                              int(before.crossover.highPassFrequency), 5000);
+    QCOMPARE(int(recordOf(m_sim->outputRecord(1, 0, 1)).bands[2].gain), 640);
+    click(button("QBtn_undo"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 1)).bands[2].gain), 600, 5000);
+    QCOMPARE(bandSpin(2, "QSpin_EQDB")->value(), 600);
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+}
+
+void tst_EQForm::geqSwitchReachesTheDevice()
+{
+    g_outputEqPage->setCurrentChannel(0);
+    QCOMPARE(int(recordOf(m_sim->outputRecord(1, 0, 0)).bands[3].gain), 690);
+    m_box.answer(true);
+    click(button("QBtn_GEQPEQ"));
+    QVERIFY(button("QBtn_GEQPEQ")->isSelected());
+    QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 0)).eqMode), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 0)).bands[3].gain), 600, 5000);
+    QCOMPARE(int(recordOf(m_sim->outputRecord(1, 0, 0)).bands[3].frequency),
+             int(g_defaultImage.outputs[0].bands[3].frequency));
+}
+
+// The device changes behind the program; reconnecting reads it all again.
+void tst_EQForm::readAllRefreshesThePage()
+{
+    g_outputEqPage->setCurrentChannel(0);
+    typeInto(bandSpin(7, "QSpin_EQDB"), QStringLiteral("2"));
+    QVERIFY(button("QBtn_undo")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 0)).bands[7].gain), 620, 5000);
+
+    QByteArray record = m_sim->outputRecord(1, 0, 0);
+    auto *out = reinterpret_cast<OutputChannelRecord *>(record.data());
+    out->eqMode = 0;
+    out->bands[7].gain = 555;
+    out->crossover.highPassFrequency = 95;
+
+    auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
+    click(link);
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isSelected() && !m_window->worker(), kLinkWaitMs);
+    m_sim->setOutputRecord(1, 0, 0, record);
+    click(link);
+    QTRY_VERIFY_WITH_TIMEOUT(link->isSelected(), kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(bandSpin(7, "QSpin_EQDB")->value(), 555, kLinkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->loadingVeil()->isVisible(), kLinkWaitMs);
+    auto *curve = g_outputEqPage->curve();
+    QCOMPARE(curve->mainFilter()->band(7).gain, 555);
+    QCOMPARE(g_outputEqPage->highPassPanel()->findChild<NumSpin *>("QSP_Hi_Freq")->value(), 95);
+    QVERIFY(!button("QBtn_GEQPEQ")->isSelected());
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+    QVERIFY(!button("QBtn_redo")->isEnabled());
 }
 
 int main(int argc, char **argv)

@@ -41,6 +41,14 @@ public:
     void answerChoice(int choice) { m_answers.append({false, choice}); }
 
     const Call &last() const { return calls.last(); }
+    // How many boxes showed exactly this text.
+    int count(const QString &text) const
+    {
+        int n = 0;
+        for (const Call &call : calls)
+            n += call.text == text ? 1 : 0;
+        return n;
+    }
     int pendingAnswers() const { return m_answers.size(); }
 
 private:

@@ -23,6 +23,14 @@
 #include "dialogs/RadiusProgressBar.h"
 #include "dialogs/ResetDialog.h"
 #include "dialogs/ZoneDlg.h"
+#include "channels/CH_RouteName.h"
+#include "channels/FreeLinkButton.h"
+#include "channels/Msg_LinkCH_Dlg.h"
+#include "channels/SetLinkButton.h"
+#include "eq/AdvancedForm.h"
+#include "eq/SensitivityDialog.h"
+#include "eq/SensitivityForm.h"
+#include "eq/SingleAdvanceForm.h"
 #include "app/ShellGlobals.h"
 #include "eq/ClipForm.h"
 #include "eq/SenForm.h"
@@ -370,6 +378,44 @@ QWidget *themePanel(int themeIndex)
     reserveLayout->addStretch();
     add(QStringLiteral("reserve"), reserve);
 
+    // Reserve link widgets: the numbered link button, the lettered one
+    // (plain, hovered, linked to B), channel names and a limiter row.
+    QWidget *links;
+    QHBoxLayout *linkLayout = rowOf(&links, panel);
+    auto *setLink = new SetLinkButton(links);
+    setLink->setFixedSize(int(40 * g_uiScale), int(24 * g_uiScale));
+    setLink->setText(QStringLiteral("2"));
+    linkLayout->addWidget(setLink);
+    for (int state = 0; state < 3; ++state) {
+        auto *free = new FreeLinkButton(links);
+        free->setChannel(20 + state);
+        if (state == 1)
+            hover(free);
+        if (state == 2)
+            free->SLOT_Link_Changed(free->menu()->actions().at(1));
+        linkLayout->addWidget(free);
+    }
+    for (int ch = 0; ch < 2; ++ch) {
+        auto *name = new CH_RouteName(links);
+        name->setFixedSize(int(80 * g_uiScale), int(22 * g_uiScale));
+        name->setChannel(ch + 12);
+        name->setHighlighted(ch == 1);
+        linkLayout->addWidget(name);
+    }
+    auto *limiter = new SensitivityForm(links);
+    limiter->setFixedSize(int(269 * g_uiScale), int(41 * g_uiScale));
+    limiter->setRow(2);
+    limiter->thresholdSpin()->setValueChecked(300);
+    linkLayout->addWidget(limiter);
+    linkLayout->addStretch();
+    add(QStringLiteral("link reserve"), links);
+
+    // A shelf and all-pass row with both filters on.
+    auto *advanced = new SingleAdvanceForm(panel);
+    advanced->setChannel(0);
+    advanced->reload();
+    add(QStringLiteral("advanced row"), advanced);
+
     // The four sensitivity selectors of the mixer page (pairs 0, 2, 4, 6, a
     // different code each) and clip indicators at levels 0, 1 and 2.
     g_clipIcons.clear();
@@ -404,6 +450,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     initParameterImage();
     g_workImage.outputs[0].delay = 480;  // 5 ms for the delay widgets
+    g_workImage.outputs[0].extraBands[1].type = 1; // the advanced row with both filters on
+    g_workImage.outputs[0].extraBands[2].type = 2;
     g_systemBlocks[0][SystemByte::PowerOffDelay] = 30;
     // Names in two slots and the third current, so the slot dialog shows all its looks.
     std::memcpy(g_presetStore[0][0].head, "Rock\0", 5);
@@ -439,12 +487,20 @@ int main(int argc, char **argv)
     panel.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     int x = 0;
     const int y = window.frameGeometry().bottom() + 30;
+    Msg_LinkCH_Dlg copyDirection;
+    SensitivityDialog limiters;
     for (QWidget *w : {static_cast<QWidget *>(&reset), static_cast<QWidget *>(&bootSource), static_cast<QWidget *>(&zone),
-                       static_cast<QWidget *>(&amplifier), static_cast<QWidget *>(&panel)}) {
+                       static_cast<QWidget *>(&amplifier), static_cast<QWidget *>(&panel),
+                       static_cast<QWidget *>(&copyDirection), static_cast<QWidget *>(&limiters)}) {
         w->move(x, y);
         w->show();
         x += w->frameGeometry().width() + 20;
     }
+    // The advanced page, unit 1's rows, in a window of its own.
+    AdvancedForm advancedPage;
+    advancedPage.reloadRows();
+    advancedPage.move(0, y + 620);
+    advancedPage.show();
 
     // The crossover overview over varied crossovers, gains, phases and types.
     // The main window builds the real names; here each code is named by number.
@@ -460,7 +516,7 @@ int main(int argc, char **argv)
         setChannelType(o, o % 5 ? o : 60); // 60: a code without a name
     }
     XOverDlg xover;
-    xover.move(0, y + 40 + panel.frameGeometry().height());
+    xover.move(0, advancedPage.frameGeometry().bottom() + 20);
     xover.show();
     return app.exec();
 }

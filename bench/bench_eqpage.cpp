@@ -1,0 +1,169 @@
+// Page 0 at 2560 x 1440, scale 1.0, from the user's click to the finished
+// paint:
+// - switching the output by its channel button (goal: two 60 Hz frames, 33 ms);
+// - bypass all / restore all on a joint-tuned pair (goal: one frame, 16.7 ms);
+// - the band re-sort's rebind after a frequency moved a band (one frame).
+// Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_eqpage
+
+#include "app/ThemeManager.h"
+#include "channels/CH_OutRoute.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/MessageHelper.h"
+#include "device/ParameterImage.h"
+#include "eq/EQForm.h"
+#include "eq/OutEQControls.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void click(QWidget *w)
+{
+    const QPoint pos = w->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// Every posted event of the click runs, the repaint among them.
+void finishPaint()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+void report(benchmark::State &state, std::vector<double> &ms)
+{
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty())
+        return;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, size_t(ms.size() * 0.95))];
+}
+
+void tunedImage()
+{
+    initParameterImage();
+    g_cascadePresent = true;
+    g_secondUnitModel = 2;
+    for (int o = 0; o < kOutputCount; ++o)
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            EqBandEntry &e = g_workImage.outputs[o].bands[b];
+            e.gain = quint16(560 + (o * 7 + b * 13) % 90);
+            e.bandwidth = quint16(60 + b * 5);
+        }
+}
+
+struct Page {
+    EQForm page;
+    Page()
+    {
+        page.resize(2560, 1440);
+        page.show();
+        page.updateChannelButtons();
+        page.reloadFromRecord(false);
+        finishPaint();
+    }
+};
+
+void BM_SwitchOutputByChannelButton(benchmark::State &state)
+{
+    tunedImage();
+    Page p;
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        const int output = (i++ % 2) ? 1 : 6;
+        QWidget *button = p.page.m_outputStrips[output]->findChild<QWidget *>("QButton_CH");
+        const auto start = Clock::now();
+        click(button);
+        finishPaint();
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    report(state, ms);
+    state.counters["current"] = g_currentOutputChannel;
+}
+BENCHMARK(BM_SwitchOutputByChannelButton)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_BypassAllJointPair(benchmark::State &state)
+{
+    tunedImage();
+    g_outputLinkGroup[0] = g_outputLinkGroup[1] = 1; // joint left/right tuning
+    g_linkKindEnabled[0] = 1;
+    setMsgBoxHook([](const QString &, int, int, int) { return MsgBoxOutcome{true, 0}; });
+    Page p;
+    p.page.setCurrentChannel(0);
+    finishPaint();
+    auto *bypass = p.page.findChild<myPushButton *>("QBtn_EQ_Bypass");
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        click(bypass);
+        finishPaint();
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    report(state, ms);
+    setMsgBoxHook(nullptr);
+}
+BENCHMARK(BM_BypassAllJointPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ResortRebind(benchmark::State &state)
+{
+    tunedImage();
+    Page p;
+    p.page.setCurrentChannel(0);
+    finishPaint();
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        // Band 2 jumps between 125 Hz and 6 kHz: the order changes each time.
+        g_workImage.outputs[0].bands[2].frequency = (i++ % 2) ? 125 : 6000;
+        const auto start = Clock::now();
+        QMetaObject::invokeMethod(p.page.resortTimer(), "timeout", Qt::DirectConnection);
+        finishPaint();
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    report(state, ms);
+    state.counters["shown_at_7"] = p.page.bandStrip(7)->band();
+}
+BENCHMARK(BM_ResortRebind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    g_uiScale = 1.0f;
+    applyTheme(0);
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    LinkDataGuard guard; // as the application holds around every event
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

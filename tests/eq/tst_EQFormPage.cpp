@@ -1,0 +1,767 @@
+// Page 0's own logic on the real main window, without a device: the GEQ/PEQ
+// switch, bypass all, undo and redo, the band re-sort, clip lamps, the wheel,
+// Tab and the strip row's scrolling, and the data lock across a question.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/CH_OutRoute.h"
+#include "device/ChannelModel.h"
+#include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "device/UndoHistory.h"
+#include "eq/CCFStatic.h"
+#include "eq/EQForm.h"
+#include "eq/HLP_Dlg.h"
+#include "eq/OutEQControls.h"
+#include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
+#include "widgets/myPushButton.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+
+#include <QAbstractAnimation>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace {
+
+EqBandEntry &band(int output, int b) { return g_workImage.outputs[output].bands[b]; }
+
+void linkOutputs(std::initializer_list<int> outputs)
+{
+    for (int o : outputs)
+        g_outputLinkGroup[o] = 100;
+}
+
+void bridgeFirstPair() { g_systemBlocks[0][SystemByte::BridgeBits] |= 1 << 2; } // outputs 4 and 5
+
+QByteArray imageBytes()
+{
+    QByteArray b;
+    for (const ParameterImage *image : {&g_workImage, &g_bypassImage, &g_bypassAllImage})
+        b += QByteArray(reinterpret_cast<const char *>(image), int(sizeof(ParameterImage)));
+    return b;
+}
+
+QVector<int> gainsOf(int output)
+{
+    QVector<int> g;
+    for (int b = 0; b < kOutputEqBands; ++b)
+        g << band(output, b).gain;
+    return g;
+}
+
+// Types text into the spin and leaves it, as a user does.
+void typeInto(NumSpin *spin, const QString &text)
+{
+    spin->setFocus(Qt::MouseFocusReason);
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    spin->clearFocus();
+}
+
+void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+
+QImage lampImage(CH_OutRoute *strip)
+{
+    const QPixmap *p = strip->findChild<QLabel *>("label_CLIP_ICO")->pixmap();
+    return p ? p->toImage() : QImage();
+}
+
+} // namespace
+
+class tst_EQFormPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void geqSwitchCancelChangesNothing();
+    void geqSwitchResetsGroupAndHistories_data();
+    void geqSwitchResetsGroupAndHistories();
+    void lockIsFreeWhileAQuestionWaits();
+
+    void resetEq_data();
+    void resetEq();
+    void bypassAllThenRestoreIsExact();
+    void bypassAllWithNothingToBypassOnlyUnselects();
+    void singlyBypassedBandSurvivesBypassAll();
+
+    void firstEditIsUndoable_data();
+    void firstEditIsUndoable();
+    void pushAfterUndoDropsTheFuture();
+    void undoOfBridgedOutputReachesPartner();
+    void readAllClearsTheHistories();
+
+    void gainEditCopiesFrequencyToTheGroup_data();
+    void gainEditCopiesFrequencyToTheGroup();
+    void resortWaitsForTheLastEdit();
+    void keyboardListFollowsTheResort();
+
+    void clipLamps_data();
+    void clipLamps();
+    void wheel_data();
+    void wheel();
+    void tabSkipsOutputsNotShown_data();
+    void tabSkipsOutputsNotShown();
+    void stripRowScrollsOnceAtATime();
+    void crossoverWindowRefreshesOnlyWhenOpen();
+
+private:
+    OutEQControls *strip(int position) const { return m_page->bandStrip(position); }
+    NumSpin *spinOf(int position, const char *name) const
+    {
+        return strip(position)->findChild<NumSpin *>(QLatin1String(name));
+    }
+    myPushButton *button(const char *name) const { return m_page->findChild<myPushButton *>(QLatin1String(name)); }
+    void reload();
+
+    TestSettingsDir m_settings;
+    std::unique_ptr<MsgBoxRecorder> m_box;
+    Zentor *m_window = nullptr;
+    EQForm *m_page = nullptr;
+};
+
+void tst_EQFormPage::initTestCase()
+{
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    QVERIFY(m_settings.isValid());
+    g_uiScale = 1.0f;
+    applyTheme(0);
+    {
+        LinkDataGuard guard;
+        initParameterImage();
+    }
+    m_window = new Zentor;
+    qApp->installEventFilter(m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_page = g_outputEqPage;
+    QVERIFY(m_page && m_page->isVisible());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void tst_EQFormPage::init()
+{
+    m_box = std::make_unique<MsgBoxRecorder>();
+    {
+        LinkDataGuard guard;
+        initParameterImage();
+        clearEditHistoriesForNewImage();
+        g_cascadePresent = false;
+        g_secondUnitModel = 0;
+        g_showMasterUnit = 1;
+        g_deviceLocked = 0;
+        std::fill(std::begin(g_lampStatus), std::end(g_lampStatus), 0);
+        // The system blocks outlive initParameterImage: no pair stays bridged.
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
+        g_systemBlocks[1][SystemByte::BridgeBits] = 0;
+    }
+    m_page->updateChannelButtons();
+    m_page->setCurrentChannel(0);
+    reload();
+}
+
+void tst_EQFormPage::cleanup()
+{
+    m_box.reset();
+    setMsgBoxHook(nullptr);
+}
+
+void tst_EQFormPage::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void tst_EQFormPage::reload()
+{
+    m_page->reloadFromRecord(false);
+}
+
+// --- GEQ/PEQ ----------------------------------------------------------------------
+
+void tst_EQFormPage::geqSwitchCancelChangesNothing()
+{
+    linkOutputs({0, 1});
+    g_linkKindEnabled[0] = 1;
+    band(0, 2).gain = 650;
+    band(0, 4).type = 3;
+    band(1, 2).gain = 630;
+    reload();
+    pushOutputHistory(0);
+    const QByteArray before = imageBytes();
+    const int snapshots = g_outputHistory[0].snapshots.size();
+
+    m_box->answer(false);
+    click(button("QBtn_GEQPEQ"));
+    QCOMPARE(m_box->calls.size(), 1);
+    QCOMPARE(m_box->last().text, QStringLiteral("确定转为图示均衡？\n（所有设置将会丢失）"));
+    QCOMPARE(m_box->last().mode, MsgBoxButtonMode::OkCancel);
+    QVERIFY(imageBytes() == before);
+    QVERIFY(!button("QBtn_GEQPEQ")->isSelected());
+    QCOMPARE(m_page->geqMode(), 0);
+    QCOMPARE(g_outputHistory[0].snapshots.size(), snapshots);
+    QVERIFY(spinOf(0, "QSpin_Freq")->isEnabled());
+}
+
+void tst_EQFormPage::geqSwitchResetsGroupAndHistories_data()
+{
+    QTest::addColumn<bool>("eqKind");
+    QTest::addColumn<int>("toMode");
+    QTest::newRow("to GEQ, EQ kind on") << true << 1;
+    QTest::newRow("to GEQ, EQ kind off") << false << 1;
+    QTest::newRow("to PEQ, EQ kind off") << false << 0;
+}
+
+void tst_EQFormPage::geqSwitchResetsGroupAndHistories()
+{
+    QFETCH(bool, eqKind);
+    QFETCH(int, toMode);
+    linkOutputs({0, 3});
+    g_linkKindEnabled[0] = eqKind ? 1 : 0;
+    for (int o : {0, 3}) {
+        g_workImage.outputs[o].eqMode = quint8(1 - toMode);
+        band(o, 2) = {700, 650, 90, 0, 3};
+        g_bypassImage.outputs[o].bands[5].gain = 680;
+    }
+    band(7, 1).gain = 640;   // an output outside the group with a history
+    pushOutputHistory(7);
+    reload();
+    pushOutputHistory(0);
+    band(0, 6).gain = 610;
+    pushOutputHistory(0);
+    QCOMPARE(g_outputHistory[0].snapshots.size(), 2);
+
+    m_box->answer(true);
+    click(button("QBtn_GEQPEQ"));
+    QCOMPARE(m_box->last().text, toMode ? QStringLiteral("确定转为图示均衡？\n（所有设置将会丢失）")
+                                        : QStringLiteral("确定转为参量均衡？\n（所有设置将会丢失）"));
+    QCOMPARE(m_page->geqMode(), toMode);
+    QCOMPARE(button("QBtn_GEQPEQ")->isSelected(), toMode == 1);
+    // The current output starts again from the defaults.
+    for (int b = 0; b < kOutputEqBands; ++b) {
+        const EqBandEntry &d = g_defaultImage.outputs[0].bands[b];
+        QCOMPARE(band(0, b).gain, d.gain);
+        QCOMPARE(band(0, b).frequency, d.frequency);
+        QCOMPARE(int(band(0, b).type), 0);
+        QCOMPARE(int(g_bypassImage.outputs[0].bands[b].gain), kGainZero);
+    }
+    QCOMPARE(int(g_workImage.outputs[0].eqMode), toMode);
+    // The group follows the mode whatever the kind; band values only with it.
+    QCOMPARE(int(g_workImage.outputs[3].eqMode), toMode);
+    QCOMPARE(int(g_bypassImage.outputs[3].bands[5].gain), kGainZero);
+    QCOMPARE(int(band(3, 2).gain), eqKind ? kGainZero : 650);
+    QCOMPARE(int(band(3, 2).frequency), eqKind ? int(g_defaultImage.outputs[3].bands[2].frequency) : 700);
+    QCOMPARE(int(band(3, 2).type), toMode == 1 || eqKind ? 0 : 3);
+    // Every history was emptied, then the new state of the group recorded once.
+    QCOMPARE(g_outputHistory[7].snapshots.size(), 0);
+    QCOMPARE(g_outputHistory[0].snapshots.size(), 1);
+    QCOMPARE(g_outputHistory[3].snapshots.size(), 1);
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+    QVERIFY(!button("QBtn_redo")->isEnabled());
+    // GEQ has no frequency or Q editing and no allpass.
+    QCOMPARE(spinOf(3, "QSpin_Freq")->isEnabled(), toMode == 0);
+    QCOMPARE(spinOf(3, "QSpin_EQBW")->isEnabled(), toMode == 0);
+    QCOMPARE(strip(3)->findChild<myPushButton *>("QB_allpass")->isEnabled(), toMode == 0);
+    // Tab walks no frequency spin in GEQ.
+    QCOMPARE(m_window->focusList().contains(spinOf(3, "QSpin_Freq")), toMode == 0);
+}
+
+// The question's nested loop sleeps without the data lock: the link worker
+// gets it while the box is up.
+void tst_EQFormPage::lockIsFreeWhileAQuestionWaits()
+{
+    const QByteArray before = imageBytes();
+    bool workerGotLock = false;
+    bool guardHeldAtBox = false;
+    setMsgBoxHook([&](const QString &, int, int, int) {
+        guardHeldAtBox = LinkDataGuard::heldByThisThread();
+        std::atomic<bool> done{false};
+        std::atomic<bool> got{false};
+        std::thread worker([&] {
+            got = g_linkDataLock.tryLock(3000);
+            if (got)
+                g_linkDataLock.unlock();
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 5000) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        worker.join();
+        workerGotLock = got;
+        return MsgBoxOutcome{false, 0};
+    });
+    click(button("QBtn_GEQPEQ"));
+    QVERIFY(guardHeldAtBox); // the click came in under the application's guard
+    QVERIFY(workerGotLock);
+    QVERIFY(imageBytes() == before);
+}
+
+// --- Bypass all -------------------------------------------------------------------
+
+void tst_EQFormPage::resetEq_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("eqKind");
+    QTest::newRow("cancelled") << false << true;
+    QTest::newRow("EQ kind on") << true << true;
+    QTest::newRow("EQ kind off") << true << false;
+}
+
+void tst_EQFormPage::resetEq()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(bool, eqKind);
+    linkOutputs({0, 8});
+    g_linkKindEnabled[0] = eqKind ? 1 : 0;
+    for (int o : {0, 8})
+        band(o, 1) = {90, 655, 40, 0, 3};
+    reload();
+    typeInto(spinOf(5, "QSpin_EQDB"), QStringLiteral("1"));
+    const QByteArray before = imageBytes();
+    m_box->answer(confirmed);
+    click(button("QBtn_EQ_Reset"));
+    QCOMPARE(m_box->last().text, QStringLiteral("确定重置所有均衡？"));
+    if (!confirmed) {
+        QVERIFY(imageBytes() == before);
+        QVERIFY(button("QBtn_undo")->isEnabled());
+        return;
+    }
+    for (int b = 0; b < kOutputEqBands; ++b)
+        QVERIFY(std::memcmp(&band(0, b), &g_defaultImage.outputs[0].bands[b], sizeof(EqBandEntry)) == 0);
+    QCOMPARE(int(band(8, 1).gain), eqKind ? kGainZero : 655);
+    QCOMPARE(int(band(8, 1).type), eqKind ? 0 : 3);
+    QCOMPARE(spinOf(1, "QSpin_EQDB")->value(), kGainZero);
+    QCOMPARE(spinOf(5, "QSpin_EQDB")->value(), kGainZero);
+    QVERIFY(g_outputHistory[0].snapshots.isEmpty());
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+    QVERIFY(!button("QBtn_EQ_Bypass")->isSelected());
+}
+
+void tst_EQFormPage::bypassAllThenRestoreIsExact()
+{
+    linkOutputs({0, 2});
+    g_linkKindEnabled[0] = 1;
+    const int gains[kOutputEqBands] = {660, 540, 600, 720, 480, 615, 600, 599, 700, 601};
+    for (int b = 0; b < kOutputEqBands; ++b) {
+        band(0, b).gain = quint16(gains[b]);
+        band(2, b).gain = quint16(gains[kOutputEqBands - 1 - b]);
+    }
+    reload();
+    const QVector<int> own = gainsOf(0), linked = gainsOf(2);
+    myPushButton *bypass = button("QBtn_EQ_Bypass");
+    QVERIFY(bypass->isSelected());
+
+    m_box->answer(true);
+    click(bypass);
+    QCOMPARE(m_box->last().text, QStringLiteral("确定直通所有均衡?"));
+    QCOMPARE(gainsOf(0), QVector<int>(kOutputEqBands, kGainZero));
+    QCOMPARE(gainsOf(2), QVector<int>(kOutputEqBands, kGainZero));
+    QVERIFY(!bypass->isSelected());
+    QCOMPARE(spinOf(0, "QSpin_EQDB")->value(), kGainZero);
+
+    m_box->answer(true);
+    click(bypass);
+    QCOMPARE(m_box->last().text, QStringLiteral("确定恢复所有均衡?"));
+    QCOMPARE(gainsOf(0), own);
+    QCOMPARE(gainsOf(2), linked);
+    QVERIFY(bypass->isSelected());
+    QCOMPARE(spinOf(0, "QSpin_EQDB")->value(), 660);
+
+    // A cancelled question leaves everything and the button as it was.
+    const QByteArray before = imageBytes();
+    m_box->answer(false);
+    click(bypass);
+    QVERIFY(imageBytes() == before);
+    QVERIFY(bypass->isSelected());
+}
+
+void tst_EQFormPage::bypassAllWithNothingToBypassOnlyUnselects()
+{
+    myPushButton *bypass = button("QBtn_EQ_Bypass");
+    QVERIFY(!m_page->bypassPossible());
+    const QByteArray before = imageBytes();
+    click(bypass);
+    QVERIFY(m_box->calls.isEmpty());
+    QVERIFY(!bypass->isSelected());
+    QVERIFY(imageBytes() == before);
+}
+
+void tst_EQFormPage::singlyBypassedBandSurvivesBypassAll()
+{
+    band(0, 3).gain = 650;
+    band(0, 6).gain = 560;
+    reload();
+    // Band 3 bypassed on its own strip.
+    click(strip(3)->findChild<myPushButton *>("QB_ByPass"));
+    QCOMPARE(int(band(0, 3).gain), kGainZero);
+
+    m_box->answer(true);
+    click(button("QBtn_EQ_Bypass"));
+    m_box->answer(true);
+    click(button("QBtn_EQ_Bypass"));
+    QCOMPARE(int(band(0, 6).gain), 560);
+    QCOMPARE(int(band(0, 3).gain), kGainZero);
+    // Its own bypass still gives its gain back.
+    click(strip(3)->findChild<myPushButton *>("QB_ByPass"));
+    QCOMPARE(int(band(0, 3).gain), 650);
+}
+
+// --- Undo and redo ----------------------------------------------------------------
+
+void tst_EQFormPage::firstEditIsUndoable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("gain stepped by key, spin keeps the focus") << "key";
+    QTest::newRow("gain typed, spin left") << "typed";
+    QTest::newRow("slider dragged") << "slider";
+    QTest::newRow("crossover frequency typed") << "crossover";
+}
+
+void tst_EQFormPage::firstEditIsUndoable()
+{
+    QFETCH(QString, how);
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+    QVERIFY(!button("QBtn_redo")->isEnabled());
+    const EqBandEntry before = band(0, 2);
+    const CrossoverEntry crossoverBefore = g_workImage.outputs[0].crossover;
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    if (how == QLatin1String("key")) {
+        NumSpin *gain = spinOf(2, "QSpin_EQDB");
+        gain->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(gain->hasFocus());
+        QTest::keyClick(gain, Qt::Key_Up);
+        QCOMPARE(int(band(0, 2).gain), kGainZero + g_eqGainStep);
+        QVERIFY(gain->hasFocus());
+    } else if (how == QLatin1String("typed")) {
+        typeInto(spinOf(2, "QSpin_EQDB"), QStringLiteral("4"));
+        QCOMPARE(int(band(0, 2).gain), kGainZero + 40);
+    } else if (how == QLatin1String("slider")) {
+        auto *slider = strip(2)->findChild<PixmapSlider *>("QSlider_DB");
+        slider->setValue(650, true); // as a drag step sets it
+        QCOMPARE(int(band(0, 2).gain), 650);
+    } else {
+        NumSpin *hp = m_page->highPassPanel()->findChild<NumSpin *>("QSP_Hi_Freq");
+        typeInto(hp, QStringLiteral("123"));
+        QCOMPARE(int(g_workImage.outputs[0].crossover.highPassFrequency), 123);
+    }
+    QVERIFY(button("QBtn_undo")->isEnabled());
+    click(button("QBtn_undo"));
+    QVERIFY(std::memcmp(&band(0, 2), &before, sizeof before) == 0);
+    QVERIFY(std::memcmp(&g_workImage.outputs[0].crossover, &crossoverBefore, sizeof crossoverBefore) == 0);
+    QCOMPARE(spinOf(2, "QSpin_EQDB")->value(), int(before.gain));
+    // Nothing is left to undo; the edit can be redone once.
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+    QVERIFY(button("QBtn_redo")->isEnabled());
+    click(button("QBtn_redo"));
+    QVERIFY(band(0, 2).gain != before.gain || g_workImage.outputs[0].crossover.highPassFrequency == 123);
+    QVERIFY(!button("QBtn_redo")->isEnabled());
+    QVERIFY(button("QBtn_undo")->isEnabled());
+}
+
+void tst_EQFormPage::pushAfterUndoDropsTheFuture()
+{
+    NumSpin *gain = spinOf(1, "QSpin_EQDB");
+    typeInto(gain, QStringLiteral("2"));
+    typeInto(gain, QStringLiteral("5"));
+    QCOMPARE(int(band(0, 1).gain), 650);
+    click(button("QBtn_undo"));
+    QCOMPARE(int(band(0, 1).gain), 620);
+    QVERIFY(button("QBtn_redo")->isEnabled());
+    typeInto(gain, QStringLiteral("-3"));
+    QCOMPARE(int(band(0, 1).gain), 570);
+    QVERIFY(!button("QBtn_redo")->isEnabled());
+    click(button("QBtn_redo"));
+    QCOMPARE(int(band(0, 1).gain), 570);
+    // Undo goes back over the new edit to the state before it, not to +5 dB.
+    click(button("QBtn_undo"));
+    QCOMPARE(int(band(0, 1).gain), 620);
+    click(button("QBtn_undo"));
+    QCOMPARE(int(band(0, 1).gain), kGainZero);
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+}
+
+void tst_EQFormPage::undoOfBridgedOutputReachesPartner()
+{
+    bridgeFirstPair();
+    m_page->setCurrentChannel(4);
+    typeInto(spinOf(6, "QSpin_EQDB"), QStringLiteral("6"));
+    QCOMPARE(int(band(5, 6).gain), 660);
+    click(button("QBtn_undo"));
+    QCOMPARE(int(band(4, 6).gain), kGainZero);
+    QCOMPARE(int(band(5, 6).gain), kGainZero);
+    click(button("QBtn_redo"));
+    QCOMPARE(int(band(5, 6).gain), 660);
+}
+
+void tst_EQFormPage::readAllClearsTheHistories()
+{
+    typeInto(spinOf(1, "QSpin_EQDB"), QStringLiteral("2"));
+    typeInto(spinOf(1, "QSpin_EQDB"), QStringLiteral("3"));
+    QVERIFY(button("QBtn_undo")->isEnabled());
+    m_window->SLOT_ReDataOver(1);
+    // Only the whole-unit record starts again, from the data just read.
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(g_outputHistory[o].snapshots.size(), o == 11 ? 1 : 0);
+    QVERIFY(!button("QBtn_undo")->isEnabled());
+    QVERIFY(!button("QBtn_redo")->isEnabled());
+}
+
+// --- Band edits -------------------------------------------------------------------
+
+// After a gain edit the group takes the band's frequency and bandwidth
+// whatever the kind switch; the gain itself follows only with the EQ kind.
+void tst_EQFormPage::gainEditCopiesFrequencyToTheGroup_data()
+{
+    QTest::addColumn<bool>("eqKind");
+    QTest::newRow("EQ kind off") << false;
+    QTest::newRow("EQ kind on") << true;
+}
+
+void tst_EQFormPage::gainEditCopiesFrequencyToTheGroup()
+{
+    QFETCH(bool, eqKind);
+    linkOutputs({0, 6});
+    g_linkKindEnabled[0] = eqKind ? 1 : 0;
+    band(0, 4) = {520, 600, 80, 0, 0};
+    band(6, 4) = {470, 690, 30, 0, 1};
+    reload();
+    typeInto(spinOf(4, "QSpin_EQDB"), QStringLiteral("5"));
+    QCOMPARE(int(band(0, 4).gain), 650);
+    QCOMPARE(int(band(6, 4).frequency), 520);
+    QCOMPARE(int(band(6, 4).bandwidth), 80);
+    // A spread gain adds the difference, clamped, and makes the band peaking.
+    QCOMPARE(int(band(6, 4).gain), eqKind ? 720 : 690);
+    QCOMPARE(int(band(6, 4).type), eqKind ? 0 : 1);
+    // The strip's number is lit on the edited band.
+    QCOMPARE(g_selectedEqBand, 4);
+}
+
+// --- Re-sort ----------------------------------------------------------------------
+
+void tst_EQFormPage::resortWaitsForTheLastEdit()
+{
+    QSignalSpy resorts(m_page->resortTimer(), &QTimer::timeout);
+    // Band 1 (63 Hz) is moved up past 250 Hz, then past 1 kHz.
+    typeInto(spinOf(1, "QSpin_Freq"), QStringLiteral("300"));
+    QTest::qWait(150);
+    QElapsedTimer sinceLast;
+    typeInto(spinOf(1, "QSpin_Freq"), QStringLiteral("1200"));
+    sinceLast.start();
+    QCOMPARE(int(band(0, 1).frequency), 1200);
+    QTest::qWait(200);
+    // Still in its place 350 ms after the first edit.
+    QCOMPARE(resorts.count(), 0);
+    QCOMPARE(strip(1)->band(), 1);
+    QTRY_COMPARE(resorts.count(), 1);
+    QVERIFY2(sinceLast.elapsed() >= 280, qPrintable(QString::number(sinceLast.elapsed())));
+    // 1200 Hz lies between 1000 and 2000: band 1 is shown sixth.
+    QCOMPARE(strip(5)->band(), 1);
+    QCOMPARE(strip(4)->band(), 5);
+    QCOMPARE(strip(1)->band(), 2);
+    QCOMPARE(spinOf(5, "QSpin_Freq")->value(), 1200);
+    QCOMPARE(m_page->selectedBand(), 1);
+    QCOMPARE(g_selectedEqBand, 5);
+    QTRY_VERIFY(spinOf(5, "QSpin_Freq")->hasFocus());
+    QTest::qWait(400);
+    QCOMPARE(resorts.count(), 1);
+}
+
+void tst_EQFormPage::keyboardListFollowsTheResort()
+{
+    // Band 8 (8 kHz) is an allpass band: its gain spin leaves the list.
+    band(0, 8).type = 3;
+    reload();
+    m_window->updateFocusList();
+    QVERIFY(!m_window->focusList().contains(spinOf(8, "QSpin_EQDB")));
+    QVERIFY(m_window->focusList().contains(spinOf(0, "QSpin_EQDB")));
+    // Moved to 20 Hz it is shown first; the list follows the band.
+    typeInto(spinOf(8, "QSpin_Freq"), QStringLiteral("20"));
+    QTRY_COMPARE(strip(0)->band(), 8);
+    const QList<NumSpin *> &list = m_window->focusList();
+    QVERIFY(!list.contains(spinOf(0, "QSpin_EQDB")));
+    QVERIFY(list.contains(spinOf(8, "QSpin_EQDB")));
+    QVERIFY(!spinOf(0, "QSpin_EQDB")->isEnabled());
+    QVERIFY(spinOf(8, "QSpin_EQDB")->isEnabled());
+}
+
+// --- Strip row --------------------------------------------------------------------
+
+void tst_EQFormPage::clipLamps_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::addColumn<QByteArray>("lamps");  // bytes 0..3 of the output's unit
+    QTest::addColumn<bool>("cascade");
+    QTest::addColumn<int>("level");
+    // Each row its own output: a lit lamp stays lit for 3 s.
+    QTest::newRow("both bits") << 1 << QByteArray("\x02\x00\x02\x00", 4) << false << 2;
+    QTest::newRow("first word only") << 2 << QByteArray("\x04\x00\x00\x00", 4) << false << 1;
+    QTest::newRow("second word only") << 3 << QByteArray("\x00\x00\x08\x00", 4) << false << 0;
+    QTest::newRow("high byte, output 9") << 9 << QByteArray("\x00\x02\x00\x02", 4) << false << 2;
+    QTest::newRow("a neighbour's bits") << 4 << QByteArray("\x20\x00\x20\x00", 4) << false << 0;
+    QTest::newRow("unit 2, output 13") << 13 << QByteArray("\x02\x00\x00\x00", 4) << true << 1;
+    QTest::newRow("unit 2 without cascade") << 14 << QByteArray("\x04\x00\x04\x00", 4) << false << 0;
+}
+
+void tst_EQFormPage::clipLamps()
+{
+    QFETCH(int, output);
+    QFETCH(QByteArray, lamps);
+    QFETCH(bool, cascade);
+    QFETCH(int, level);
+    QVERIFY(g_clipIcons.size() == 3);
+    g_cascadePresent = cascade;
+    CH_OutRoute *route = m_page->m_outputStrips[output];
+    const QImage idle = lampImage(route);
+    QCOMPARE(idle, g_clipIcons.at(0).toImage());
+    std::memcpy(g_lampStatus + (output < kUnitOutputs ? 0 : kLampBytesPerUnit), lamps.constData(), 4);
+    m_page->updateClipLamps();
+    QCOMPARE(lampImage(route), g_clipIcons.at(level).toImage());
+}
+
+void tst_EQFormPage::wheel_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("no focus") << false << "middle" << -120 << 0;
+    QTest::newRow("down in the middle") << true << "middle" << -120 << 50;
+    QTest::newRow("up in the middle") << true << "middle" << 120 << -50;
+    QTest::newRow("down at the end") << true << "max" << -120 << 0;
+    QTest::newRow("up at the start") << true << "min" << 120 << 0;
+}
+
+void tst_EQFormPage::wheel()
+{
+    QFETCH(bool, focused);
+    QFETCH(QString, at);
+    QFETCH(int, delta);
+    QFETCH(int, moved);
+    QScrollArea *area = m_page->stripScrollArea();
+    QScrollBar *bar = area->horizontalScrollBar();
+    QTRY_VERIFY(!m_page->scrollAnimationRunning());
+    QVERIFY(bar->maximum() > 200);
+    const int start = at == QLatin1String("max") ? bar->maximum() : at == QLatin1String("min") ? 0 : 150;
+    bar->setValue(start);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    if (focused) {
+        area->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(area->hasFocus());
+    } else {
+        area->clearFocus();
+        QVERIFY(!area->hasFocus());
+    }
+    QWidget *target = area->viewport();
+    const QPoint pos = target->rect().center();
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+    QCOMPARE(bar->value(), start + moved);
+}
+
+void tst_EQFormPage::tabSkipsOutputsNotShown_data()
+{
+    QTest::addColumn<bool>("cascade");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("next") << false << 4 << 5;
+    QTest::newRow("past 10, 11 and an absent unit 2") << false << 9 << 0;
+    QTest::newRow("past 10 and 11 to unit 2") << true << 9 << 12;
+    QTest::newRow("past 22, 23") << true << 21 << 0;
+}
+
+void tst_EQFormPage::tabSkipsOutputsNotShown()
+{
+    QFETCH(bool, cascade);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    g_cascadePresent = cascade;
+    m_page->updateChannelButtons();
+    m_page->setCurrentChannel(from);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QCOMPARE(g_currentOutputChannel, to);
+    QVERIFY(m_page->m_outputStrips[to]->isVisible());
+}
+
+void tst_EQFormPage::stripRowScrollsOnceAtATime()
+{
+    g_cascadePresent = true;
+    m_page->updateChannelButtons();
+    QTRY_VERIFY(!m_page->scrollAnimationRunning());
+    QScrollBar *bar = m_page->stripScrollArea()->horizontalScrollBar();
+    bar->setValue(0);
+    QVERIFY(bar->maximum() > 0);
+    m_page->setCurrentChannel(20);
+    QTest::qWait(100);
+    m_page->setCurrentChannel(2);
+    auto running = [this] {
+        int n = 0;
+        for (auto *a : m_page->findChildren<QPropertyAnimation *>())
+            n += a->state() == QAbstractAnimation::Running && a->targetObject()
+                    == m_page->stripScrollArea()->horizontalScrollBar() ? 1 : 0;
+        return n;
+    };
+    QCOMPARE(running(), 1);
+    QTRY_VERIFY(!m_page->scrollAnimationRunning());
+    // The second target holds: strip 2 is centred (or the row's start).
+    QWidget *s = m_page->m_outputStrips[2];
+    const int target = qBound(0, s->x() + s->width() / 2 - m_page->stripScrollArea()->viewport()->width() / 2,
+                              bar->maximum());
+    QTest::qWait(100);
+    QCOMPARE(bar->value(), target);
+}
+
+namespace {
+int s_crossoverRefreshes = 0;
+}
+
+void tst_EQFormPage::crossoverWindowRefreshesOnlyWhenOpen()
+{
+    g_xoverDialogRefresh = nullptr;
+    typeInto(m_page->lowPassPanel()->findChild<NumSpin *>("QSP_Lo_Freq"), QStringLiteral("9000"));
+    QCOMPARE(int(g_workImage.outputs[0].crossover.lowPassFrequency), 9000);
+    s_crossoverRefreshes = 0;
+    g_xoverDialogRefresh = [] { ++s_crossoverRefreshes; };
+    typeInto(m_page->lowPassPanel()->findChild<NumSpin *>("QSP_Lo_Freq"), QStringLiteral("8000"));
+    g_xoverDialogRefresh = nullptr;
+    QCOMPARE(s_crossoverRefreshes, 1);
+}
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    tst_EQFormPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_EQFormPage.moc"
