@@ -603,3 +603,40 @@ QVector<int> copyInputBandShape(int n, int band)
     }
     return changed;
 }
+
+// --- Bridge pairs --------------------------------------------------------------
+
+bool bridgeBitOf(int s, int *unit, int *bit)
+{
+    int u = -1, b = 0;
+    if (s == 4 || s == 6) {
+        u = 0;
+        b = s == 4 ? 2 : 3;
+    } else if (g_cascadePresent) {
+        const int first = g_secondUnitModel == 1 ? 12 : 16;
+        if (s == first || s == first + 2) {
+            u = 1;
+            b = s == first ? 2 : 3;
+        }
+    }
+    if (u < 0)
+        return false;
+    if (unit)
+        *unit = u;
+    if (bit)
+        *bit = b;
+    return true;
+}
+
+OutputChanges setPairBridged(int s, bool on)
+{
+    OutputChanges c;
+    int unit, bit;
+    if (!bridgeBitOf(s, &unit, &bit))
+        return c;
+    quint8 &bits = g_systemBlocks[unit][SystemByte::BridgeBits];
+    bits = quint8(on ? bits | (1 << bit) : bits & ~(1 << bit));
+    if (on && copyToBridgePartner(s))
+        c.mark(s + 1, FieldRecord);
+    return c;
+}

@@ -184,3 +184,12 @@ QVector<int> setInputBandAllpass(int n, int band, bool allpass);
 // After a gain edit on the input page: the band's frequency and bandwidth
 // of n go to every input of inputEqGroup(n), whatever the kinds.
 QVector<int> copyInputBandShape(int n, int band);
+
+// --- Bridge pairs --------------------------------------------------------------
+// The system block (0 unit 1, 1 unit 2) and bit of byte 35 that pair s's
+// bridge is stored in, for the pairs of the current configuration; false for
+// any s that starts no pair now (unit 2's pairs without a second unit too).
+bool bridgeBitOf(int s, int *unit, int *bit);
+// Bridges (on) or unbridges pair s. Bridging copies s's whole record over
+// s + 1. Nothing for an s that starts no pair now. Types are not checked here.
+OutputChanges setPairBridged(int s, bool on);

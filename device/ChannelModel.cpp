@@ -108,8 +108,6 @@ bool isBridgePairChannel(int output, bool asPartner)
     if (!validOutput(output))
         return false;
     const int start = asPartner ? output - 1 : output;
-    if (start == 12 || start == 14)
-        return true;
     return std::find(std::begin(g_bridgePairStarts), std::end(g_bridgePairStarts), start)
         != std::end(g_bridgePairStarts);
 }

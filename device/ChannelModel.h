@@ -14,8 +14,9 @@ constexpr int kBridgePairStartCount = 4;
 constexpr int kLeftRightTypePairCount = 20;
 constexpr int kOutputKind = 4; // the kind argument of hasEqGain for outputs
 
-// Outputs that can start a bridged pair (12 and 14 are accepted as well).
-// The second unit's pairs depend on its model; see setBridgePairStartsForModel.
+// Outputs that can start a bridged pair; the only list isBridgePairChannel
+// consults. The second unit's pairs depend on its model; see
+// setBridgePairStartsForModel (the main window sets it on every cascade change).
 extern int g_bridgePairStarts[kBridgePairStartCount];
 // {4, 6, 12, 14} for second-unit model 1, else {4, 6, 16, 18}.
 void setBridgePairStartsForModel(int secondUnitModel);

@@ -186,6 +186,15 @@ bool outputHasUnrecordedEdit(int output)
 }
 void clearInputHistory() { clear(inputs()); }
 
+namespace {
+std::function<void()> s_newImageHistoryStart;
+} // namespace
+
+void setNewImageHistoryStart(std::function<void()> start)
+{
+    s_newImageHistoryStart = std::move(start);
+}
+
 void clearEditHistoriesForNewImage()
 {
     clearOutputHistory();
@@ -198,4 +207,6 @@ void clearEditHistoriesForNewImage()
             for (int b = 0; b < kInputEqBands; ++b)
                 saved->inputs[i].bands[b].gain = g_defaultImage.inputs[i].bands[b].gain;
     }
+    if (s_newImageHistoryStart)
+        s_newImageHistoryStart();
 }

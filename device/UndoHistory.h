@@ -4,6 +4,8 @@
 // and equaliser mode take part in comparing and are written back. Channels
 // of one link group push and step together.
 
+#include <functional>
+
 constexpr int kHistoryDepth = 50;
 
 // Records the current state of the channel and of every other channel of its
@@ -35,3 +37,8 @@ bool outputHasUnrecordedEdit(int output);
 // so neither an undo nor a restore brings back a value of the old image.
 // Mixer levels kept in the bypass-all image for switched-off groups stay.
 void clearEditHistoriesForNewImage();
+
+// Runs at the end of every clearEditHistoriesForNewImage, under the caller's
+// guard: the whole-unit page starts its record's history there from the new
+// data. One listener; an empty function removes it.
+void setNewImageHistoryStart(std::function<void()> start);

@@ -19,6 +19,7 @@
 #include "eq/CCFStatic.h"
 #include "eq/HLP_Dlg.h"
 #include "eq/OutEQControls.h"
+#include "eq/XOverDlg.h"
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
@@ -35,7 +36,6 @@
 #include <QWheelEvent>
 
 EQForm *g_outputEqPage = nullptr;
-CrossoverWindowRefresh g_xoverDialogRefresh = nullptr;
 
 namespace {
 
@@ -466,8 +466,8 @@ void EQForm::SLOT_UpdateEQData2(int band)
 
 void EQForm::SLOT_Update_EQMap(int item)
 {
-    if (g_xoverDialogRefresh)
-        g_xoverDialogRefresh();
+    if (auto *xover = qobject_cast<XOverDlg *>(g_xoverDialog))
+        xover->refreshTable(false);
     ui->QOutputEQ_Map->refreshCurve(item);
     updateUndoButtons(); // a crossover edit may be the first of the output
 }

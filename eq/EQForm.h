@@ -125,7 +125,3 @@ private:
 
 extern EQForm *g_outputEqPage;
 
-// Set by the crossover overview window while it exists; every curve refresh
-// of the page lets it re-read its table.
-using CrossoverWindowRefresh = void (*)();
-extern CrossoverWindowRefresh g_xoverDialogRefresh;

@@ -35,26 +35,6 @@ QColor themeText()
     return QColor(g_themeIndex == 1 ? "#000" : "#fff");
 }
 
-// The unit and bit of bridge pair k in the current configuration; false for
-// any k that starts no pair now (a unit-2 pair without a second unit too).
-bool bridgeBitOf(int k, int *unit, int *bit)
-{
-    *unit = 0;
-    if (k == 4 || k == 6) {
-        *bit = k == 4 ? 2 : 3;
-        return true;
-    }
-    if (!g_cascadePresent)
-        return false;
-    *unit = 1;
-    const int first = g_secondUnitModel == 1 ? 12 : 16;
-    if (k == first || k == first + 2) {
-        *bit = k == first ? 2 : 3;
-        return true;
-    }
-    return false;
-}
-
 bool bridgeBit(int k)
 {
     int unit, bit;

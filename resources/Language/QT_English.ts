@@ -2190,4 +2190,88 @@ to P.EQ? (All settings will be lost)</translation>
         <translation>dB</translation>
     </message>
 </context>
+<context>
+    <name>EQGlobalForm</name>
+    <message>
+        <source>重置EQ</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>恢复EQ</source>
+        <translation>Restore EQ</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>图示均衡</source>
+        <translation>GEQ</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>Bypass EQ</translation>
+    </message>
+    <message>
+        <source>撤消</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q Value</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>Bypass</translation>
+    </message>
+    <message>
+        <source>确定转为图示均衡？
+（所有设置将会丢失）</source>
+        <translation>Are you sure you wan't to switch
+to G.EQ? (All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>确定转为参量均衡？
+（所有设置将会丢失）</source>
+        <translation>Are you sure you wan't to switch
+to P.EQ? (All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>确定重置所有均衡？</source>
+        <translation>Resetting the EQ will erase all settings.
+Do you wan't to continue？</translation>
+    </message>
+    <message>
+        <source>确定直通所有均衡?</source>
+        <translation>Are you sure you wan't to Bypass all EQ?</translation>
+    </message>
+    <message>
+        <source>确定恢复所有均衡?</source>
+        <translation>Are you sure you wan't to Restore all EQ?</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>削波</source>
+        <translation>Clip</translation>
+    </message>
+</context>
 </TS>

@@ -35,6 +35,8 @@
 #include "eq/InEQControls.h"
 #include "eq/InputEQForm.h"
 #include "channels/CH_InRoute.h"
+#include "eq/ClipForm.h"
+#include "eq/EQGlobalForm.h"
 #include "eq/OutEQControls.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
@@ -177,6 +179,8 @@ private slots:
     void inputEqPage();
     void volumePanel();
     void mixerPage();
+    void wholeUnitEqPage();
+    void outputEqBridged();
 
 private:
     // Grabs the screen, saves it as fileName in the working directory.
@@ -227,6 +231,21 @@ void ScreenChecks::initTestCase()
             r[OutputOffset::Phase] = char(c == 7 ? 1 : 0);
             amp->setOutputRecord(1, 0, c, r);
         }
+    }
+
+    // Whole-unit page: each unit's last record holds a tuned equaliser and
+    // the open crossover the page keeps there (it writes 20 Hz / 20000 Hz on
+    // every routing refresh, which a record holding other corners would turn
+    // into a write and a custom preset).
+    for (int unit : {1, 2}) {
+        QByteArray r = amp->outputRecord(unit, 0, kUnitOutputs - 1);
+        auto *out = reinterpret_cast<OutputChannelRecord *>(r.data());
+        const int gains[10] = {640, 620, 590, 575, 600, 610, 630, 585, 600, 650};
+        for (int b = 0; b < 10; ++b)
+            out->bands[b].gain = quint16(gains[b]);
+        out->crossover.highPassFrequency = 20;
+        out->crossover.lowPassFrequency = 20000;
+        amp->setOutputRecord(unit, 0, kUnitOutputs - 1, r);
     }
 
     // Output curve: a non-flat equaliser and both crossover corners on
@@ -375,7 +394,7 @@ void ScreenChecks::connectedWindow()
 void ScreenChecks::outputCurve()
 {
     clickTab("QBtn_eq_gui");
-    auto *curve = m_window->findChild<CCFStatic *>("QOutputEQ_Map");
+    auto *curve = g_outputEqPage->findChild<CCFStatic *>("QOutputEQ_Map");
     QVERIFY2(curve, "no curve on page 0");
     QTRY_VERIFY_WITH_TIMEOUT(curve->isVisible(), 2000);
     // Hover band 5 so the animated handle and its text show.
@@ -784,6 +803,48 @@ void ScreenChecks::mixerPage()
     requireStructure(shot, g_mixerForm->groupSwitches().first(), "the first group switch");
     // The delay page bridged 4/5 before: output 5's strip is veiled.
     QVERIFY2(g_mixerForm->strip(5)->overlay()->isVisible() == isBridged(5, true), "the bridge veil");
+}
+
+// Page 5 opened by its tab: the unit-wide equaliser with its curve, band
+// strips, volume panel and the row of clip indicators.
+void ScreenChecks::wholeUnitEqPage()
+{
+    clickTab("QBtn_setting");
+    QCOMPARE(m_window->currentPage(), 5);
+    QVERIFY(g_eqGlobalForm && g_eqGlobalForm->isVisible());
+    settle(1000);
+    const QImage shot = capture(QStringLiteral("wholeunit_eq_page.png"));
+    requireStructure(shot, g_eqGlobalForm, "page 5");
+    requireStructure(shot, g_eqGlobalForm->findChild<QWidget *>("QOutputEQ_Map"), "the whole-unit curve");
+    requireStructure(shot, g_eqGlobalForm->findChild<QWidget *>("QMainEQ_Child"), "the whole-unit band strips");
+    requireStructure(shot, g_eqGlobalForm->findChild<QWidget *>("widget_global_clip"), "the clip indicator row");
+    QVERIFY2(g_eqGlobalForm->findChild<QWidget *>("widget_maingain")->isVisible(), "no volume panel on page 5");
+    for (int o = 0; o < 10; ++o)
+        QVERIFY2(g_eqGlobalForm->clipForm(o)->isVisible(), "a clip indicator of the first unit is hidden");
+}
+
+// Page 0 with pair 4/5 bridged by its button and joint tuning on.
+void ScreenChecks::outputEqBridged()
+{
+    clickTab("QBtn_eq_gui");
+    QVERIFY(g_outputEqPage);
+    myPushButton *bridge = g_outputEqPage->bridgeButton(0);
+    QVERIFY(bridge && bridge->isVisible());
+    if (!bridge->isSelected()) // the delay page may have bridged it already
+        QTest::mouseClick(bridge, Qt::LeftButton);
+    QTRY_VERIFY2(bridge->isSelected(), "pair 4/5 is not bridged");
+    auto *link = m_window->findChild<myPushButton *>("QBtn_RL_Link");
+    QVERIFY(link);
+    if (!link->isSelected())
+        QTest::mouseClick(link, Qt::LeftButton);
+    QVERIFY2(link->isSelected(), "joint tuning did not start");
+    settle(1200);
+    const QImage shot = capture(QStringLiteral("output_eq_bridged.png"));
+    requireStructure(shot, g_outputEqPage, "the bridged output page");
+    requireStructure(shot, bridge, "the bridge button");
+    auto *overlay = g_outputEqPage->m_outputStrips[5]->findChild<QWidget *>("bridgedOverlay");
+    QVERIFY2(overlay && overlay->isVisible(), "the bridged strip has no overlay");
+    requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
 }
 
 int main(int argc, char **argv)

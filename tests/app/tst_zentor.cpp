@@ -238,7 +238,11 @@ void tst_Zentor::tabSwitch()
     QCOMPARE(window->focusList(), delaySpins);
     QTest::mouseClick(window->findChild<myPushButton *>("QBtn_setting"), Qt::LeftButton);
     QCOMPARE(stack->currentIndex(), 5);
-    QVERIFY(window->focusList().isEmpty());
+    // The whole-unit page: its volume panel's spins and its thirty band spins.
+    QVERIFY(g_eqGlobalForm);
+    QCOMPARE(window->focusList(), g_eqGlobalForm->collectEditableSpins());
+    QCOMPARE(window->focusList().size(),
+             g_eqGlobalForm->findChild<QWidget *>("widget_maingain")->findChildren<NumSpin *>().size() + 30);
 }
 
 void tst_Zentor::tabStepsCurrentOutput_data()

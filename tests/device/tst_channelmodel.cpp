@@ -143,9 +143,11 @@ private slots:
         QTest::newRow("6 with first bit only") << 0 << 0x04 << 0 << 6 << false << true << false;
         QTest::newRow("5 does not start a pair") << 0 << 0xFF << 0xFF << 5 << false << false << false;
         QTest::newRow("12 model 1") << 1 << 0 << 0x04 << 12 << false << true << true;
-        QTest::newRow("12 model 2") << 2 << 0 << 0x04 << 12 << false << true << false;
+        QTest::newRow("12 model 2") << 2 << 0 << 0x04 << 12 << false << false << false;
         QTest::newRow("15 partner model 1") << 1 << 0 << 0x08 << 15 << true << true << true;
-        QTest::newRow("14 model 3") << 3 << 0 << 0x08 << 14 << false << true << false;
+        QTest::newRow("14 model 3") << 3 << 0 << 0x08 << 14 << false << false << false;
+        QTest::newRow("13 partner model 0") << 0 << 0 << 0xFF << 13 << true << false << false;
+        QTest::newRow("15 partner model 3") << 3 << 0 << 0xFF << 15 << true << false << false;
         QTest::newRow("16 model 2") << 2 << 0 << 0x04 << 16 << false << true << true;
         QTest::newRow("16 model 1") << 1 << 0 << 0x04 << 16 << false << false << false;
         QTest::newRow("17 partner model 1") << 1 << 0 << 0x04 << 17 << true << false << false;

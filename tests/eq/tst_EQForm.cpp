@@ -130,7 +130,7 @@ void tst_EQForm::cleanupTestCase()
 
 void tst_EQForm::readAllRedrawsTheCurve()
 {
-    auto *curve = m_window->findChild<CCFStatic *>("QOutputEQ_Map");
+    auto *curve = g_outputEqPage->findChild<CCFStatic *>("QOutputEQ_Map");
     QVERIFY(curve);
     QTRY_COMPARE(curve->mainFilter()->band(3).gain, 690);
     // The bump is drawn: the curve leaves the 0 dB line near 250 Hz.
@@ -141,7 +141,7 @@ void tst_EQForm::readAllRedrawsTheCurve()
 
 void tst_EQForm::bandDragReachesTheDevice()
 {
-    auto *curve = m_window->findChild<CCFStatic *>("QOutputEQ_Map");
+    auto *curve = g_outputEqPage->findChild<CCFStatic *>("QOutputEQ_Map");
     QVERIFY(curve && curve->isVisible());
     g_outputEqPage->setCurrentChannel(4);
     QCOMPARE(curve->channel(), 4);

@@ -16,6 +16,7 @@
 #include "eq/EQForm.h"
 #include "eq/HLP_Dlg.h"
 #include "eq/OutEQControls.h"
+#include "eq/XOverDlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -30,7 +31,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 #include <atomic>
 #include <cstring>
@@ -172,6 +176,9 @@ void tst_EQFormPage::init()
         g_showMasterUnit = 1;
         g_deviceLocked = 0;
         std::fill(std::begin(g_lampStatus), std::end(g_lampStatus), 0);
+        // The system blocks outlive initParameterImage: no pair stays bridged.
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
+        g_systemBlocks[1][SystemByte::BridgeBits] = 0;
     }
     m_page->updateChannelButtons();
     m_page->setCurrentChannel(0);
@@ -522,8 +529,9 @@ void tst_EQFormPage::readAllClearsTheHistories()
     typeInto(spinOf(1, "QSpin_EQDB"), QStringLiteral("3"));
     QVERIFY(button("QBtn_undo")->isEnabled());
     m_window->SLOT_ReDataOver(1);
-    for (const ChannelHistory &h : g_outputHistory)
-        QVERIFY(h.snapshots.isEmpty());
+    // Only the whole-unit record starts again, from the data just read.
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(g_outputHistory[o].snapshots.size(), o == 11 ? 1 : 0);
     QVERIFY(!button("QBtn_undo")->isEnabled());
     QVERIFY(!button("QBtn_redo")->isEnabled());
 }
@@ -736,20 +744,21 @@ void tst_EQFormPage::stripRowScrollsOnceAtATime()
     QCOMPARE(bar->value(), target);
 }
 
-namespace {
-int s_crossoverRefreshes = 0;
-}
-
 void tst_EQFormPage::crossoverWindowRefreshesOnlyWhenOpen()
 {
-    g_xoverDialogRefresh = nullptr;
+    g_xoverDialog = nullptr;
     typeInto(m_page->lowPassPanel()->findChild<NumSpin *>("QSP_Lo_Freq"), QStringLiteral("9000"));
     QCOMPARE(int(g_workImage.outputs[0].crossover.lowPassFrequency), 9000);
-    s_crossoverRefreshes = 0;
-    g_xoverDialogRefresh = [] { ++s_crossoverRefreshes; };
+    auto window = std::make_unique<XOverDlg>();
     typeInto(m_page->lowPassPanel()->findChild<NumSpin *>("QSP_Lo_Freq"), QStringLiteral("8000"));
-    g_xoverDialogRefresh = nullptr;
-    QCOMPARE(s_crossoverRefreshes, 1);
+    QCOMPARE(int(g_workImage.outputs[0].crossover.lowPassFrequency), 8000);
+    const QStringList shown = XOverDlg::rowTexts(0);
+    for (int c = 0; c < XOverDlg::kColumns; ++c)
+        QCOMPARE(window->table()->item(0, c)->text(), shown.at(c));
+    QVERIFY(shown.contains(QStringLiteral("8000")));
+    window.reset();
+    QVERIFY(!g_xoverDialog);
+    typeInto(m_page->lowPassPanel()->findChild<NumSpin *>("QSP_Lo_Freq"), QStringLiteral("7000"));
 }
 
 int main(int argc, char **argv)

@@ -34,6 +34,12 @@
 #include "eq/SensitivityDialog.h"
 #include "eq/SensitivityForm.h"
 #include "eq/SingleAdvanceForm.h"
+#include "app/ShellGlobals.h"
+#include "eq/ClipForm.h"
+#include "eq/SenForm.h"
+#include "eq/XOverDlg.h"
+#include "channels/CH_Map_Button.h"
+#include "device/ChannelModel.h"
 #include "widgets/CircularButton.h"
 #include "widgets/Circlewidget.h"
 #include "widgets/ComBoxBtn.h"
@@ -427,6 +433,30 @@ QWidget *themePanel(int themeIndex)
     volumeLayout->addWidget(dial, 0, Qt::AlignTop);
     volumeLayout->addStretch();
     add(QStringLiteral("volume reserve"), volume);
+
+    // The four sensitivity selectors of the mixer page (pairs 0, 2, 4, 6, a
+    // different code each) and clip indicators at levels 0, 1 and 2.
+    g_clipIcons.clear();
+    for (const char *name : {"Clicp_ok", "Clicp_little", "Clicp_heave"})
+        g_clipIcons.append(scalePixmap(out + QLatin1String(name)));
+    QWidget *sensitivity;
+    QHBoxLayout *senLayout = rowOf(&sensitivity, panel);
+    for (int pair = 0; pair < 4; ++pair) {
+        g_workImage.outputs[2 * pair].sensitivity = quint8(pair);
+        auto *sen = new SenForm(sensitivity);
+        sen->setChannel(2 * pair);
+        sen->loadFromRecord();
+        senLayout->addWidget(sen, 0, Qt::AlignTop);
+    }
+    for (int level = 0; level < 3; ++level) {
+        auto *clip = new ClipForm(sensitivity);
+        clip->setChannel(level);
+        clip->setCompact(false);
+        clip->showClipLevel(level);
+        senLayout->addWidget(clip, 0, Qt::AlignTop);
+    }
+    senLayout->addStretch();
+    add(QStringLiteral("sensitivity, clip"), sensitivity);
     grid->setRowStretch(row, 1);
     return panel;
 }
@@ -494,5 +524,22 @@ int main(int argc, char **argv)
     advancedPage.reloadRows();
     advancedPage.move(0, y + 620);
     advancedPage.show();
+
+    // The crossover overview over varied crossovers, gains, phases and types.
+    // The main window builds the real names; here each code is named by number.
+    for (int code = 1; code < kChannelTypeCount; ++code)
+        if (g_channelTypeNames[code].isEmpty())
+            g_channelTypeNames[code] = QStringLiteral("Type %1").arg(code);
+    for (int o = 0; o < kOutputCount; ++o) {
+        OutputChannelRecord &r = g_workImage.outputs[o];
+        r.crossover = {quint16(20 + o * 37), quint8(o % 3), quint8(o % 9),
+                       quint16(20000 - o * 613), quint8((o + 1) % 3), quint8((o + 4) % 10)};
+        r.gain = quint16(480 + o * 10);
+        r.phase = quint8(o % 2);
+        setChannelType(o, o % 5 ? o : 60); // 60: a code without a name
+    }
+    XOverDlg xover;
+    xover.move(0, advancedPage.frameGeometry().bottom() + 20);
+    xover.show();
     return app.exec();
 }
