@@ -2,6 +2,8 @@
 #include "ui_MixInputDlg.h"
 
 #include "device/DisplayScale.h"
+#include "device/ParameterImage.h"
+#include "pages/MixRouteWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +46,13 @@ MixInputDlg::MixInputDlg(QWidget *parent)
     m_stripRow = new QHBoxLayout(m_ui->widget_mixer_content);
     m_stripRow->setSpacing(5);
     m_stripRow->setContentsMargins(0, 0, 0, 0);
+    for (int n = 0; n < kOutputCount; ++n) {
+        auto *strip = new MixRouteWidget(m_ui->widget_mixer_content);
+        strip->setOutput(n);
+        m_stripRow->addWidget(strip);
+        strip->show();
+        m_strips.append(strip);
+    }
 
     const float s = g_uiScale;
     m_ui->layoutWidget->setGeometry(scaled(m_ui->layoutWidget->geometry()));
@@ -59,7 +68,8 @@ MixInputDlg::~MixInputDlg()
 
 void MixInputDlg::InitMixData()
 {
-    // Nothing to refresh while the row holds no output strips.
+    for (MixRouteWidget *strip : qAsConst(m_strips))
+        strip->refreshCells();
 }
 
 void MixInputDlg::retranslate()

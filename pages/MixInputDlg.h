@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 
+class MixRouteWidget;
 class QHBoxLayout;
 class QLabel;
 
@@ -23,6 +24,8 @@ public:
     const QList<QLabel *> &captions() const { return m_captions; }
     // The row the output strips go into.
     QHBoxLayout *stripRow() const { return m_stripRow; }
+    // Strip n shows output n.
+    const QList<MixRouteWidget *> &strips() const { return m_strips; }
 
 public slots:
     void InitMixData();
@@ -31,4 +34,5 @@ private:
     Ui::MixInputDlg *m_ui;
     QList<QLabel *> m_captions;
     QHBoxLayout *m_stripRow = nullptr;
+    QList<MixRouteWidget *> m_strips;
 };

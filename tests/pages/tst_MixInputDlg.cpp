@@ -1,6 +1,12 @@
 // The reserve mixer dialog: its window, captions and texts.
 #include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "pages/MixControl.h"
 #include "pages/MixInputDlg.h"
+#include "pages/MixRouteWidget.h"
+#include "widgets/NumSpin.h"
 #include "tests/TestSupport.h"
 
 #include <QHBoxLayout>
@@ -34,6 +40,30 @@ private slots:
         QCOMPARE(dialog.stripRow()->spacing(), 5);
         QCOMPARE(dialog.stripRow()->contentsMargins(), QMargins());
         QCOMPARE(dialog.stripRow()->parentWidget()->objectName(), QStringLiteral("widget_mixer_content"));
+    }
+
+    // Strip n shows output n; a refresh brings the image's levels.
+    void stripsFollowTheImage()
+    {
+        {
+            LinkDataGuard guard;
+            initParameterImage();
+        }
+        MixInputDlg dialog;
+        QCOMPARE(dialog.strips().size(), kOutputCount);
+        for (int n = 0; n < kOutputCount; ++n) {
+            QCOMPARE(dialog.strips().at(n)->output(), n);
+            QCOMPARE(dialog.stripRow()->itemAt(n)->widget(), dialog.strips().at(n));
+        }
+        MixControl *cell = dialog.strips().at(17)->cell(0);
+        const int before = cell->levelSpin()->value();
+        {
+            LinkDataGuard guard;
+            g_workImage.outputs[17].mix[cell->inputByte()] = 100;
+        }
+        QCOMPARE(cell->levelSpin()->value(), before);
+        dialog.InitMixData();
+        QCOMPARE(cell->levelSpin()->value(), 100);
     }
 
     void scaledLayout()
