@@ -345,30 +345,15 @@ void OutEQControls::on_QB_ByPass_clicked()
     {
         LinkDataGuard guard;
         pushOutputHistoryIfEmpty(m_channel);
-        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
-        if (bypass) {
-            bandOf(g_bypassImage, m_channel, m_band).gain = band.gain;
-            bandOf(g_bypassAllImage, m_channel, m_band).gain = kGainZero;
-            band.gain = kGainZero;
-        } else {
-            band.gain = bandOf(g_bypassImage, m_channel, m_band).gain;
-        }
-        copyToBridgePartner(m_channel);
-        for (int o : eqLinkedOutputs(m_channel)) {
-            EqBandEntry &linked = bandOf(g_workImage, o, m_band);
-            // Only what a bypass hides is saved, and only a hidden band is
-            // given its save back: a band already at 0 dB keeps its saves,
-            // a band that sounds keeps its live gain.
-            const bool silent = linked.gain == kGainZero;
-            if (bypass && !silent) {
-                bandOf(g_bypassImage, o, m_band).gain = linked.gain;
-                bandOf(g_bypassAllImage, o, m_band).gain = kGainZero;
-                linked.gain = kGainZero;
-            } else if (!bypass && silent) {
-                linked.gain = bandOf(g_bypassImage, o, m_band).gain;
-            }
+        const auto bypassOn = [this, bypass](int o, bool linked) {
+            bypassBandEntry(bandOf(g_workImage, o, m_band), bandOf(g_bypassImage, o, m_band),
+                            bandOf(g_bypassAllImage, o, m_band), bypass, linked);
             copyToBridgePartner(o);
-        }
+        };
+        bypassOn(m_channel, false);
+        for (int o : eqLinkedOutputs(m_channel))
+            bypassOn(o, true);
+        const EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
         pushOutputHistory(m_channel);
         gain = band.gain;
     }
