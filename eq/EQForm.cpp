@@ -17,6 +17,8 @@
 #include "device/UndoHistory.h"
 #include "dialogs/AdvDlg.h"
 #include "eq/CCFStatic.h"
+#include "eq/EqChannelRow.h"
+#include "eq/EqPageCommands.h"
 #include "eq/HLP_Dlg.h"
 #include "eq/OutEQControls.h"
 #include "eq/XOverDlg.h"
@@ -26,7 +28,6 @@
 #include "widgets/myPushButton.h"
 
 #include <QDebug>
-#include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -53,12 +54,6 @@ void refreshAdvancedQ()
     if (Zentor *w = mainWindow())
         if (w->advancedDialog())
             w->advancedDialog()->refreshOutputQValue();
-}
-
-void holdStatus()
-{
-    if (Zentor *w = mainWindow())
-        w->holdStatusUpdates(1000);
 }
 
 void updateFocusList()
@@ -397,16 +392,7 @@ void EQForm::clearBandSelection()
 
 void EQForm::SLOT_CheckEQByPass()
 {
-    const int o = currentOutput();
-    bool h, s;
-    {
-        LinkDataGuard guard;
-        h = hasEqGain(o, kOutputKind);
-        s = hasSavedEqGain(o, kOutputKind);
-    }
-    ui->QOutputEQ_Map->setAllFlatShown(!h);
-    ui->QBtn_EQ_Bypass->setSelected(h);
-    m_bypassPossible = (h || s) ? 1 : 0;
+    m_bypassPossible = EqPageCommands::checkBypass(currentOutput(), kOutputKind, ui->QOutputEQ_Map, ui->QBtn_EQ_Bypass);
 }
 
 void EQForm::SLOT_UpdateEQData(int band, bool fromStrip)
@@ -551,7 +537,7 @@ void EQForm::on_QBtn_EQ_Reset_clicked()
 
 void EQForm::resetEq()
 {
-    holdStatus();
+    EqPageCommands::holdStatus();
     ui->QOutputEQ_Map->resetBands();
     SLOT_CheckEQByPass();
     {
@@ -564,23 +550,13 @@ void EQForm::resetEq()
 
 void EQForm::on_QBtn_EQ_Bypass_clicked()
 {
-    myPushButton *button = ui->QBtn_EQ_Bypass;
-    if (!m_bypassPossible) {
-        button->setSelected(false);
-        return;
-    }
-    const bool active = button->isSelected();
-    button->setSelected(active);
-    const QString text = active ? tr("确定直通所有均衡?") : tr("确定恢复所有均衡?");
-    if (!showMsgBox(text, MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
-        return;
-    holdStatus();
-    ui->QOutputEQ_Map->setBandsActive(!active);
-    for (OutEQControls *strip : m_bandStrips)
-        strip->refreshFromRecord();
-    ui->QOutputEQ_Map->refreshCurve(-1);
-    button->setSelected(!active);
-    updateUndoButtons();
+    const auto refreshStrips = [this] {
+        for (OutEQControls *strip : m_bandStrips)
+            strip->refreshFromRecord();
+    };
+    if (EqPageCommands::confirmBypassAll(ui->QBtn_EQ_Bypass, m_bypassPossible, tr("确定直通所有均衡?"),
+                                         tr("确定恢复所有均衡?"), ui->QOutputEQ_Map, refreshStrips))
+        updateUndoButtons();
 }
 
 // --- Undo and redo ----------------------------------------------------------------
@@ -646,36 +622,14 @@ void EQForm::updateClipLamps()
 
 bool EQForm::wheelScrollChannels(QWheelEvent *event)
 {
-    if (!ui->scrollArea->hasFocus())
-        return false;
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
-    if (event->angleDelta().y() < 0) {
-        if (bar->value() < bar->maximum())
-            bar->setValue(bar->value() + 50);
-    } else if (bar->value() > bar->minimum()) {
-        bar->setValue(bar->value() - 50);
-    }
-    return true;
+    return EqChannelRow::wheelScroll(ui->scrollArea, event);
 }
 
 void EQForm::Changed_EQScorllBar(int output)
 {
     if (output < 0 || output >= kOutputCount)
         return;
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
-    QWidget *strip = m_outputStrips[output];
-    const int target = qBound(0, strip->x() + strip->width() / 2 - ui->scrollArea->viewport()->width() / 2,
-                              bar->maximum());
-    // One scroll at a time: a new target replaces the running one.
-    if (m_scrollAnimation)
-        m_scrollAnimation->stop();
-    auto *animation = new QPropertyAnimation(bar, "sliderPosition", this);
-    animation->setDuration(500);
-    animation->setStartValue(bar->value());
-    animation->setEndValue(target);
-    animation->setEasingCurve(QEasingCurve::BezierSpline);
-    m_scrollAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    EqChannelRow::centreStrip(ui->scrollArea, m_outputStrips[output], m_scrollAnimation, this);
 }
 
 void EQForm::updateChannelButtons()
@@ -773,19 +727,11 @@ void EQForm::applyTheme()
 
 void EQForm::applyButtonImages()
 {
+    EqPageCommands::applyButtonImages(ui->QBtn_EQ_Reset, ui->QBtn_EQ_Bypass, ui->QBtn_GEQPEQ, ui->QBtn_undo,
+                                      ui->QBtn_redo);
     const QColor t = g_themeIndex != 0 ? QColor("#000") : QColor("#fff");
     const QColor white("#fff");
-    const QString b = g_themeButtonDir, o = g_themeOutputDir;
-    ui->QBtn_EQ_Reset->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
-    ui->QBtn_EQ_Reset->setTextColors(t, white, white, white);
-    ui->QBtn_EQ_Bypass->setPixmaps(b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus");
-    ui->QBtn_EQ_Bypass->setTextColors(white, white, t, white);
-    ui->QBtn_GEQPEQ->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
-    ui->QBtn_GEQPEQ->setTextColors(t, white, white, white);
-    ui->QBtn_undo->setPixmaps(o + "undo_normal", o + "undo_focus", o + "undo_normal", QString());
-    ui->QBtn_undo->setTextColors(t, white, white, QColor());
-    ui->QBtn_redo->setPixmaps(o + "redo_normal", o + "redo_focus", o + "redo_normal", QString());
-    ui->QBtn_redo->setTextColors(t, white, white, QColor());
+    const QString o = g_themeOutputDir;
     for (myPushButton *btn : m_bridgeButtons) {
         if (!btn)
             continue;

@@ -12,6 +12,7 @@
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "eq/CCFStatic.h"
+#include "eq/EqPageCommands.h"
 #include "eq/ClipForm.h"
 #include "eq/OutEQControls.h"
 #include "pages/MainGain_Dlg.h"
@@ -45,12 +46,6 @@ int bandShownAt(int output, int position)
 {
     const int band = g_outputBandOrder[output][position];
     return band >= 0 && band < kBands ? band : position;
-}
-
-void holdStatus()
-{
-    if (Zentor *w = mainWindow())
-        w->holdStatusUpdates(1000);
 }
 
 void updateFocusList()
@@ -302,16 +297,7 @@ void EQGlobalForm::clearBandSelection()
 
 void EQGlobalForm::SLOT_CheckEQByPass()
 {
-    const int o = record();
-    bool h, s;
-    {
-        LinkDataGuard guard;
-        h = hasEqGain(o, kOutputKind);
-        s = hasSavedEqGain(o, kOutputKind);
-    }
-    ui->QOutputEQ_Map->setAllFlatShown(!h);
-    ui->QBtn_EQ_Bypass->setSelected(h);
-    m_bypassPossible = (h || s) ? 1 : 0;
+    m_bypassPossible = EqPageCommands::checkBypass(record(), kOutputKind, ui->QOutputEQ_Map, ui->QBtn_EQ_Bypass);
 }
 
 void EQGlobalForm::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
@@ -404,7 +390,7 @@ void EQGlobalForm::on_QBtn_EQ_Reset_clicked()
 
 void EQGlobalForm::resetEq()
 {
-    holdStatus();
+    EqPageCommands::holdStatus();
     ui->QOutputEQ_Map->resetBands();
     SLOT_CheckEQByPass();
     {
@@ -416,22 +402,12 @@ void EQGlobalForm::resetEq()
 
 void EQGlobalForm::on_QBtn_EQ_Bypass_clicked()
 {
-    myPushButton *button = ui->QBtn_EQ_Bypass;
-    if (!m_bypassPossible) {
-        button->setSelected(false);
-        return;
-    }
-    const bool active = button->isSelected();
-    button->setSelected(active);
-    const QString text = active ? tr("确定直通所有均衡?") : tr("确定恢复所有均衡?");
-    if (!showMsgBox(text, MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
-        return;
-    holdStatus();
-    ui->QOutputEQ_Map->setBandsActive(!active);
-    for (OutEQControls *strip : m_bandStrips)
-        strip->refreshFromRecord();
-    ui->QOutputEQ_Map->refreshCurve(-1);
-    button->setSelected(!active);
+    const auto refreshStrips = [this] {
+        for (OutEQControls *strip : m_bandStrips)
+            strip->refreshFromRecord();
+    };
+    EqPageCommands::confirmBypassAll(ui->QBtn_EQ_Bypass, m_bypassPossible, tr("确定直通所有均衡?"),
+                                     tr("确定恢复所有均衡?"), ui->QOutputEQ_Map, refreshStrips);
 }
 
 // --- Undo and redo ----------------------------------------------------------------
@@ -498,19 +474,8 @@ void EQGlobalForm::applyTheme()
 void EQGlobalForm::applyButtonImages()
 {
     ui->QOutputEQ_Map->applyThemeColours();
-    const QColor t = g_themeIndex != 0 ? QColor("#000") : QColor("#fff");
-    const QColor white("#fff");
-    const QString b = g_themeButtonDir, o = g_themeOutputDir;
-    ui->QBtn_EQ_Reset->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
-    ui->QBtn_EQ_Reset->setTextColors(t, white, white, white);
-    ui->QBtn_EQ_Bypass->setPixmaps(b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus");
-    ui->QBtn_EQ_Bypass->setTextColors(white, white, t, white);
-    ui->QBtn_GEQPEQ->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
-    ui->QBtn_GEQPEQ->setTextColors(t, white, white, white);
-    ui->QBtn_undo->setPixmaps(o + "undo_normal", o + "undo_focus", o + "undo_normal", QString());
-    ui->QBtn_undo->setTextColors(t, white, white, QColor());
-    ui->QBtn_redo->setPixmaps(o + "redo_normal", o + "redo_focus", o + "redo_normal", QString());
-    ui->QBtn_redo->setTextColors(t, white, white, QColor());
+    EqPageCommands::applyButtonImages(ui->QBtn_EQ_Reset, ui->QBtn_EQ_Bypass, ui->QBtn_GEQPEQ, ui->QBtn_undo,
+                                      ui->QBtn_redo);
 }
 
 void EQGlobalForm::applyButtonTexts()

@@ -12,6 +12,7 @@
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "dialogs/AdvDlg.h"
+#include "eq/EqStripControls.h"
 
 namespace {
 
@@ -35,21 +36,12 @@ InEQControls::InEQControls(QWidget *parent)
     , ui(new Ui::InEQControls)
 {
     ui->setupUi(this);
+    m_controls.bind(ui);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     m_band = 0;
     applyTheme();
-    initControls();
-
-    connect(ui->QSpin_Freq, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EQFreq(v); });
-    connect(ui->QSpin_EQBW, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EQBW(v); });
-    connect(ui->QSpin_EQDB, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EditDB(v); });
-    for (NumSpin *spin : {ui->QSpin_Freq, ui->QSpin_EQBW, ui->QSpin_EQDB}) {
-        connect(spin, &NumSpin::spinClicked, this, [this] { ChangeBGCol(true); });
-        connect(spin, &NumSpin::spinFocusOut, this, [this] { ClearBGCol(true); });
-    }
-    connect(ui->QB_allpass, &QPushButton::clicked, this, &InEQControls::Slot_Allpass_Clicked);
-    connect(ui->QSlider_DB, &PixmapSlider::valueChanged, this, &InEQControls::On_ChangeSliderDB);
-    connect(ui->QSlider_DB, &PixmapSlider::sliderFocusOut, this, [this] { ClearBGCol(true); });
+    m_controls.setupRanges(kInputBandGainMin, kInputBandGainMax);
+    m_controls.connectTo(this);
 }
 
 InEQControls::~InEQControls()
@@ -59,40 +51,6 @@ InEQControls::~InEQControls()
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     delete ui;
-}
-
-void InEQControls::initControls()
-{
-    const int height = int(30 * g_uiScale);
-    NumSpin *freq = ui->QSpin_Freq;
-    freq->setMode(1);
-    freq->setLimits(20, 20000);
-    freq->setStep(1);
-    freq->setFixedHeight(height);
-
-    NumSpin *q = ui->QSpin_EQBW;
-    q->setLimits(0, 295);
-    q->setMode(0);
-    q->setStep(1);
-    q->setFixedHeight(height);
-
-    NumSpin *gain = ui->QSpin_EQDB;
-    gain->setMode(2);
-    gain->setLimits(kInputBandGainMin, kInputBandGainMax);
-    gain->setStep(10);
-    gain->setZeroPoint(kGainZero);
-    gain->setFixedHeight(height);
-
-    PixmapSlider *slider = ui->QSlider_DB;
-    slider->setRange(kInputBandGainMin, kInputBandGainMax);
-    slider->setThumbPixmaps(g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"),
-                            g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"));
-    slider->setMargins(2, 0, 0, 0);
-    slider->setBuddy(gain, true);
-
-    ui->QB_ByPass->buddy = gain;
-    ui->QLabel_EQ_Number->setTextColor(QStringLiteral("#727272"));
-    ui->QLabel_EQ_Number->setFixedHeight(int(24 * g_uiScale));
 }
 
 bool InEQControls::bound() const
@@ -169,11 +127,7 @@ void InEQControls::refreshControlState()
         setGeqMode(mode);
     } else {
         const bool allpass = type == kAllpass;
-        ui->QSpin_Freq->setEnabled(true);
-        ui->QSpin_EQBW->setEnabled(true);
-        ui->QSpin_EQDB->setEnabled(!allpass);
-        ui->QSlider_DB->setEnabled(!allpass);
-        ui->QB_ByPass->setEnabled(!allpass);
+        m_controls.enableControls(false, allpass);
         paintSpins(false);
         ui->QB_allpass->setSelected(type != 0);
     }
@@ -184,36 +138,13 @@ void InEQControls::setGeqMode(int mode)
 {
     const bool geq = mode != 0;
     const bool allpass = isAllpass();
-    ui->QSpin_Freq->setEnabled(!geq);
-    ui->QSpin_EQBW->setEnabled(!geq);
-    ui->QSlider_DB->setEnabled(!allpass);
-    ui->QSpin_EQDB->setEnabled(!allpass);
-    ui->QB_ByPass->setEnabled(!allpass);
+    m_controls.enableControls(geq, allpass);
     paintSpins(false);
 }
 
-// Frequency and Q look disabled in GEQ mode, the gain spin while disabled;
-// highlighted only while one of the strip's spins has the focus.
 void InEQControls::paintSpins(bool highlighted)
 {
-    const bool geq = geqMode();
-    const bool lit = highlighted
-        && (ui->QSpin_Freq->hasFocus() || ui->QSpin_EQBW->hasFocus() || ui->QSpin_EQDB->hasFocus());
-    const QString &disabled = m_colors[DisabledText];
-    for (NumSpin *spin : {ui->QSpin_Freq, ui->QSpin_EQBW}) {
-        if (geq)
-            spin->setColors(m_colors[SpinBackground], disabled);
-        else if (lit)
-            spin->setColors(m_colors[HighlightBackground], m_colors[HighlightText]);
-        else
-            spin->setColors(m_colors[SpinBackground], m_colors[NormalText]);
-    }
-    NumSpin *gain = ui->QSpin_EQDB;
-    const bool enabled = gain->isEnabled();
-    if (lit && enabled)
-        gain->setColors(m_colors[HighlightBackground], m_colors[HighlightText]);
-    else
-        gain->setColors(m_colors[GainBackground], enabled ? m_colors[NormalText] : disabled);
+    m_controls.paintSpins(highlighted, geqMode());
 }
 
 // --- Edits --------------------------------------------------------------------
@@ -363,29 +294,13 @@ void InEQControls::ClearBGCol(bool mflag)
 
 void InEQControls::applyTheme()
 {
-    const bool gray = g_themeIndex != 0;
-    m_colors[SpinBackground] = gray ? QStringLiteral("#fff") : QStringLiteral("#222222");
-    m_colors[GainBackground] = m_colors[SpinBackground];
-    m_colors[HighlightBackground] = gray ? QStringLiteral("#fff9e6") : QStringLiteral("#312817");
-    m_colors[NormalText] = gray ? QStringLiteral("#181818") : QStringLiteral("#fff");
-    m_colors[HighlightText] = gray ? QStringLiteral("#000") : QStringLiteral("#ce9a04");
-    m_colors[DisabledText] = gray ? QStringLiteral("#8f8d8d") : QStringLiteral("#727272");
-    m_colors[SpareBackground] = m_colors[SpinBackground];
-    m_colors[SpareText] = m_colors[SpinBackground];
-
-    const QString dir = g_themeOutputDir;
-    ui->QSlider_DB->setGroovePixmaps(dir + QStringLiteral("EQ2"), dir + QStringLiteral("EQ"));
-    ui->QSlider_DB->setDisabledColor(gray ? QStringLiteral("#eaeaea") : QStringLiteral("#2e2e2e"));
-    for (myPushButton *b : {ui->QB_ByPass, ui->QB_allpass})
-        b->setPixmaps(dir + QStringLiteral("EQByPass_Normal"), dir + QStringLiteral("EQByPass_Normal"),
-                      dir + QStringLiteral("EQByPass_Sel"), dir + QStringLiteral("EQByPass_Sel"));
+    m_controls.applyTheme(QStringLiteral("#2e2e2e"));
     paintSpins(false);
 }
 
 void InEQControls::setNumberHighlight(bool on)
 {
-    const QString lit = g_themeIndex != 0 ? QStringLiteral("#c08f02") : QStringLiteral("#ffbe00");
-    ui->QLabel_EQ_Number->setTextColor(on ? lit : QStringLiteral("#727272"));
+    m_controls.setNumberHighlight(on);
 }
 
 void InEQControls::setSliderDisabledColor(const QString &colour)

@@ -5,6 +5,8 @@
 // link group while the EQ link kind is on, and tells the input EQ page by
 // signals. The page places six of them.
 
+#include "eq/EqStripControls.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -62,10 +64,6 @@ public slots:
     void Slot_Allpass_Clicked();
 
 private:
-    enum ColourRole { SpinBackground, GainBackground, HighlightBackground, NormalText, HighlightText,
-                      DisabledText, SpareBackground, SpareText, ColourRoleCount };
-
-    void initControls();
     bool bound() const;
     bool geqMode() const;
     bool isAllpass() const;
@@ -73,5 +71,5 @@ private:
 
     Ui::InEQControls *ui;
     int m_band = 0;
-    QString m_colors[ColourRoleCount];
+    EqStripControls m_controls;
 };

@@ -17,13 +17,14 @@
 #include "device/UndoHistory.h"
 #include "dialogs/AdvDlg.h"
 #include "eq/CCFStatic.h"
+#include "eq/EqChannelRow.h"
+#include "eq/EqPageCommands.h"
 #include "eq/InEQControls.h"
 #include "pages/MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
 #include <QDebug>
-#include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -61,12 +62,6 @@ void refreshAdvancedQ()
     if (Zentor *w = mainWindow())
         if (w->advancedDialog())
             w->advancedDialog()->refreshInputQValue();
-}
-
-void holdStatus()
-{
-    if (Zentor *w = mainWindow())
-        w->holdStatusUpdates(1000);
 }
 
 void updateFocusList()
@@ -320,16 +315,7 @@ void InputEQForm::SLOT_Update_EQMap(int mEQ_Num)
 
 void InputEQForm::SLOT_CheckEQByPass()
 {
-    const int n = currentInput();
-    bool active, saved;
-    {
-        LinkDataGuard guard;
-        active = hasEqGain(n, kInputKind);
-        saved = hasSavedEqGain(n, kInputKind);
-    }
-    ui->QInputEQ_Map->setAllFlatShown(!active);
-    ui->QBtn_EQ_Bypass->setSelected(active);
-    m_bypassPossible = (active || saved) ? 1 : 0;
+    m_bypassPossible = EqPageCommands::checkBypass(currentInput(), kInputKind, ui->QInputEQ_Map, ui->QBtn_EQ_Bypass);
 }
 
 void InputEQForm::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
@@ -430,7 +416,7 @@ void InputEQForm::on_QBtn_EQ_Reset_clicked()
 {
     if (!showMsgBox(tr("确定重置所有均衡？"), MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
         return;
-    holdStatus();
+    EqPageCommands::holdStatus();
     ui->QInputEQ_Map->resetBands();
     SLOT_CheckEQByPass();
     {
@@ -443,22 +429,12 @@ void InputEQForm::on_QBtn_EQ_Reset_clicked()
 
 void InputEQForm::on_QBtn_EQ_Bypass_clicked()
 {
-    myPushButton *button = ui->QBtn_EQ_Bypass;
-    if (!m_bypassPossible) {
-        button->setSelected(false);
-        return;
-    }
-    const bool s = button->isSelected();
-    button->setSelected(s);
-    const QString text = s ? tr("确定直通所有均衡?") : tr("确定恢复所有均衡?");
-    if (!showMsgBox(text, MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0))
-        return;
-    holdStatus();
-    ui->QInputEQ_Map->setBandsActive(!s);
-    for (InEQControls *strip : m_bandStrips)
-        strip->refreshFromRecord();
-    ui->QInputEQ_Map->refreshCurve(-1);
-    button->setSelected(!s);
+    const auto refreshStrips = [this] {
+        for (InEQControls *strip : m_bandStrips)
+            strip->refreshFromRecord();
+    };
+    EqPageCommands::confirmBypassAll(ui->QBtn_EQ_Bypass, m_bypassPossible, tr("确定直通所有均衡?"),
+                                     tr("确定恢复所有均衡?"), ui->QInputEQ_Map, refreshStrips);
 }
 
 // --- Undo and redo ----------------------------------------------------------------
@@ -494,34 +470,12 @@ void InputEQForm::Changed_EQScorllBar(int m_routeid)
 {
     if (m_routeid < 0 || m_routeid >= kInputCount)
         return;
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
-    QWidget *strip = m_inputStrips[m_routeid];
-    const int target = qBound(0, strip->x() + strip->width() / 2 - ui->scrollArea->viewport()->width() / 2,
-                              bar->maximum());
-    // One scroll at a time: a new target replaces the running one.
-    if (m_scrollAnimation)
-        m_scrollAnimation->stop();
-    auto *animation = new QPropertyAnimation(bar, "sliderPosition", this);
-    animation->setDuration(500);
-    animation->setStartValue(bar->value());
-    animation->setEndValue(target);
-    animation->setEasingCurve(QEasingCurve::BezierSpline);
-    m_scrollAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    EqChannelRow::centreStrip(ui->scrollArea, m_inputStrips[m_routeid], m_scrollAnimation, this);
 }
 
 bool InputEQForm::wheelScrollChannels(QWheelEvent *e)
 {
-    if (!ui->scrollArea->hasFocus())
-        return false;
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
-    if (e->angleDelta().y() < 0) {
-        if (bar->value() < bar->maximum())
-            bar->setValue(bar->value() + 50);
-    } else if (bar->value() > bar->minimum()) {
-        bar->setValue(bar->value() - 50);
-    }
-    return true;
+    return EqChannelRow::wheelScroll(ui->scrollArea, e);
 }
 
 void InputEQForm::updateClipLamps()
@@ -625,19 +579,8 @@ void InputEQForm::applyTheme()
 
 void InputEQForm::applyButtonImages()
 {
-    const QColor t = g_themeIndex == 1 ? QColor("#000") : QColor("#fff");
-    const QColor white("#fff");
-    const QString b = g_themeButtonDir, o = g_themeOutputDir;
-    ui->QBtn_EQ_Reset->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
-    ui->QBtn_EQ_Reset->setTextColors(t, white, white, white);
-    ui->QBtn_EQ_Bypass->setPixmaps(b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Sel", b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus");
-    ui->QBtn_EQ_Bypass->setTextColors(white, white, t, white);
-    ui->QBtn_GEQPEQ->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
-    ui->QBtn_GEQPEQ->setTextColors(t, white, white, white);
-    ui->QBtn_undo->setPixmaps(o + "undo_normal", o + "undo_focus", o + "undo_normal", QString());
-    ui->QBtn_undo->setTextColors(t, white, white, QColor());
-    ui->QBtn_redo->setPixmaps(o + "redo_normal", o + "redo_focus", o + "redo_normal", QString());
-    ui->QBtn_redo->setTextColors(t, white, white, QColor());
+    EqPageCommands::applyButtonImages(ui->QBtn_EQ_Reset, ui->QBtn_EQ_Bypass, ui->QBtn_GEQPEQ, ui->QBtn_undo,
+                                      ui->QBtn_redo);
 }
 
 void InputEQForm::applyButtonTexts()

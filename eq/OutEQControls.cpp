@@ -13,6 +13,7 @@
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "dialogs/AdvDlg.h"
+#include "eq/EqStripControls.h"
 
 namespace {
 
@@ -40,20 +41,11 @@ OutEQControls::OutEQControls(QWidget *parent)
     , ui(new Ui::OutEQControls)
 {
     ui->setupUi(this);
+    m_controls.bind(ui);
     m_band = 0;
     applyTheme();
-    initRanges();
-
-    connect(ui->QSpin_Freq, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EQFreq(v); });
-    connect(ui->QSpin_EQBW, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EQBW(v); });
-    connect(ui->QSpin_EQDB, &NumSpin::spinValue_Changed, this, [this](int v) { On_Change_EditDB(v); });
-    for (NumSpin *spin : {ui->QSpin_Freq, ui->QSpin_EQBW, ui->QSpin_EQDB}) {
-        connect(spin, &NumSpin::spinClicked, this, [this] { ChangeBGCol(true); });
-        connect(spin, &NumSpin::spinFocusOut, this, [this] { ClearBGCol(true); });
-    }
-    connect(ui->QB_allpass, &QPushButton::clicked, this, &OutEQControls::Slot_Allpass_Clicked);
-    connect(ui->QSlider_DB, &PixmapSlider::valueChanged, this, &OutEQControls::On_ChangeSliderDB);
-    connect(ui->QSlider_DB, &PixmapSlider::sliderFocusOut, this, [this] { ClearBGCol(true); });
+    m_controls.setupRanges(kBandGainMin, kBandGainMax);
+    m_controls.connectTo(this);
 }
 
 OutEQControls::~OutEQControls()
@@ -63,40 +55,6 @@ OutEQControls::~OutEQControls()
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     delete ui;
-}
-
-void OutEQControls::initRanges()
-{
-    const int height = int(30 * g_uiScale);
-    NumSpin *freq = ui->QSpin_Freq;
-    freq->setMode(1);
-    freq->setLimits(20, 20000);
-    freq->setStep(1);
-    freq->setFixedHeight(height);
-
-    NumSpin *q = ui->QSpin_EQBW;
-    q->setMode(0);
-    q->setLimits(0, 295);
-    q->setStep(1);
-    q->setFixedHeight(height);
-
-    NumSpin *gain = ui->QSpin_EQDB;
-    gain->setMode(2);
-    gain->setLimits(kBandGainMin, kBandGainMax);
-    gain->setStep(10);
-    gain->setZeroPoint(kGainZero);
-    gain->setFixedHeight(height);
-
-    PixmapSlider *slider = ui->QSlider_DB;
-    slider->setRange(kBandGainMin, kBandGainMax);
-    slider->setThumbPixmaps(g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"),
-                            g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"));
-    slider->setMargins(2, 0, 0, 0);
-    slider->setBuddy(gain, true);
-
-    ui->QB_ByPass->buddy = gain;
-    ui->QLabel_EQ_Number->setTextColor(QStringLiteral("#727272"));
-    ui->QLabel_EQ_Number->setFixedHeight(int(24 * g_uiScale));
 }
 
 bool OutEQControls::bound() const
@@ -115,11 +73,6 @@ bool OutEQControls::isAllpass() const
 {
     LinkDataGuard guard;
     return bound() && bandOf(g_workImage, m_channel, m_band).type == kAllpass;
-}
-
-bool OutEQControls::gainEnabled() const
-{
-    return ui->QSpin_EQDB->isEnabled();
 }
 
 void OutEQControls::setBand(int band, int position)
@@ -186,11 +139,7 @@ void OutEQControls::refreshControlState()
         setGeqMode(true);
     } else {
         const bool allpass = type == kAllpass;
-        ui->QSpin_Freq->setEnabled(true);
-        ui->QSpin_EQBW->setEnabled(true);
-        ui->QSpin_EQDB->setEnabled(!allpass);
-        ui->QSlider_DB->setEnabled(!allpass);
-        ui->QB_ByPass->setEnabled(!allpass);
+        m_controls.enableControls(false, allpass);
         ui->QB_allpass->setSelected(allpass);
         paintSpins(false);
     }
@@ -203,38 +152,13 @@ void OutEQControls::setGeqMode(bool geq)
     // An allpass band's gain is not applied by the device, so it is not
     // editable on any band (the last band included).
     const bool allpass = isAllpass();
-    ui->QSpin_Freq->setEnabled(!geq);
-    ui->QSpin_EQBW->setEnabled(!geq);
-    ui->QSlider_DB->setEnabled(!allpass);
-    ui->QSpin_EQDB->setEnabled(!allpass);
-    ui->QB_ByPass->setEnabled(!allpass);
+    m_controls.enableControls(geq, allpass);
     paintSpins(false);
 }
 
-// Frequency and Q look disabled in GEQ mode, the gain spin while disabled.
 void OutEQControls::paintSpins(bool highlighted)
 {
-    const bool geq = geqMode();
-    const QString &bg = m_colors[SpinBackground];
-    const QString &disabled = m_colors[DisabledText];
-    const bool anyFocus = ui->QSpin_Freq->hasFocus() || ui->QSpin_EQBW->hasFocus() || ui->QSpin_EQDB->hasFocus();
-    for (NumSpin *spin : {ui->QSpin_Freq, ui->QSpin_EQBW}) {
-        if (geq)
-            spin->setColors(bg, disabled);
-        else if (highlighted && anyFocus)
-            spin->setColors(m_colors[HighlightBackground], m_colors[HighlightText]);
-        else
-            spin->setColors(bg, m_colors[NormalText]);
-    }
-    NumSpin *gain = ui->QSpin_EQDB;
-    if (!highlighted)
-        gain->setColors(bg, gainEnabled() ? m_colors[NormalText] : disabled);
-    else if (!gainEnabled())
-        gain->setColors(m_colors[AlternateBackground], disabled);
-    else if (anyFocus)
-        gain->setColors(m_colors[HighlightBackground], m_colors[HighlightText]);
-    else
-        gain->setColors(m_colors[AlternateBackground], m_colors[NormalText]);
+    m_controls.paintSpins(highlighted, geqMode());
 }
 
 // --- Edits --------------------------------------------------------------------
@@ -426,27 +350,13 @@ void OutEQControls::ClearBGCol(bool snapshot)
 
 void OutEQControls::applyTheme()
 {
-    const bool gray = g_themeIndex != 0;
-    m_colors[SpinBackground] = gray ? QStringLiteral("#fff") : QStringLiteral("#222222");
-    m_colors[AlternateBackground] = gray ? QStringLiteral("#fff") : QStringLiteral("#222222");
-    m_colors[HighlightBackground] = gray ? QStringLiteral("#fff9e6") : QStringLiteral("#312817");
-    m_colors[NormalText] = gray ? QStringLiteral("#181818") : QStringLiteral("#fff");
-    m_colors[HighlightText] = gray ? QStringLiteral("#000") : QStringLiteral("#ce9a04");
-    m_colors[DisabledText] = gray ? QStringLiteral("#8f8d8d") : QStringLiteral("#727272");
-
-    const QString dir = g_themeOutputDir;
-    ui->QSlider_DB->setGroovePixmaps(dir + QStringLiteral("EQ2"), dir + QStringLiteral("EQ"));
-    ui->QSlider_DB->setDisabledColor(gray ? QStringLiteral("#eaeaea") : QStringLiteral("#141414"));
-    for (myPushButton *b : {ui->QB_ByPass, ui->QB_allpass})
-        b->setPixmaps(dir + QStringLiteral("EQByPass_Normal"), dir + QStringLiteral("EQByPass_Normal"),
-                      dir + QStringLiteral("EQByPass_Sel"), dir + QStringLiteral("EQByPass_Sel"));
+    m_controls.applyTheme(QStringLiteral("#141414"));
     paintSpins(false);
 }
 
 void OutEQControls::setNumberHighlight(bool on)
 {
-    const QString lit = g_themeIndex != 0 ? QStringLiteral("#c08f02") : QStringLiteral("#ffbe00");
-    ui->QLabel_EQ_Number->setTextColor(on ? lit : QStringLiteral("#727272"));
+    m_controls.setNumberHighlight(on);
 }
 
 void OutEQControls::setAllpassHidden(bool hidden)

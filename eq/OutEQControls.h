@@ -4,6 +4,8 @@
 // spreads the edit to the EQ-linked outputs and bridge partners, and tells
 // its page by signals. The output and whole-unit EQ pages place ten of them.
 
+#include "eq/EqStripControls.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -60,18 +62,13 @@ public slots:
     void Slot_Allpass_Clicked();
 
 private:
-    enum ColourRole { SpinBackground, AlternateBackground, HighlightBackground, NormalText,
-                      HighlightText, DisabledText, ColourRoleCount };
-
-    void initRanges();
     bool bound() const;
     bool geqMode() const;
     bool isAllpass() const;
-    bool gainEnabled() const;
     void paintSpins(bool highlighted);
 
     Ui::OutEQControls *ui;
     int m_band = 0;
     int m_channel = 0;
-    QString m_colors[ColourRoleCount];
+    EqStripControls m_controls;
 };

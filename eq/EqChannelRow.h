@@ -1,0 +1,22 @@
+#pragma once
+// The scrolled row of channel strips under the input and output EQ pages:
+// bringing a strip to the middle and wheel scrolling while the row has the
+// focus. The pages keep the strips and the running animation.
+
+#include <QPointer>
+
+class QPropertyAnimation;
+class QScrollArea;
+class QWheelEvent;
+class QWidget;
+
+class EqChannelRow
+{
+public:
+    // Scrolls the row so that strip stands in the middle. One scroll at a
+    // time: a new target replaces the running one, kept in running.
+    static void centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running, QObject *owner);
+
+    // Returns whether the row took the wheel (only while it has the focus).
+    static bool wheelScroll(QScrollArea *row, QWheelEvent *event);
+};
