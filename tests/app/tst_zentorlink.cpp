@@ -92,12 +92,7 @@ void tst_ZentorLink::cleanup()
 Zentor *tst_ZentorLink::connectedWindow()
 {
     m_window = new Zentor;
-    m_window->show();
-    m_window->SLOT_AutoConnectUSB();
-    auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
-    if (!QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs))
-        return nullptr;
-    return m_window;
+    return connectAndWaitForReadAll(m_window, kLinkWaitMs) ? m_window : nullptr;
 }
 
 void tst_ZentorLink::autoConnectReadsTheDevice()

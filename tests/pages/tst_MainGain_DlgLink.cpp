@@ -15,6 +15,7 @@
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SimulatorPlug.h"
 #include "ui_MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -61,23 +62,14 @@ private slots:
 
     void init()
     {
-        LinkHarness::resetGlobals();
-        LinkDataGuard guard;
-        g_devicePath.clear();
-        g_statusHold = 0;
-        g_showMasterUnit = 1;
         m_box.calls.clear();
-        auto amp = std::make_unique<SimulatedAmplifier>();
-        m_sim = amp.get();
-        HidTransport::install(std::move(amp));
+        m_sim = plugInFreshSimulator();
     }
 
     void cleanup()
     {
-        delete m_window;
-        m_window = nullptr;
-        HidTransport::install(nullptr);
         m_sim = nullptr;
+        QVERIFY(closeWindowAndUnplug(m_window));
     }
 
     void mainVolumeMoveSendsItsItemAndStays()
@@ -167,21 +159,12 @@ private:
     Zentor *connectedWindow()
     {
         m_window = new Zentor;
-        m_window->show();
-        m_window->SLOT_AutoConnectUSB();
-        auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
-        if (!QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs))
+        if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
             return nullptr;
         return g_outputEqPage ? m_window : nullptr;
     }
 
-    // Waits until the worker has polled the status a few times: nothing is
-    // left to send.
-    bool idle()
-    {
-        const int from = m_sim->statusPolls(1);
-        return QTest::qWaitFor([&] { return m_sim->statusPolls(1) >= from + 3; }, kLinkWaitMs);
-    }
+    bool idle() { return waitUntilLinkIdle(m_sim, kLinkWaitMs); }
 
     QStringList writes() const
     {

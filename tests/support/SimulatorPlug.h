@@ -12,6 +12,9 @@
 #include "sim/SimulatedAmplifier.h"
 #include "tests/device/LinkHarness.h"
 
+#include <QLabel>
+#include <QTest>
+
 #include <memory>
 
 inline SimulatedAmplifier *plugInFreshSimulator()
@@ -40,4 +43,23 @@ bool closeWindowAndUnplug(Window *&window)
     const bool stopped = g_linkActive == 0;
     HidTransport::install(nullptr);
     return stopped;
+}
+
+// Shows the window, connects it to the simulator and waits for the read-all
+// to end (the current preset's name shows).
+template <class Window>
+bool connectAndWaitForReadAll(Window *window, int ms)
+{
+    window->show();
+    window->SLOT_AutoConnectUSB();
+    auto *name = window->template findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+    return name && QTest::qWaitFor([name] { return !name->text().isEmpty(); }, ms);
+}
+
+// Waits until the worker has polled unit 1's status a few times more:
+// nothing is left to send.
+inline bool waitUntilLinkIdle(SimulatedAmplifier *sim, int ms)
+{
+    const int from = sim->statusPolls(1);
+    return QTest::qWaitFor([sim, from] { return sim->statusPolls(1) >= from + 3; }, ms);
 }
