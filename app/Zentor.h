@@ -46,6 +46,9 @@ public:
     explicit Zentor(QWidget *parent = nullptr);
     ~Zentor() override;
 
+    // True once the quit or restart order has begun.
+    bool isClosing() const { return m_closing; }
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Operations the pages and dialogs call after a data change.

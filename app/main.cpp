@@ -99,5 +99,9 @@ int main(int argc, char **argv)
 
     window.scheduleAutoConnect();
 
+    // The splash spins events while it waits for the window, so a quit signal
+    // can be handled before the main loop runs; exec() would forget that exit.
+    if (window.isClosing())
+        return 0;
     return app.exec();
 }
