@@ -38,7 +38,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void objectTree_data();
     void objectTree();
     void tabPages_data();
     void tabPages();
@@ -117,11 +116,9 @@ QList<NumSpin *> tst_Zentor::addSpins(QWidget *page, int count)
     return spins;
 }
 
-void tst_Zentor::objectTree_data()
+// One window for the whole table: building the window is the slow part.
+void tst_Zentor::objectTree()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("parentName");
     const char *rows[][3] = {
         {"widget_topnav", "QWidget", "Zentor"},
         {"QLOGO", "QLabel", "widget_topnav"},
@@ -157,21 +154,17 @@ void tst_Zentor::objectTree_data()
         {"mainTabWidget", "QTabWidget", "Zentor"},
         {"LabelEncryDlg", "QLabel", "Zentor"},
     };
-    for (const auto &row : rows)
-        QTest::newRow(row[0]) << row[0] << row[1] << row[2];
-}
-
-void tst_Zentor::objectTree()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, className);
-    QFETCH(QString, parentName);
     Zentor *window = makeWindow();
     QCOMPARE(window->objectName(), QStringLiteral("Zentor"));
-    auto *widget = window->findChild<QWidget *>(name);
-    QVERIFY2(widget, qPrintable(name));
-    QCOMPARE(QString(widget->metaObject()->className()), className);
-    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    for (const auto &row : rows) {
+        const QString name = QLatin1String(row[0]);
+        auto *widget = window->findChild<QWidget *>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QVERIFY2(QString(widget->metaObject()->className()) == QLatin1String(row[1]),
+                 qPrintable(name + " is a " + widget->metaObject()->className()));
+        QVERIFY2(widget->parentWidget()->objectName() == QLatin1String(row[2]),
+                 qPrintable(name + " lies in " + widget->parentWidget()->objectName()));
+    }
 }
 
 void tst_Zentor::tabPages_data()
