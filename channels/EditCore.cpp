@@ -640,3 +640,18 @@ OutputChanges setPairBridged(int s, bool on)
         c.mark(s + 1, FieldRecord);
     return c;
 }
+
+void settleBandsAfterEqModeSwitch(int channel, bool isOutput, bool graphic)
+{
+    if (channel < 0 || channel >= (isOutput ? kOutputCount : kInputCount))
+        return;
+    EqBandEntry *work = isOutput ? g_workImage.outputs[channel].bands : g_workImage.inputs[channel].bands;
+    EqBandEntry *saved = isOutput ? g_bypassImage.outputs[channel].bands : g_bypassImage.inputs[channel].bands;
+    const int count = isOutput ? kOutputEqBands : kInputEqBands;
+    for (int i = 0; i < count; ++i) {
+        if (graphic)
+            work[i].type = 0;
+        saved[i].gain = kGainZero;
+    }
+}
+

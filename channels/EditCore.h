@@ -193,3 +193,8 @@ bool bridgeBitOf(int s, int *unit, int *bit);
 // Bridges (on) or unbridges pair s. Bridging copies s's whole record over
 // s + 1. Nothing for an s that starts no pair now. Types are not checked here.
 OutputChanges setPairBridged(int s, bool on);
+
+// After a GEQ/PEQ switch of a channel: in GEQ every band is peaking, and no
+// band keeps a saved bypass gain (the switch drops every setting).
+void settleBandsAfterEqModeSwitch(int channel, bool isOutput, bool graphic);
+

@@ -491,11 +491,7 @@ void EQForm::switchEqMode(int mode)
     {
         LinkDataGuard guard;
         sortBandsByFrequency(o, true);
-        for (int i = 0; i < kBandCount; ++i) {
-            if (mode)
-                g_workImage.outputs[o].bands[i].type = 0;
-            g_bypassImage.outputs[o].bands[i].gain = kGainZero;
-        }
+        settleBandsAfterEqModeSwitch(o, true, mode != 0);
         copyToBridgePartner(o);
     }
     for (int i = 0; i < kBandCount; ++i) {
@@ -508,13 +504,8 @@ void EQForm::switchEqMode(int mode)
         // The mode follows the link group whatever the kinds.
         LinkDataGuard guard;
         for (int other : linkedOutputs(o)) {
-            OutputChannelRecord &r = g_workImage.outputs[other];
-            r.eqMode = quint8(mode);
-            for (int b = 0; b < kBandCount; ++b) {
-                if (mode)
-                    r.bands[b].type = 0;
-                g_bypassImage.outputs[other].bands[b].gain = kGainZero;
-            }
+            g_workImage.outputs[other].eqMode = quint8(mode);
+            settleBandsAfterEqModeSwitch(other, true, mode != 0);
             copyToBridgePartner(other);
         }
     }

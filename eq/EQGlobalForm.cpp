@@ -4,6 +4,7 @@
 
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
@@ -363,11 +364,7 @@ void EQGlobalForm::switchEqMode(int mode)
     {
         LinkDataGuard guard;
         sortBandsByFrequency(o, true);
-        for (int i = 0; i < kBands; ++i) {
-            if (mode)
-                g_workImage.outputs[o].bands[i].type = 0;
-            g_bypassImage.outputs[o].bands[i].gain = kGainZero;
-        }
+        settleBandsAfterEqModeSwitch(o, true, mode != 0);
     }
     for (int i = 0; i < kBands; ++i) {
         m_bandStrips[i]->setBand(bandShownAt(o, i), i);

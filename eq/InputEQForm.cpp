@@ -390,11 +390,7 @@ void InputEQForm::switchEqMode()
     {
         LinkDataGuard guard;
         sortBandsByFrequency(n, false);
-        for (int i = 0; i < kBandCount; ++i) {
-            if (mode)
-                g_workImage.inputs[n].bands[i].type = 0;
-            g_bypassImage.inputs[n].bands[i].gain = kGainZero;
-        }
+        settleBandsAfterEqModeSwitch(n, false, mode != 0);
     }
     for (int i = 0; i < kBandCount; ++i) {
         m_bandStrips[i]->setBand(bandShownAt(n, i), i);
