@@ -20,6 +20,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,16 +45,6 @@ OutputChannelRecord recordOf(const QByteArray &bytes)
     OutputChannelRecord r;
     std::memcpy(&r, bytes.constData(), sizeof r);
     return r;
-}
-
-// Types text into the spin and leaves it, as a user does.
-void typeInto(NumSpin *spin, const QString &text)
-{
-    spin->setFocus(Qt::MouseFocusReason);
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    spin->clearFocus();
 }
 
 void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }

@@ -22,6 +22,7 @@
 #include "widgets/myPushButton.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 
 #include <QAbstractAnimation>
 #include <QElapsedTimer>
@@ -67,16 +68,6 @@ QVector<int> gainsOf(int output)
     for (int b = 0; b < kOutputEqBands; ++b)
         g << band(output, b).gain;
     return g;
-}
-
-// Types text into the spin and leaves it, as a user does.
-void typeInto(NumSpin *spin, const QString &text)
-{
-    spin->setFocus(Qt::MouseFocusReason);
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    spin->clearFocus();
 }
 
 void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }

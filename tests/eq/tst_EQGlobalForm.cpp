@@ -26,6 +26,7 @@
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 #include "ui_EQGlobalForm.h"
 #include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
@@ -65,15 +66,6 @@ int shownLamp(ClipForm *f)
         if (c == QColor(kLampColours[i]))
             return i;
     return -1;
-}
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    spin->setFocus(Qt::MouseFocusReason);
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    spin->clearFocus();
 }
 
 NumSpin *gainSpin(OutEQControls *strip)

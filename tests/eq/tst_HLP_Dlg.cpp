@@ -13,6 +13,7 @@
 #include "device/UndoHistory.h"
 #include "eq/HLP_Dlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/NumSpinTyping.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -25,15 +26,6 @@
 namespace {
 
 CrossoverEntry &xo(int o) { return g_workImage.outputs[o].crossover; }
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    spin->setFocus(Qt::MouseFocusReason);
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    spin->clearFocus();
-}
 
 void setCrossover(int o, int hp, int lp)
 {

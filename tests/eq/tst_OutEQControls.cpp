@@ -12,6 +12,7 @@
 #include "device/UndoHistory.h"
 #include "eq/OutEQControls.h"
 #include "tests/TestSupport.h"
+#include "tests/support/NumSpinTyping.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -31,16 +32,6 @@ void linkOutputs(std::initializer_list<int> outputs)
     const int group = 100; // 0 means no group
     for (int o : outputs)
         g_outputLinkGroup[o] = group;
-}
-
-// Types text into the spin and leaves it, as a user does.
-void typeInto(NumSpin *spin, const QString &text)
-{
-    spin->setFocus(Qt::MouseFocusReason);
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    spin->clearFocus();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "eq/EQForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/NumSpinTyping.h"
 #include "ui_MainGain_Dlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
@@ -35,12 +36,6 @@ OutputChannelRecord &rec(int o)
 SystemBlock &sys()
 {
     return g_systemBlocks[0];
-}
-
-void typeInto(NumSpin *spin, int value)
-{
-    spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
-    spin->commitText();
 }
 
 QByteArray imageBytes()

@@ -15,6 +15,7 @@
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
 #include "ui_MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
@@ -175,12 +176,6 @@ private:
                 out << t;
         }
         return out;
-    }
-
-    static void typeInto(NumSpin *spin, int value)
-    {
-        spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
-        spin->commitText();
     }
 
     TestSettingsDir m_settings;

@@ -11,6 +11,7 @@
 #include "pages/MaingainForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 #include "ui_MaingainForm.h"
 #include "widgets/CustomButton.h"
 #include "widgets/NumSpin.h"
@@ -27,12 +28,6 @@ namespace {
 SystemBlock &sys()
 {
     return g_systemBlocks[0];
-}
-
-void typeInto(NumSpin *spin, int value)
-{
-    spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
-    spin->commitText();
 }
 
 void setStored(int volume)

@@ -11,6 +11,7 @@
 #include "pages/MixRouteWidget.h"
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/NumSpinTyping.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -35,12 +36,6 @@ quint8 &work(int n, int b)
 quint8 &mirror(int n, int b)
 {
     return g_bypassAllImage.outputs[n].mix[b];
-}
-
-void typeInto(NumSpin *spin, int value)
-{
-    spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
-    spin->commitText();
 }
 
 } // namespace

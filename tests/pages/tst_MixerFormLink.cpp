@@ -16,6 +16,7 @@
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -189,12 +190,6 @@ private:
                 out << t;
         }
         return out;
-    }
-
-    static void typeInto(NumSpin *spin, int value)
-    {
-        spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
-        spin->commitText();
     }
 
     TestSettingsDir m_settings;

@@ -1,0 +1,25 @@
+#pragma once
+// Typing into a number box as a user does.
+
+#include "widgets/NumSpin.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+
+// Clicks in, selects all, types the keys and leaves the box (which commits).
+inline void typeInto(NumSpin *spin, const QString &text)
+{
+    spin->setFocus(Qt::MouseFocusReason);
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    spin->clearFocus();
+}
+
+// Puts the shown text of a value into the box and commits it.
+inline void typeInto(NumSpin *spin, int value)
+{
+    spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
+    spin->commitText();
+}
