@@ -65,6 +65,10 @@ void Channel_LineDlg::SLOT_Btn_Clicked()
 
 void Channel_LineDlg::updateVisibleChannels()
 {
+    // The second unit's numbering depends on its model, which may have
+    // changed since the row was built: the labels follow the strips.
+    for (int o = 0; o < kOutputCount; ++o)
+        m_buttons[o]->setLabel(channelLabel(o));
     for (int o = 10; o < kOutputCount; ++o)
         m_buttons[o]->setVisible(isChannelShown(o, true));
 }

@@ -486,6 +486,21 @@ void bypassBandEntry(EqBandEntry &work, EqBandEntry &saved, EqBandEntry &savedAl
     }
 }
 
+void bypassAllBandEntry(EqBandEntry &work, EqBandEntry &savedAll, quint16 flat, bool bypass, bool linked)
+{
+    const bool silent = work.gain == flat;
+    if (bypass) {
+        if (linked && silent)
+            return;
+        savedAll.gain = work.gain;
+        work.gain = flat;
+        return;
+    }
+    if (!linked || silent)
+        work.gain = savedAll.gain;
+    savedAll.gain = flat;
+}
+
 QVector<int> setInputBandGain(int n, int band, int code)
 {
     QVector<int> changed;

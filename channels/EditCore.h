@@ -168,6 +168,15 @@ bool clearAbsentInputDelayGroups();
 // itself, which always follows the button.
 void bypassBandEntry(EqBandEntry &work, EqBandEntry &saved, EqBandEntry &savedAll, bool bypass, bool linked);
 
+// One band's part of bypass-all (bypass true) or restore-all on a band entry
+// with its bypass-all save; `flat` is the band's 0 dB gain. The same rule as
+// the single bypass: a band of a linked channel that is already flat keeps
+// the save it has (it may have been bypassed on its own before), and a
+// restore gives a linked band its save only while it is flat. A restore
+// clears the save, so a save that is not flat always stands for a hidden
+// gain. `linked` false: the edited channel, which always follows the button.
+void bypassAllBandEntry(EqBandEntry &work, EqBandEntry &savedAll, quint16 flat, bool bypass, bool linked);
+
 // Band edits of input n (band 0..5). Each writes g_workImage and spreads to
 // eqLinkedInputs(n). Gain: nothing when it is the stored code; linked gains
 // move by the same difference, clamped to 480..720. Frequency and bandwidth:

@@ -240,18 +240,12 @@ void EQFilter::setBandsActive(bool active)
     for (int ch : channels) {
         for (int band = 0; band < m_bandCount; ++band) {
             EqBandEntry &work = workBand(m_mode, ch, band);
-            EqBandEntry &savedAll = bandOf(g_bypassAllImage, m_mode, ch, band);
-            if (active) {
-                work.gain = savedAll.gain;
-                continue;
-            }
             const quint16 flat = bandOf(g_defaultImage, m_mode, ch, band).gain;
-            savedAll.gain = work.gain;
             // A band already flat hides nothing: a single bypass saved
             // before keeps its value.
-            if (m_mode == kOutputMode && work.gain != flat)
+            if (!active && m_mode == kOutputMode && work.gain != flat)
                 g_bypassImage.outputs[ch].bands[band].gain = work.gain;
-            work.gain = flat;
+            bypassAllBandEntry(work, bandOf(g_bypassAllImage, m_mode, ch, band), flat, !active, ch != m_channel);
         }
         if (ch != m_channel)
             copyBridge(ch);

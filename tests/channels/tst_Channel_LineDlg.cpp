@@ -4,6 +4,7 @@
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "channels/CH_Map_Button.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/Channel_InLineDlg.h"
 #include "channels/Channel_LineDlg.h"
 #include "device/ChannelModel.h"
@@ -11,9 +12,11 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "eq/EQForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/LineButton.h"
+#include "widgets/myPushButton.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -81,6 +84,39 @@ private slots:
                 visible << o;
         QCOMPARE(visible, shown);
         QCOMPARE(labelOf(row.button(12)), channelLabel(12));
+    }
+
+    // The output page's row reads what the strips above it read, also when a
+    // second unit of another model comes after the page was built.
+    void outputLabelsFollowTheStrips_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("label16"); // output 16, the second unit's fifth
+        QTest::newRow("model 1") << 1 << "CH15";
+        QTest::newRow("model 3") << 3 << "CH13";
+        QTest::newRow("model 2 after 3") << 2 << "CH15";
+    }
+    void outputLabelsFollowTheStrips()
+    {
+        QFETCH(int, model);
+        QFETCH(QString, label16);
+        g_cascadePresent = true;
+        g_secondUnitModel = model;
+        m_window->refreshCascadeDisplay();
+        Channel_LineDlg *row = g_outputEqPage->curveRow();
+        int compared = 0;
+        for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>()) {
+            if (strip->isHidden())
+                continue;
+            const int o = strip->channel();
+            QCOMPARE(labelOf(row->button(o)), strip->findChild<myPushButton *>("QButton_CH")->captionText());
+            ++compared;
+        }
+        QVERIFY(compared >= 18);
+        QCOMPARE(labelOf(row->button(16)), label16);
+        g_cascadePresent = false;
+        g_secondUnitModel = 0;
+        m_window->refreshCascadeDisplay();
     }
 
     void outputToggleFlipsFlagAndSelection()

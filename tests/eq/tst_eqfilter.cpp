@@ -173,6 +173,9 @@ private slots:
     void badValuesKeepGeometryFinite();
     void bandInfoText_data();
     void bandInfoText();
+
+    void bypassAllKeepsLinkedSaves_data();
+    void bypassAllKeepsLinkedSaves();
 };
 
 void TestEqFilter::loadFromImage_data()
@@ -1031,6 +1034,61 @@ void TestEqFilter::bandInfoText()
     auto f = boundAt(1.0, 1000, 400);
     f->setAllFlat(allFlat);
     QTEST(f->itemInfoText(1), "text");
+}
+
+using Gains = QVector<int>;
+
+static Gains outputGains(int output)
+{
+    Gains g;
+    for (int b = 0; b < kOutputEqBands; ++b)
+        g << g_workImage.outputs[output].bands[b].gain;
+    return g;
+}
+
+// Bypass-all and restore-all on output 0, EQ-linked to output 8 once the
+// link is made; either may have been bypassed alone before.
+void TestEqFilter::bypassAllKeepsLinkedSaves_data()
+{
+    QTest::addColumn<bool>("linkedAloneFirst");
+    QTest::addColumn<bool>("editedAloneFirst");
+    QTest::newRow("both bypassed together") << false << false;
+    QTest::newRow("linked output bypassed on its own before") << true << false;
+    QTest::newRow("linked output sounds at the restore") << false << true;
+}
+
+void TestEqFilter::bypassAllKeepsLinkedSaves()
+{
+    QFETCH(bool, linkedAloneFirst);
+    QFETCH(bool, editedAloneFirst);
+    initParameterImage();
+    for (int b = 0; b < kOutputEqBands; ++b) {
+        setBand(kOut, 0, b, 100 + 300 * b, 64, 500 + 20 * b);
+        setBand(kOut, 8, b, 200 + 300 * b, 64, 710 - 15 * b);
+    }
+    const Gains edited = outputGains(0), linked = outputGains(8), flat(kOutputEqBands, kGainZero);
+    auto f0 = loaded(kOut, 0);
+    auto f8 = loaded(kOut, 8);
+    QVERIFY(f0 && f8);
+    if (linkedAloneFirst)
+        f8->setBandsActive(false);
+    if (editedAloneFirst)
+        f0->setBandsActive(false);
+    g_linkKindEnabled[0] = 1;
+    g_outputLinkGroup[0] = g_outputLinkGroup[8] = 3;
+    if (!editedAloneFirst) {
+        f0->setBandsActive(false);
+        QCOMPARE(outputGains(0), flat);
+        QCOMPARE(outputGains(8), flat);
+    }
+    f0->setBandsActive(true);
+    QCOMPARE(outputGains(0), edited);
+    QCOMPARE(outputGains(8), linked);
+    // Nothing stays saved that a later bypass-all of a flat band could bring back.
+    for (int b = 0; b < kOutputEqBands; ++b)
+        QCOMPARE(int(g_bypassAllImage.outputs[0].bands[b].gain), kGainZero);
+    g_linkKindEnabled[0] = 0;
+    initParameterImage();
 }
 
 QTEST_APPLESS_MAIN(TestEqFilter)
