@@ -426,6 +426,9 @@ void CH_OutRoute::setBridgedOverlay(bool on)
 {
     if (!m_overlay)
         return;
+    // Every reload of the page repeats the pair's state: only a real change
+    // of the bridge ends a solo here.
+    const bool changed = on == m_overlay->isHidden();
     if (on) {
         m_overlay->setGeometry(1, 0, 2 * width(), m_ui->widget->height());
         m_overlay->raise();
@@ -433,6 +436,8 @@ void CH_OutRoute::setBridgedOverlay(bool on)
     } else {
         m_overlay->hide();
     }
+    if (!changed)
+        return;
     if (g_outputSolo[m_channel]) {
         // Clearing the solo flag of the soloed output ends the solo.
         OutputChanges changes;

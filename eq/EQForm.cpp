@@ -298,9 +298,10 @@ void EQForm::setCurrentChannel(int output)
 
 int EQForm::nextShownChannel() const
 {
+    // A bridged pair's second output is never current: Tab steps over it.
     for (int step = 1; step <= kOutputCount; ++step) {
         const int o = (currentOutput() + step) % kOutputCount;
-        if (isChannelShown(o, true))
+        if (isChannelShown(o, true) && !isBridged(o, true))
             return o;
     }
     return 0;
@@ -335,6 +336,11 @@ void EQForm::reloadFromRecord(bool skipRedraw)
     }
     for (int start : g_bridgePairStarts)
         refreshBridgeButton(start);
+    // A pair bridged over the current output moved it to the pair's first,
+    // and that move reloaded the page: binding the band strips to the old
+    // output now would send band edits to the second alone.
+    if (currentOutput() != o)
+        return;
     for (int i = 0; i < kBandCount; ++i) {
         OutEQControls *strip = m_bandStrips[i];
         strip->setChannel(o);

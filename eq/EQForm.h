@@ -51,7 +51,8 @@ public:
     void switchEqMode(int mode);
     void resetEq();
     void unselectOtherChannels();
-    // The output Tab makes current: the next one shown, after 23 the first.
+    // The output Tab makes current: the next one shown that is no bridged
+    // pair's second, after 23 the first.
     int nextShownChannel() const;
 
     // Bridge pairs, joint tuning and the output map (their own issue fills them in).

@@ -2218,7 +2218,7 @@ to P.EQ? (All settings will be lost)</translation>
     </message>
     <message>
         <source>还原</source>
-        <translation>Redo</translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <source>ID</source>

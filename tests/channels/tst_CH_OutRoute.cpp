@@ -312,6 +312,60 @@ private slots:
         QVERIFY(strip(5)->bridgedOverlay()->isHidden());
     }
 
+    // A pair's second output can be soloed while the pair is apart. Reloads
+    // repeat the pair's state and leave the solo running; only bridging the
+    // pair ends it (and gives every output its sound back).
+    void soloOnAPairsSecondSurvivesReloads_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<int>("output");
+        QTest::addColumn<int>("unit"); // whose byte 35 bridges the pair
+        QTest::addColumn<int>("bit");
+        QTest::newRow("5") << 0 << false << 5 << 0 << 0x04;
+        QTest::newRow("7") << 0 << false << 7 << 0 << 0x08;
+        QTest::newRow("13, model 1") << 1 << true << 13 << 1 << 0x04;
+        QTest::newRow("15, model 1") << 1 << true << 15 << 1 << 0x08;
+        QTest::newRow("17, model 0") << 0 << true << 17 << 1 << 0x04;
+        QTest::newRow("19, model 3") << 3 << true << 19 << 1 << 0x08;
+    }
+    void soloOnAPairsSecondSurvivesReloads()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, cascade);
+        QFETCH(int, output);
+        QFETCH(int, unit);
+        QFETCH(int, bit);
+        g_secondUnitModel = model;
+        g_cascadePresent = cascade;
+        setBridgePairStartsForModel(model);
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
+        g_systemBlocks[1][SystemByte::BridgeBits] = 0;
+        m_page->updateChannelButtons();
+        m_page->reloadFromRecord(false);
+        QVERIFY(strip(output)->bridgedOverlay());
+        auto *solo = part<myPushButton>(strip(output), "QBtn_Solo");
+        QTest::mouseClick(solo, Qt::LeftButton);
+        QCOMPARE(g_outputSolo[output], 1);
+        QCOMPARE(int(rec(0).on), 0);
+
+        for (int i = 0; i < 3; ++i)
+            m_page->reloadFromRecord(false);
+        QCOMPARE(g_outputSolo[output], 1);
+        QVERIFY(solo->isSelected());
+        QCOMPARE(int(rec(output).on), 1);
+        QCOMPARE(int(rec(0).on), 0);
+        QVERIFY(part<myPushButton>(strip(0), "QCH_B_Mute")->isSelected());
+
+        g_systemBlocks[unit][SystemByte::BridgeBits] = quint8(bit);
+        m_page->reloadFromRecord(false);
+        QVERIFY(!strip(output)->bridgedOverlay()->isHidden());
+        QCOMPARE(g_outputSolo[output], 0);
+        QVERIFY(!solo->isSelected());
+        QCOMPARE(int(rec(0).on), 1);
+        QVERIFY(!part<myPushButton>(strip(0), "QCH_B_Mute")->isSelected());
+    }
+
     void clipLamp()
     {
         CH_OutRoute *s = strip(2);

@@ -62,6 +62,7 @@ private slots:
     void stripAndCrossoverEditsReachTheDeviceAndUndoPutsThemBack();
     void geqSwitchReachesTheDevice();
     void readAllRefreshesThePage();
+    void readAllBridgingTheCurrentOutput();
 
 private:
     myPushButton *button(const char *name) const
@@ -225,6 +226,37 @@ void tst_EQForm::readAllRefreshesThePage()
     QVERIFY(!button("QBtn_GEQPEQ")->isSelected());
     QVERIFY(!button("QBtn_undo")->isEnabled());
     QVERIFY(!button("QBtn_redo")->isEnabled());
+}
+
+// Output 7 is current when a read brings pair 6/7 bridged: the page moves
+// to output 6 with its band strips, so a band edit reaches both outputs on
+// the device and the pair stays equal.
+void tst_EQForm::readAllBridgingTheCurrentOutput()
+{
+    g_outputEqPage->setCurrentChannel(7);
+    QCOMPARE(g_currentOutputChannel, 7);
+    auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
+    click(link);
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isSelected() && !m_window->worker(), kLinkWaitMs);
+    m_sim->setSystemByte(1, SystemByte::BridgeBits, 0x0C); // 4/5 and 6/7
+    m_sim->setOutputRecord(1, 0, 7, m_sim->outputRecord(1, 0, 6));
+    click(link);
+    QTRY_VERIFY_WITH_TIMEOUT(link->isSelected(), kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(g_currentOutputChannel, 6, kLinkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->loadingVeil()->isVisible(), kLinkWaitMs);
+    QCOMPARE(g_outputEqPage->curve()->channel(), 6);
+    for (int i = 0; i < kOutputEqBands; ++i)
+        QCOMPARE(g_outputEqPage->bandStrip(i)->channel(), 6);
+
+    const int before = bandIn(m_sim->outputRecord(1, 0, 6), 4).gain;
+    int p = 0;
+    while (p < kOutputEqBands - 1 && g_outputEqPage->bandStrip(p)->band() != 4)
+        ++p;
+    typeInto(bandSpin(p, "QSpin_EQDB"), QStringLiteral("-4"));
+    QVERIFY(before != 560);
+    for (int output : {6, 7})
+        QTRY_COMPARE_WITH_TIMEOUT(int(bandIn(m_sim->outputRecord(1, 0, output), 4).gain), 560, 5000);
+    QCOMPARE(m_sim->outputRecord(1, 0, 7), m_sim->outputRecord(1, 0, 6));
 }
 
 int main(int argc, char **argv)

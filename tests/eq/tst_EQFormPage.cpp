@@ -1,7 +1,11 @@
 // Page 0's own logic on the real main window, without a device: the GEQ/PEQ
 // switch, bypass all, undo and redo, the band re-sort, clip lamps, the wheel,
-// Tab and the strip row's scrolling, and the data lock across a question.
+// Tab and the strip row's scrolling, the data lock across a question, a
+// reload over a bridged pair, a link member's bridged partner on every path
+// that spreads an edit, and the language switch of the three EQ pages and
+// their channel strips.
 #include "app/HarloApplication.h"
+#include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
@@ -13,10 +17,16 @@
 #include "device/ParameterImage.h"
 #include "device/UndoHistory.h"
 #include "eq/CCFStatic.h"
+#include "eq/EQFilter.h"
 #include "eq/EQForm.h"
+#include "eq/EQGlobalForm.h"
 #include "eq/HLP_Dlg.h"
+#include "eq/InputEQForm.h"
+#include "channels/CH_InRoute.h"
 #include "eq/OutEQControls.h"
 #include "eq/XOverDlg.h"
+#include "pages/DelayForm.h"
+#include "pages/SingleDelayForm.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -117,6 +127,11 @@ private slots:
     void wheel();
     void tabSkipsOutputsNotShown_data();
     void tabSkipsOutputsNotShown();
+    void reloadOverTheSecondOfABridgedPair();
+    void bridgedMemberKeepsItsPartner_data();
+    void bridgedMemberKeepsItsPartner();
+    void languageSwitch_data();
+    void languageSwitch();
     void stripRowScrollsOnceAtATime();
     void crossoverWindowRefreshesOnlyWhenOpen();
 
@@ -158,6 +173,7 @@ void tst_EQFormPage::initTestCase()
 void tst_EQFormPage::init()
 {
     m_box = std::make_unique<MsgBoxRecorder>();
+    SetLanguage::instance()->setLanguage(2);
     {
         LinkDataGuard guard;
         initParameterImage();
@@ -171,6 +187,8 @@ void tst_EQFormPage::init()
         g_systemBlocks[0][SystemByte::BridgeBits] = 0;
         g_systemBlocks[1][SystemByte::BridgeBits] = 0;
     }
+    if (m_window->currentPage() != 0)
+        click(m_window->findChild<myPushButton *>(QStringLiteral("QBtn_eq_gui")));
     m_page->updateChannelButtons();
     m_page->setCurrentChannel(0);
     reload();
@@ -684,20 +702,29 @@ void tst_EQFormPage::wheel()
 void tst_EQFormPage::tabSkipsOutputsNotShown_data()
 {
     QTest::addColumn<bool>("cascade");
+    QTest::addColumn<int>("bridges"); // byte 35 of unit 1 (bit 2: 4/5, bit 3: 6/7), of unit 2 << 8
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::newRow("next") << false << 4 << 5;
-    QTest::newRow("past 10, 11 and an absent unit 2") << false << 9 << 0;
-    QTest::newRow("past 10 and 11 to unit 2") << true << 9 << 12;
-    QTest::newRow("past 22, 23") << true << 21 << 0;
+    QTest::newRow("next") << false << 0 << 4 << 5;
+    QTest::newRow("past 10, 11 and an absent unit 2") << false << 0 << 9 << 0;
+    QTest::newRow("past 10 and 11 to unit 2") << true << 0 << 9 << 12;
+    QTest::newRow("past 22, 23") << true << 0 << 21 << 0;
+    // A bridged pair is one channel: its second output is never current.
+    QTest::newRow("over bridged 5") << false << 0x04 << 4 << 6;
+    QTest::newRow("onto a bridged pair's first") << false << 0x04 << 3 << 4;
+    QTest::newRow("over bridged 5 and 7") << false << 0x0C << 6 << 8;
+    QTest::newRow("over bridged 17 (model 0)") << true << 0x0400 << 16 << 18;
 }
 
 void tst_EQFormPage::tabSkipsOutputsNotShown()
 {
     QFETCH(bool, cascade);
+    QFETCH(int, bridges);
     QFETCH(int, from);
     QFETCH(int, to);
     g_cascadePresent = cascade;
+    g_systemBlocks[0][SystemByte::BridgeBits] = quint8(bridges);
+    g_systemBlocks[1][SystemByte::BridgeBits] = quint8(bridges >> 8);
     m_page->updateChannelButtons();
     m_page->setCurrentChannel(from);
     m_window->activateWindow();
@@ -705,6 +732,242 @@ void tst_EQFormPage::tabSkipsOutputsNotShown()
     QTest::keyClick(m_window, Qt::Key_Tab);
     QCOMPARE(g_currentOutputChannel, to);
     QVERIFY(m_page->m_outputStrips[to]->isVisible());
+}
+
+// The device bridges 6/7 while output 7 is current: the reload moves the
+// page to output 6, and the band strips follow it, so a band edit reaches
+// both outputs of the pair.
+void tst_EQFormPage::reloadOverTheSecondOfABridgedPair()
+{
+    m_page->setCurrentChannel(7);
+    band(6, 3).gain = 640;
+    band(7, 3).gain = 560;
+    g_systemBlocks[0][SystemByte::BridgeBits] |= 0x08;
+    reload();
+    QCOMPARE(g_currentOutputChannel, 6);
+    QCOMPARE(m_page->curve()->channel(), 6);
+    for (int i = 0; i < kOutputEqBands; ++i)
+        QCOMPARE(strip(i)->channel(), 6);
+    QCOMPARE(spinOf(3, "QSpin_EQDB")->value(), 640);
+    typeInto(spinOf(3, "QSpin_EQDB"), QStringLiteral("5"));
+    QCOMPARE(int(band(6, 3).gain), 650);
+    QCOMPARE(int(band(7, 3).gain), 650);
+}
+
+namespace {
+
+// The fields a spread edit of output 0 changes, as "name:shown/member" pairs.
+int fieldOf(int output, const QString &name)
+{
+    const OutputChannelRecord &r = g_workImage.outputs[output];
+    if (name == QLatin1String("frequency"))
+        return r.bands[5].frequency;
+    if (name == QLatin1String("bandGain"))
+        return r.bands[5].gain;
+    if (name == QLatin1String("bandwidth"))
+        return r.bands[5].bandwidth;
+    if (name == QLatin1String("highPass"))
+        return r.crossover.highPassFrequency;
+    if (name == QLatin1String("gain"))
+        return r.gain;
+    if (name == QLatin1String("delay"))
+        return r.delay;
+    return -1;
+}
+
+QByteArray outputRecordBytes(int o)
+{
+    return QByteArray(reinterpret_cast<const char *>(g_workImage.outputBytes(o)), kOutputRecordSize);
+}
+
+} // namespace
+
+// Outputs 0 and 6 linked (on the delay page: both in group A), 6/7 bridged:
+// whatever path spreads an edit of output 0 to 6, output 7 ends as 6's copy.
+void tst_EQFormPage::bridgedMemberKeepsItsPartner_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    // Before: 0 has band 5 at 1000 Hz, 0 dB, index 64, high-pass 100 Hz,
+    // gain 600, delay 96; 6 has 500 Hz, -5 dB, index 100, 40 Hz, 500, 200.
+    // Above the plot's top is +12 dB: a difference of +120 on 6.
+    QTest::newRow("band drag") << "band drag" << "frequency:2000/2000 bandGain:720/670";
+    // Right Q handle to 2000 Hz, ratio 2: two octaves are index 195.
+    QTest::newRow("Q-handle drag") << "Q drag" << "bandwidth:195/195 frequency:1000/500";
+    QTest::newRow("crossover drag") << "crossover drag" << "highPass:200/140";
+    QTest::newRow("channel strip gain") << "strip gain" << "gain:570/470";
+    // +3 dB on the band strip; its frequency and bandwidth go to the group.
+    QTest::newRow("band strip gain") << "band gain" << "bandGain:630/580 frequency:1000/1000 bandwidth:64/64";
+    QTest::newRow("delay page reset") << "delay reset" << "delay:0/0 gain:600/600";
+    QTest::newRow("delay page restore") << "delay restore" << "delay:96/200 gain:600/500";
+}
+
+void tst_EQFormPage::bridgedMemberKeepsItsPartner()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    {
+        LinkDataGuard guard;
+        std::fill(std::begin(g_linkKindEnabled), std::end(g_linkKindEnabled), 1);
+        linkOutputs({0, 6});
+        for (int o : {0, 6}) {
+            OutputChannelRecord &r = g_workImage.outputs[o];
+            r.eqMode = 0;
+            r.bands[5] = {quint16(o ? 500 : 1000), quint16(o ? 550 : 600), quint16(o ? 100 : 64), 0, 0};
+            r.crossover.highPassFrequency = quint16(o ? 40 : 100);
+            r.crossover.lowPassFrequency = 20000;
+            r.gain = quint16(o ? 500 : 600);
+            r.delay = quint16(o ? 200 : 96);
+        }
+        g_systemBlocks[0][SystemByte::BridgeBits] |= 0x08;
+        copyToBridgePartner(6);
+    }
+    m_page->setCurrentChannel(0);
+    reload();
+    QVERIFY(isBridged(6, false));
+
+    CCFStatic *curve = m_page->curve();
+    const EQFilter *f = curve->mainFilter();
+    const int third = f->plotWidth() / 3; // a decade
+    const QPoint plot = curve->plotRect().topLeft();
+    QWindow *window = m_window->windowHandle();
+    const auto at = [&](const QPoint &p) { return curve->mapTo(m_window, p); };
+    const auto centre = [](const QRectF &r) {
+        return QPoint((int(r.left()) + int(r.right())) / 2, (int(r.top()) + int(r.bottom())) / 2);
+    };
+    // Hover onto the handle, press, move with the button held, release.
+    const auto drag = [&](const QPoint &from, int item, const QPoint &to) {
+        QTest::mouseMove(window, at(from));
+        QCOMPARE(curve->hoveredItem(), item);
+        QTest::mousePress(window, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(window, at(to));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(to));
+    };
+
+    if (path == QLatin1String("band drag")) {
+        // Grabbed at its centre: the pointer's plot x is the frequency's.
+        drag(centre(f->itemSquare(5)), 5, plot + QPoint(2 * third, -40));
+    } else if (path == QLatin1String("Q drag")) {
+        QTest::mouseMove(window, at(centre(f->itemSquare(5)))); // selects band 5: its Q handles show
+        drag(f->rightQSquare(5).center(), 5, QPoint(plot.x() + 2 * third, f->rightQSquare(5).center().y()));
+    } else if (path == QLatin1String("crossover drag")) {
+        const QPoint from = centre(f->itemSquare(31));
+        drag(from, 31, QPoint(plot.x() + third, from.y()));
+    } else if (path == QLatin1String("strip gain")) {
+        typeInto(m_page->m_outputStrips[0]->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain")),
+                 QStringLiteral("-3"));
+    } else if (path == QLatin1String("band gain")) {
+        int p = 0;
+        while (strip(p)->band() != 5)
+            ++p;
+        typeInto(spinOf(p, "QSpin_EQDB"), QStringLiteral("3"));
+    } else {
+        click(m_window->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")));
+        QCOMPARE(m_window->currentPage(), 3);
+        for (int o : {0, 6})
+            click(g_delayForm->row(o)->findChild<myPushButton *>(QStringLiteral("QBtn_Groud_1")));
+        QCOMPARE(g_outputDelayLinkGroup[6], g_outputDelayLinkGroup[0]);
+        auto *resetButton = g_delayForm->row(0)->findChild<myPushButton *>(QStringLiteral("QBtn_delaypass"));
+        click(resetButton);
+        if (path == QLatin1String("delay restore"))
+            click(resetButton);
+        click(m_window->findChild<myPushButton *>(QStringLiteral("QBtn_eq_gui")));
+    }
+
+    for (const QString &pair : expected.split(QLatin1Char(' '))) {
+        const QString name = pair.section(QLatin1Char(':'), 0, 0);
+        const QStringList values = pair.section(QLatin1Char(':'), 1).split(QLatin1Char('/'));
+        QCOMPARE(fieldOf(0, name), values.at(0).toInt());
+        QCOMPARE(fieldOf(6, name), values.at(1).toInt());
+    }
+    QCOMPARE(outputRecordBytes(7), outputRecordBytes(6));
+}
+
+// Each text the pages and strips retranslate: English after the switch,
+// the source text after switching back. Roots: the three pages, the strip
+// of output 0 and of input 18 (a high-level input numbered 9).
+void tst_EQFormPage::languageSwitch_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // label, caption (painted), plain (the button's own), special (spin)
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("english");
+    const auto captions = [](const char *root) {
+        const QString r = QLatin1String(root);
+        QTest::addRow("%s ID", root) << r << "EQ_Number_Title" << "label" << "ID" << "ID";
+        QTest::addRow("%s gain", root) << r << "EQ_dB_Title" << "label" << "增益" << "Gain";
+        QTest::addRow("%s frequency", root) << r << "EQ_Freq_Title" << "label" << "频率" << "Freq.";
+        QTest::addRow("%s Q", root) << r << "EQ_Q_Title" << "label" << "Q值" << "Q Value";
+        QTest::addRow("%s bypass", root) << r << "EQ_Bypass_Title" << "label" << "直通" << "Bypass";
+        QTest::addRow("%s allpass", root) << r << "EQ_Allpass_Title" << "label" << "Allpass" << "Allpass";
+        QTest::addRow("%s bypass all", root) << r << "QBtn_EQ_Bypass" << "caption" << "直通均衡" << "Bypass EQ";
+        QTest::addRow("%s reset", root) << r << "QBtn_EQ_Reset" << "caption" << "重置EQ" << "Reset EQ";
+        QTest::addRow("%s GEQ/PEQ", root) << r << "QBtn_GEQPEQ" << "caption" << "参量均衡" << "PEQ";
+        QTest::addRow("%s undo", root) << r << "QBtn_undo" << "caption" << "撤消" << "Undo";
+    };
+    captions("output");
+    QTest::newRow("output redo") << "output" << "QBtn_redo" << "caption" << "还原" << "Redo";
+    QTest::newRow("output crossover") << "output" << "label_Xover" << "label" << "分频器" << "X-Over";
+    QTest::newRow("output high-pass") << "output" << "label_hititle" << "label" << "高通" << "HPF";
+    QTest::newRow("output low-pass") << "output" << "label_lotitle" << "label" << "低通" << "LPF";
+    QTest::newRow("output bridge 1") << "output" << "QBtn_PBTL_0" << "caption" << "并接" << "PBTL";
+    QTest::newRow("output bridge 4") << "output" << "QBtn_PBTL_3" << "caption" << "并接" << "PBTL";
+
+    QTest::newRow("out strip delay") << "output strip" << "QLabel_DelayUint" << "label" << "延时" << "Delay";
+    QTest::newRow("out strip dB") << "output strip" << "label_Db" << "label" << "dB" << "dB";
+    QTest::newRow("out strip clip") << "output strip" << "label_clip" << "label" << "削波" << "Clip";
+    QTest::newRow("out strip clip twin") << "output strip" << "label_clip2" << "label" << "削波" << "Clip";
+    QTest::newRow("out strip phase") << "output strip" << "QCH_B_Pharse" << "caption" << "正相" << "0°";
+    QTest::newRow("out strip solo") << "output strip" << "QBtn_Solo" << "caption" << "独奏" << "Solo";
+    QTest::newRow("out strip gain off") << "output strip" << "QSpin_CH_Gain" << "special" << "关闭" << "OFF";
+
+    captions("input");
+    QTest::newRow("input redo") << "input" << "QBtn_redo" << "caption" << "还原" << "Redo";
+    QTest::newRow("input reset, plain") << "input" << "QBtn_EQ_Reset" << "plain" << "重置EQ" << "Reset EQ";
+    QTest::newRow("input restore, plain") << "input" << "QBtn_EQ_Bypass" << "plain" << "恢复EQ" << "Restore EQ";
+    QTest::newRow("input PEQ, plain") << "input" << "QBtn_GEQPEQ" << "plain" << "参量均衡" << "PEQ";
+
+    QTest::newRow("in strip clip") << "input strip" << "label_clip" << "label" << "削波" << "Clip";
+    QTest::newRow("in strip phase") << "input strip" << "QCH_B_Pharse" << "caption" << "正相" << "0°";
+    QTest::newRow("in strip reset") << "input strip" << "QBtn_bypass" << "caption" << "重置" << "Reset";
+    QTest::newRow("in strip name") << "input strip" << "QButton_CH" << "caption" << "高电平9" << "Hi.level9";
+
+    captions("whole unit");
+    // The whole-unit page's redo reads "Restore" in English.
+    QTest::newRow("whole unit redo") << "whole unit" << "QBtn_redo" << "caption" << "还原" << "Restore";
+    QTest::newRow("whole unit clip") << "whole unit" << "label_global_clip" << "label" << "削波" << "Clip";
+}
+
+void tst_EQFormPage::languageSwitch()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    const QHash<QString, QObject *> roots{{"output", m_page},
+                                          {"output strip", m_page->m_outputStrips[0]},
+                                          {"input", g_inputEqPage},
+                                          {"input strip", g_inputEqPage->m_inputStrips[18]},
+                                          {"whole unit", g_eqGlobalForm}};
+    QObject *r = roots.value(root);
+    QVERIFY(r);
+    QObject *o = r->findChild<QObject *>(name);
+    QVERIFY2(o, qPrintable(name));
+    const auto shown = [&]() -> QString {
+        if (kind == QLatin1String("label"))
+            return qobject_cast<QLabel *>(o)->text();
+        if (kind == QLatin1String("caption"))
+            return qobject_cast<myPushButton *>(o)->captionText();
+        if (kind == QLatin1String("plain"))
+            return qobject_cast<QAbstractButton *>(o)->text();
+        return qobject_cast<QAbstractSpinBox *>(o)->specialValueText();
+    };
+    QTEST(shown(), "source");
+    SetLanguage::instance()->setLanguage(1);
+    QCOMPARE(SetLanguage::instance()->language(), 1);
+    QTEST(shown(), "english");
+    SetLanguage::instance()->setLanguage(2);
+    QTEST(shown(), "source");
 }
 
 void tst_EQFormPage::stripRowScrollsOnceAtATime()

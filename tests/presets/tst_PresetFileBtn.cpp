@@ -4,7 +4,16 @@
 
 #include <QtTest>
 
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
 #include "device/DeviceText.h"
+#include "device/DisplayScale.h"
+#include "eq/EQForm.h"
+#include "eq/OutEQControls.h"
+#include "channels/CH_OutRoute.h"
+#include "pages/DelayForm.h"
+#include "pages/SingleDelayForm.h"
+#include "widgets/NumSpin.h"
 #include "device/GlobalConstants.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
@@ -375,6 +384,71 @@ private slots:
         // Without a pending path the read-back's end writes nothing.
         button.SaveAllPresetFile();
         QCOMPARE(box.calls.size(), 1);
+    }
+
+    // A file loaded with the main window there: the pages show the file's
+    // values of output 3 (its channel strip, its delay row, its band strip).
+    void loadRefreshesEveryPage_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("single scene") << false;
+        QTest::newRow("complete device") << true;
+    }
+
+    void loadRefreshesEveryPage()
+    {
+        QFETCH(bool, whole);
+        g_uiScale = 1.0f;
+        applyTheme(0);
+        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        QTemporaryDir dir;
+        const QString path = dir.filePath(whole ? "Car.qxah" : "Car.qxsh");
+        {
+            LinkDataGuard guard;
+            initParameterImage();
+            OutputChannelRecord &r = g_workImage.outputs[3];
+            r.gain = 450;          // -15 dB
+            r.delay = 288;         // 3 ms
+            r.bands[2].gain = 660; // +6 dB
+            QVERIFY(PresetFileCodec().saveFile(path, !whole));
+            initParameterImage();
+        }
+
+        Zentor window;
+        window.show();
+        EQForm *page = g_outputEqPage;
+        page->setCurrentChannel(3);
+        window.refreshAllPages(false);
+        auto *stripGain = page->m_outputStrips[3]->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
+        auto *rowGain = g_delayForm->row(3)->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
+        auto *rowDelay = g_delayForm->row(3)->findChild<NumSpin *>(QStringLiteral("QSpin_DelayMS"));
+        const auto bandGain = [page] {
+            for (int p = 0; p < kOutputEqBands; ++p)
+                if (page->bandStrip(p)->band() == 2)
+                    return page->bandStrip(p)->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"))->value();
+            return -1;
+        };
+        QCOMPARE(stripGain->value(), kGainZero);
+        QCOMPARE(rowDelay->value(), 0);
+        QCOMPARE(bandGain(), kGainZero);
+
+        auto *button = window.findChild<PresetFileBtn *>();
+        QVERIFY(button);
+        FileDialogRecorder files;
+        MsgBoxRecorder box;
+        files.answer(path);
+        const QString entry = whole ? QStringLiteral("加载整机场景") : QStringLiteral("加载电脑上场景文件");
+        for (QAction *a : button->menu()->actions())
+            if (a->text() == entry)
+                a->trigger();
+        QCOMPARE(files.requests.size(), 1);
+        QCOMPARE(box.calls.size(), 0);
+        QCOMPARE(stripGain->value(), 450);
+        QCOMPARE(rowGain->value(), 450);
+        QCOMPARE(rowDelay->value(), 288);
+        QCOMPARE(g_currentOutputChannel, 3);
+        QCOMPARE(bandGain(), 660);
+        NumSpin::dataErrorPrompt = &NumSpin::showDataErrorBox;
     }
 
     // --- End to end --------------------------------------------------------
