@@ -1371,6 +1371,11 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
         stopCommunication();
         g_linkActive = 0;
+        {
+            LinkDataGuard guard;
+            dropLinkRequests();
+        }
+        m_ui->QB_File_Menu->dropPendingSave();
         g_cascadeLinked2 = 0;
         if (showDialog)
             g_cascadeLinked = 0;

@@ -65,6 +65,15 @@ quint8 g_parametersChanged = 0;
 
 quint8 g_requestTemplate[kRequestTemplateSize];
 
+void dropLinkRequests()
+{
+    g_requestReadAllGroups = g_requestPresetFileComplete = g_requestPresetFileSingle = 0;
+    g_requestStoreUpload = g_requestRestart = g_requestStoreDownload = 0;
+    g_requestNameSend = g_requestBulkPending = 0;
+    g_groupToDelete = 0;
+    g_storeRequestGroup = 0;
+}
+
 namespace {
 
 // Little-endian helpers for building the default tables at compile time.

@@ -202,6 +202,9 @@ extern quint8 g_requestNameSend;
 extern quint8 g_requestBulkPending;
 extern int g_groupToDelete;
 extern int g_storeRequestGroup;
+// Lowers every request flag: what was asked of one connection is never
+// served by the next. Called with the link lock held when the link stops.
+void dropLinkRequests();
 // The name the naming dialog confirmed last, for the slot save: GBK text and
 // zeros in bytes 0..13; bytes 14 and 15 are never written.
 extern char g_enteredPresetName[kPresetNameSize];

@@ -10,6 +10,7 @@
 #include "device/ServicePassword.h"
 #include "device/UndoHistory.h"
 #include "eq/EQForm.h"
+#include "eq/InputEQForm.h"
 
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
@@ -92,6 +93,10 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
         close();
         return;
     }
+    // One click would throw away every channel's tuning: ask first.
+    if (!showMsgBox(tr("清空数据将把所有通道恢复为默认参数，是否继续？"), MsgBoxKind::Warning,
+                    MsgBoxButtonMode::OkCancel, 0))
+        return;
     clearChannelData();
     m_cleared = true;
     accept();
@@ -107,6 +112,8 @@ void EncryPwd_Dlg::clearChannelData()
         g_inputHistory[i].position = 0;
     }
     clearInputHistory();
+    if (g_inputEqPage)
+        g_inputEqPage->updateGroupButtons();
     for (int o = 0; o < kOutputCount; ++o) {
         std::memcpy(g_workImage.outputBytes(o), g_defaultOutputRecord, kOutputRecordSize);
         g_outputHistory[o].position = 0;

@@ -11,6 +11,7 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
+#include "eq/InputEQForm.h"
 #include "pages/DelayForm.h"
 
 #include <QEvent>
@@ -320,7 +321,10 @@ void MainGain_Dlg::on_QCombox_DelayUint_currentIndexChanged(int index)
     }
     if (g_delayForm)
         g_delayForm->syncDelayUnit();
-    // The input strips follow once the input page is reachable by a global.
+    // Only the output page's panel shows the selector; the input page's own
+    // panel is set from there and must not call back.
+    if (m_kind == 0 && g_inputEqPage)
+        g_inputEqPage->updateDelayUnits();
 }
 
 // --- Theme, texts, painting -------------------------------------------------------------

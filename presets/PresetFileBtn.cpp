@@ -208,27 +208,47 @@ void PresetFileBtn::OnSaveAllPreset()
         return;
     }
     applyStartFolderRule();
-    m_pendingPath = getSaveFileName(this, tr("保存整机场景"), m_lastFolder, g_wholeDeviceFilter, suffixOf(g_wholeDeviceExtension));
-    if (m_pendingPath.isEmpty())
+    const QString file = getSaveFileName(this, tr("保存整机场景"), m_lastFolder, g_wholeDeviceFilter,
+                                         suffixOf(g_wholeDeviceExtension));
+    if (file.isEmpty())
         return;
+    bool linked;
     {
+        // The dialog runs a nested loop in which the link can drop: a read
+        // asked of a gone device would be served by the next one.
         LinkDataGuard guard;
-        g_requestReadAllGroups = 1;
+        linked = g_linkActive != 0;
+        if (linked) {
+            m_pendingPath = file;
+            g_requestReadAllGroups = 1;
+        }
     }
-    storeLastFolder(m_pendingPath);
+    if (!linked) {
+        showMsgBox(tr("未连接设备"), MsgBoxKind::Tip, MsgBoxButtonMode::Ok, 0);
+        return;
+    }
+    storeLastFolder(file);
+}
+
+void PresetFileBtn::dropPendingSave()
+{
+    m_pendingPath.clear();
 }
 
 void PresetFileBtn::SaveAllPresetFile()
 {
-    if (m_pendingPath.isEmpty())
+    // One read-back writes one file: a later read (of another request) writes none.
+    const QString path = m_pendingPath;
+    m_pendingPath.clear();
+    if (path.isEmpty())
         return;
     bool saved;
     {
         LinkDataGuard guard;
-        saved = m_codec.saveFile(m_pendingPath, false);
+        saved = m_codec.saveFile(path, false);
     }
     if (saved) {
-        afterSceneFileLoaded(m_pendingPath, true);
+        afterSceneFileLoaded(path, true);
         showMsgBox(tr("保存整机场景成功"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
     } else {
         showMsgBox(tr("保存整机场景错误"), MsgBoxKind::Error, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);

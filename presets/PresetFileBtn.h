@@ -28,6 +28,9 @@ public:
     void setDevicePresetActionsEnabled(bool enabled);
     // The naming rule after a load or save; does nothing unless linked.
     void afterSceneFileLoaded(const QString &path, bool wholeDevice);
+    // The link stopped: a complete-device save waiting for its read-back is
+    // abandoned.
+    void dropPendingSave();
 
     QMenu *menu() const { return m_menu; }
     QString lastFolder() const { return m_lastFolder; }

@@ -1242,6 +1242,10 @@ Guard select</translation>
         <source>密码错误</source>
         <translation>Wrong password</translation>
     </message>
+    <message>
+        <source>清空数据将把所有通道恢复为默认参数，是否继续？</source>
+        <translation>Clearing the data returns every channel to its defaults. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>ResetDialog</name>

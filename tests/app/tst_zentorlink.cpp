@@ -15,6 +15,7 @@
 #include "device/ParameterImage.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "sim/SimulatedAmplifier.h"
+#include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
@@ -59,6 +60,7 @@ private slots:
     void disconnectButton();
     void closingStopsTheWorker();
     void waitDeliversBlockingCalls();
+    void connectingToTheDemoWritesNothing();
 
 private:
     Zentor *connectedWindow();
@@ -256,6 +258,31 @@ void tst_ZentorLink::waitDeliversBlockingCalls()
     QTRY_VERIFY(thread->isFinished());
     QVERIFY(called);
     delete thread;
+}
+
+// The demo a new user starts with: connecting and looking at both units
+// changes nothing on the device, its preset keeps its name.
+void tst_ZentorLink::connectingToTheDemoWritesNothing()
+{
+    QString why;
+    QVERIFY2(SimulatorState::load(*m_sim, QStringLiteral(HARLO_DEMO_STATE), &why), qPrintable(why));
+    QVERIFY(connectedWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    // The second unit's pages, the whole-unit page included.
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_MAC2"), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_setting"), Qt::LeftButton);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_MAC1"), Qt::LeftButton);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QStringList writes;
+    for (const QByteArray &f : m_sim->receivedFrames())
+        if (frameText(f).startsWith(QLatin1Char('w')))
+            writes << frameText(f);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QVERIFY(m_sim->presetName(1, 0).startsWith("Demo Stage"));
+    QCOMPARE(m_window->findChild<QLabel *>("QLabel_CurEffName")->text(), QStringLiteral("Demo Stage"));
 }
 
 int main(int argc, char **argv)

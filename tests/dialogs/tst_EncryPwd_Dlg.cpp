@@ -3,6 +3,8 @@
 // data, and the lock reaching the simulated amplifier through the worker.
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
+#include "channels/CH_InRoute.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/HID_UsbTool.h"
@@ -10,19 +12,24 @@
 #include "device/ServicePassword.h"
 #include "device/SettingsStore.h"
 #include "dialogs/EncryPwd_Dlg.h"
+#include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "widgets/myPushButton.h"
 
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QVector>
 #include <QtTest>
 
 #include <cstring>
 
 namespace {
+
+const QString kClearQuestion = QStringLiteral("清空数据将把所有通道恢复为默认参数，是否继续？");
 
 // A fresh six-character password per run, so no secret sits in the source.
 QByteArray randomPassword()
@@ -60,6 +67,48 @@ QByteArray clearedOutput(int output)
     return QByteArray(reinterpret_cast<const char *>(rec), kOutputRecordSize);
 }
 
+// Everything a clear would reset or a lock would mark.
+struct DataSnapshot {
+    QByteArray work, shadow, system;
+    QVector<int> inputGroups, outputGroups, outputPositions;
+    int locked;
+
+    static DataSnapshot take()
+    {
+        DataSnapshot d;
+        d.work = bytesOf(g_workImage.bytes(), kImageSize);
+        d.shadow = bytesOf(g_shadowImage.bytes(), kImageSize);
+        d.system = bytesOf(g_systemBlocks[0].bytes, kSystemBlockSize);
+        for (int i = 0; i < kInputCount; ++i)
+            d.inputGroups << g_inputLinkGroup[i];
+        for (int o = 0; o < kOutputCount; ++o) {
+            d.outputGroups << g_outputLinkGroup[o];
+            d.outputPositions << g_outputHistory[o].position;
+        }
+        d.locked = g_deviceLocked;
+        return d;
+    }
+    bool operator==(const DataSnapshot &o) const
+    {
+        return work == o.work && shadow == o.shadow && system == o.system && inputGroups == o.inputGroups
+               && outputGroups == o.outputGroups && outputPositions == o.outputPositions && locked == o.locked;
+    }
+};
+
+// Some tuning, groups and history that a clear would throw away.
+void tuneSomething()
+{
+    for (int o = 0; o < kOutputCount; ++o)
+        g_workImage.outputs[o].gain = quint16(500 + o);
+    for (int i = 0; i < kInputCount; ++i) {
+        g_workImage.inputs[i].delay = 40;
+        g_inputLinkGroup[i] = i % 4;
+    }
+    g_outputLinkGroup[3] = 0;
+    g_outputHistory[2].position = 4;
+    g_shadowImage = g_workImage;
+}
+
 void storeLock(const QByteArray &password)
 {
     setLockMarker(true);
@@ -84,9 +133,14 @@ private slots:
     void lockMarksTheRecordsInUse_data();
     void lockMarksTheRecordsInUse();
     void oddStoredPasswordNeedsServiceOrClear();
+    void leavingChangesNothing_data();
+    void leavingChangesNothing();
     void clearDataWithoutLink();
+    void clearDataBringsNoSoloMuteBack();
+    void clearDataTurnsTheInputGroupButtonsOff();
     void lockAndUnlockReachTheDevice();
     void clearDataIsOneDownload();
+    void leavingSendsNothing();
 
 private:
     QString typeAndConfirm(EncryPwd_Dlg &dialog, const QString &text);
@@ -268,6 +322,56 @@ void tst_EncryPwd_Dlg::oddStoredPasswordNeedsServiceOrClear()
     QVERIFY(!g_deviceLocked);
 }
 
+void tst_EncryPwd_Dlg::leavingChangesNothing_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("how");   // "skip", "close button", "window close", "escape"
+    QTest::addColumn<bool>("asked");    // the clear question showed (and was cancelled)
+    QTest::newRow("unlocked, cancel") << false << "skip" << false;
+    QTest::newRow("unlocked, close button") << false << "close button" << false;
+    QTest::newRow("unlocked, window close") << false << "window close" << false;
+    QTest::newRow("unlocked, escape") << false << "escape" << false;
+    QTest::newRow("locked, clear not confirmed") << true << "skip" << true;
+    QTest::newRow("locked, window close") << true << "window close" << false;
+}
+
+void tst_EncryPwd_Dlg::leavingChangesNothing()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, how);
+    QFETCH(bool, asked);
+    tuneSomething();
+    if (locked)
+        storeLock(m_stored);
+    const DataSnapshot before = DataSnapshot::take();
+
+    EncryPwd_Dlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    m_box.calls.clear();
+    if (asked)
+        m_box.answer(false);
+    if (how == QLatin1String("skip")) {
+        QTest::mouseClick(dialog.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
+    } else if (how == QLatin1String("close button")) {
+        dialog.on_QB_CloseDlg_clicked();
+    } else if (how == QLatin1String("window close")) {
+        QVERIFY(dialog.close());
+    } else {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }
+    QCOMPARE(m_box.calls.size(), asked ? 1 : 0);
+    QCOMPARE(m_box.pendingAnswers(), 0);
+    if (asked)
+        QCOMPARE(m_box.last().text, kClearQuestion);
+    QVERIFY(!dialog.dataCleared());
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    // A cancelled clear leaves the dialog open for the password.
+    QCOMPARE(dialog.isVisible(), asked);
+    QVERIFY(DataSnapshot::take() == before);
+    QCOMPARE(isDeviceLocked(), locked);
+}
+
 void tst_EncryPwd_Dlg::clearDataWithoutLink()
 {
     for (int o = 0; o < kOutputCount; ++o)
@@ -284,7 +388,12 @@ void tst_EncryPwd_Dlg::clearDataWithoutLink()
     const ParameterImage headBefore = g_workImage;
 
     EncryPwd_Dlg dialog;
+    m_box.answer(true);
     QTest::mouseClick(dialog.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, kClearQuestion);
+    QCOMPARE(m_box.last().kind, 1);   // warning
+    QCOMPARE(m_box.last().mode, 1);   // Cancel and OK
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(dialog.dataCleared());
     QVERIFY(!g_deviceLocked);
@@ -304,6 +413,51 @@ void tst_EncryPwd_Dlg::clearDataWithoutLink()
     QCOMPARE(int(g_systemBlocks[0][SystemByte::NoiseGate]), 1);
     QCOMPARE(int(g_requestBulkPending), 0);
     QCOMPARE(int(g_requestPresetFileSingle), 0);
+}
+
+void tst_EncryPwd_Dlg::clearDataBringsNoSoloMuteBack()
+{
+    // Output 3 was off before output 0 went solo; the solo keeps that to give back.
+    g_workImage.outputs[3].on = 0;
+    toggleSolo(0);
+    QCOMPARE(int(g_workImage.outputs[5].on), 0);
+    storeLock(m_stored);
+    {
+        EncryPwd_Dlg dialog;
+        m_box.answer(true);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
+        QVERIFY(dialog.dataCleared());
+    }
+    // Ending the solo afterwards gives back nothing of the data before the clear.
+    clearSolo();
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(int(g_workImage.outputs[o].on), int(g_defaultOutputRecord[OutputOffset::On]));
+}
+
+void tst_EncryPwd_Dlg::clearDataTurnsTheInputGroupButtonsOff()
+{
+    InputEQForm page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *groupB = page.m_inputStrips[2]->findChild<myPushButton *>("QBtn_Groud_2");
+    QTest::mouseClick(groupB, Qt::LeftButton);
+    QCOMPARE(g_inputLinkGroup[2], 2);
+    QVERIFY(groupB->isSelected());
+    storeLock(m_stored);
+    {
+        EncryPwd_Dlg dialog;
+        m_box.answer(true);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
+        QVERIFY(dialog.dataCleared());
+    }
+    QCOMPARE(g_inputLinkGroup[2], 0);
+    for (int i = 0; i < kInputCount; ++i)
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(!page.m_inputStrips[i]->findChild<myPushButton *>(QStringLiteral("QBtn_Groud_%1").arg(k))->isSelected());
+    // The next click puts the input into the group again.
+    QTest::mouseClick(groupB, Qt::LeftButton);
+    QCOMPARE(g_inputLinkGroup[2], 2);
+    QVERIFY(groupB->isSelected());
 }
 
 void tst_EncryPwd_Dlg::lockAndUnlockReachTheDevice()
@@ -347,6 +501,7 @@ void tst_EncryPwd_Dlg::clearDataIsOneDownload()
         LinkDataGuard guard;
         storeLock(m_stored);
         EncryPwd_Dlg dialog;
+        m_box.answer(true);
         QTest::mouseClick(dialog.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
         QVERIFY(dialog.dataCleared());
     }
@@ -360,6 +515,58 @@ void tst_EncryPwd_Dlg::clearDataIsOneDownload()
     // One download carries it all.
     QCOMPARE(link.log.count(QStringLiteral("sendDownPresetFile 1")), 1);
     QVERIFY(link.sim->presetName(1, 0).startsWith("Mine"));
+}
+
+// Cancel and the close button while unlocked, and a clear not confirmed
+// while locked: the device receives nothing but status polls.
+void tst_EncryPwd_Dlg::leavingSendsNothing()
+{
+    LinkHarness link;
+    for (int c = 0; c < kUnitOutputs; ++c)
+        link.sim->setOutputRecord(1, 0, c, pattern(kOutputRecordSize, c));
+    QVERIFY(link.connectAndRead());
+    QVERIFY(link.idle(1));
+    link.sim->clearRecords();
+    {
+        LinkDataGuard guard;
+        EncryPwd_Dlg cancel;
+        QTest::mouseClick(cancel.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
+        EncryPwd_Dlg closed;
+        closed.show();
+        QVERIFY(closed.close());
+    }
+    QVERIFY(link.idle(3));
+    QCOMPARE(link.framesWithoutPolls(), QStringList());
+
+    // Locked on the device, then a clear that is not confirmed.
+    {
+        LinkDataGuard guard;
+        EncryPwd_Dlg dialog;
+        typeAndConfirm(dialog, QString::fromLatin1(m_stored));
+    }
+    QVERIFY(link.waitFor([&] {
+        return quint8(link.sim->outputRecord(1, 0, 11).at(OutputOffset::LockMarker)) == kLockMarkerLocked;
+    }, 10000));
+    QVERIFY(link.idle(2));
+    link.sim->clearRecords();
+    {
+        LinkDataGuard guard;
+        EncryPwd_Dlg dialog;
+        m_box.calls.clear();
+        m_box.answer(false);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
+        QCOMPARE(m_box.count(kClearQuestion), 1);
+        QVERIFY(!dialog.dataCleared());
+    }
+    QVERIFY(link.idle(3));
+    QCOMPARE(link.framesWithoutPolls(), QStringList());
+    for (int c = 0; c < kUnitOutputs; ++c) {
+        QByteArray want = pattern(kOutputRecordSize, c);
+        want[OutputOffset::LockMarker] = char(kLockMarkerLocked);
+        if (c == 0)
+            want.replace(OutputOffset::LockCode, 6, m_stored);
+        QCOMPARE(link.sim->outputRecord(1, 0, c), want);
+    }
 }
 
 QTEST_MAIN(tst_EncryPwd_Dlg)

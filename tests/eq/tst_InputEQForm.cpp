@@ -14,12 +14,15 @@
 #include "device/UndoHistory.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
+#include "eq/EQForm.h"
+#include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "eq/InEQControls.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "widgets/ComBoxBtn.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -400,6 +403,47 @@ private slots:
         }
         setMsgBoxHook(nullptr);
         QVERIFY(taken);
+    }
+
+    // --- Delay unit ---------------------------------------------------------------
+
+    void delayUnitFromEitherSelector_data()
+    {
+        QTest::addColumn<bool>("fromDelayPage");   // else the output page's volume panel
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");         // input 3's delay of 96 steps (1 ms)
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("delay page, cm") << true << 1 << "34.6" << "cm";
+        QTest::newRow("delay page, inch") << true << 2 << "13.6" << "inch";
+        QTest::newRow("volume panel, cm") << false << 1 << "34.6" << "cm";
+        QTest::newRow("volume panel, inch") << false << 2 << "13.6" << "inch";
+    }
+
+    // Either selector reaches the input strips and the other selector.
+    void delayUnitFromEitherSelector()
+    {
+        QFETCH(bool, fromDelayPage);
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(QString, unit);
+        g_delayUnit = 4;
+        EQForm outputPage;
+        DelayForm delayPage;
+        rec(3).delay = 96;
+        m_page->reloadFromRecord();
+        NumSpin *delay = part<NumSpin>(m_page->m_inputStrips[3], "QSpin_CH_Delay");
+        QCOMPARE(delay->text(), QStringLiteral("1.000"));
+        auto *pageBox = part<ComBoxBtn>(&delayPage, "QCombox_DelayUint");
+        auto *panelBox = part<ComBoxBtn>(outputPage.volumePanel(), "QCombox_DelayUint");
+
+        (fromDelayPage ? pageBox : panelBox)->setCurrentIndex(index);
+        QCOMPARE(g_delayUnit, index + 4);
+        QCOMPARE(delay->mode(), index + 4);
+        QCOMPARE(delay->text(), text);
+        QCOMPARE(part<QLabel>(m_page->m_inputStrips[3], "label_Db")->text(), unit);
+        QCOMPARE((fromDelayPage ? panelBox : pageBox)->currentIndex(), index);
+        QCOMPARE(int(rec(3).delay), 96);
+        g_delayUnit = 4;
     }
 
     // --- End to end ---------------------------------------------------------------

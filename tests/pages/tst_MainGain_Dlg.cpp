@@ -234,6 +234,43 @@ private slots:
         QCOMPARE(imageBytes(), want);
     }
 
+    // A muted subwoofer sounds after any move, also one whose gain already is the new value.
+    void aMoveSwitchesEveryMutedSubOn_data()
+    {
+        QTest::addColumn<int>("gain2");
+        QTest::addColumn<int>("on2");
+        QTest::addColumn<int>("gain7");
+        QTest::addColumn<int>("on7");
+        QTest::addColumn<int>("moveTo");
+        QTest::newRow("muted one already at the new gain") << 610 << 0 << 620 << 1 << 610;
+        QTest::newRow("both muted, one at the new gain") << 610 << 0 << 620 << 0 << 610;
+        QTest::newRow("muted loudest moved down") << 620 << 0 << 500 << 1 << 610;
+    }
+
+    void aMoveSwitchesEveryMutedSubOn()
+    {
+        QFETCH(int, gain2);
+        QFETCH(int, on2);
+        QFETCH(int, gain7);
+        QFETCH(int, on7);
+        QFETCH(int, moveTo);
+        setChannelType(2, 22);
+        setChannelType(7, 23);
+        rec(2).gain = quint16(gain2);
+        rec(2).on = quint8(on2);
+        rec(7).gain = quint16(gain7);
+        rec(7).on = quint8(on7);
+        m_panel->updateSubVolume();
+        Ui::MainGain_Dlg *ui = m_panel->form();
+        typeInto(ui->QSP_SubGain, moveTo);
+        for (int o : {2, 7}) {
+            QCOMPARE(int(rec(o).gain), moveTo);
+            QCOMPARE(int(rec(o).on), 1);
+        }
+        QVERIFY(ui->QButton_SubMute->isSelected());
+        QCOMPARE(ui->QSlider_SubGain->value(), moveTo);
+    }
+
     void subsAllOffShowAnUnselectedButton()
     {
         setChannelType(3, 23);

@@ -589,6 +589,18 @@ private slots:
         // The file's name becomes the device's current preset name.
         QCOMPARE(link.sim->presetName(1, 0).left(15), nameField(QStringLiteral("整机 备份")).left(15));
         QCOMPARE(button.lastFolder(), dir.path());
+
+        // The chosen file is written once: a later read-back writes nothing.
+        QVERIFY(button.pendingPath().isEmpty());
+        QVERIFY(QFile::remove(path));
+        {
+            LinkDataGuard guard;
+            g_requestReadAllGroups = 1;
+        }
+        QVERIFY(link.waitFor([&] { return link.log.count(QStringLiteral("readOutAllData")) == 2; }, 20000));
+        QVERIFY(settle(link));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(box.count(QStringLiteral("保存整机场景成功")), 1);
     }
 
 private:

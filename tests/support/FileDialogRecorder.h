@@ -12,14 +12,21 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class FileDialogRecorder {
 public:
     QList<FileDialogRequest> requests;
+    // Runs inside the dialog before it answers (the user's world moves on
+    // while a dialog is open).
+    std::function<void()> whileOpen;
 
     FileDialogRecorder()
     {
         setFileDialogHook([this](const FileDialogRequest &r) {
             requests.append(r);
+            if (whileOpen)
+                whileOpen();
             return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
         });
     }

@@ -85,6 +85,11 @@ void tuneUnit(ParameterImage &image, int base, double tilt)
     }
     // The left woofer also takes some of the right side.
     image.outputs[base + 4].mix[1] = 30;
+    // The unit's last record is the whole-unit equaliser, whose page keeps
+    // its crossover open: other corners would be rewritten at every connect.
+    OutputChannelRecord &wholeUnit = image.outputs[base + kUnitOutputs - 1];
+    wholeUnit.crossover.highPassFrequency = 20;
+    wholeUnit.crossover.lowPassFrequency = 20000;
 }
 
 void tuneInputs(ParameterImage &image)
@@ -130,13 +135,14 @@ int main(int argc, char **argv)
     tuneInputs(g_workImage);
     setName(g_workImage.head, "Demo Stage");
 
-    // Unit 2 as a copy of unit 1's settings with its own channel types.
+    g_systemBlocks[0][SystemByte::CurrentPreset] = 0;
+    g_systemBlocks[0][SystemByte::MainVolume] = 52;
+    // Unit 2 as a copy of unit 1's settings with its own channel types (the
+    // program keeps unit 2's sources and volumes equal to unit 1's).
     std::memcpy(g_systemBlocks[1].bytes, g_systemBlocks[0].bytes, SystemByte::ChannelTypes);
     std::memcpy(g_systemBlocks[1].bytes + SystemByte::TemperatureProtection,
                 g_systemBlocks[0].bytes + SystemByte::TemperatureProtection,
                 SystemByte::ReadOnlyArea - SystemByte::TemperatureProtection);
-    g_systemBlocks[0][SystemByte::CurrentPreset] = 0;
-    g_systemBlocks[0][SystemByte::MainVolume] = 52;
     std::memcpy(g_shadowSystemBlocks, g_systemBlocks, sizeof g_shadowSystemBlocks);
 
     storeSlot(1, "Daily", 0.0);

@@ -1,0 +1,182 @@
+// The file menu in the main window against the simulated amplifier, through
+// the real link worker: what the link asked of one connection is never
+// served by the next one.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "presets/PresetFileBtn.h"
+#include "tests/TestSupport.h"
+#include "tests/device/LinkHarness.h"
+#include "tests/support/FileDialogRecorder.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SimulatorPlug.h"
+#include "widgets/myPushButton.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kLinkWaitMs = 15000;
+
+// The menu's entries in display order.
+enum Entry { LoadSingle, SaveSingle, LoadAll, SaveAll };
+
+} // namespace
+
+class TestPresetFileBtnLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        g_uiScale = 1.0f;
+        applyTheme(0);
+    }
+
+    void init()
+    {
+        m_box.calls.clear();
+        m_sim = plugInFreshSimulator();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup()
+    {
+        m_sim = nullptr;
+        QVERIFY(closeWindowAndUnplug(m_window));
+    }
+
+    // The device goes while the save dialog is open; the file is chosen after.
+    void unplugInsideTheSaveDialog()
+    {
+        QVERIFY(connectedWindow());
+        const QStringList plainConnect = framesWithoutPolls();
+        const QString path = m_dir.filePath(QStringLiteral("all.qxah"));
+        FileDialogRecorder files;
+        files.answer(path);
+        files.whileOpen = [this] {
+            m_sim->unplug();
+            QTest::qWaitFor([] { return g_linkActive == 0; }, kLinkWaitMs);
+        };
+        choose(SaveAll);
+        QCOMPARE(files.requests.size(), 1);
+        QCOMPARE(int(g_linkActive), 0);
+        QCOMPARE(m_box.count(QStringLiteral("未连接设备")), 1);
+        QVERIFY(fileButton()->pendingPath().isEmpty());
+        QCOMPARE(int(g_requestReadAllGroups), 0);
+
+        QVERIFY(reconnect(false));
+        QCOMPARE(framesWithoutPolls(), plainConnect);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(m_box.count(QStringLiteral("保存整机场景成功")), 0);
+    }
+
+    // The device goes while the slots are being read back for the file.
+    void unplugDuringTheReadBack()
+    {
+        QVERIFY(connectedWindow());
+        const QStringList plainConnect = framesWithoutPolls();
+        const QString path = m_dir.filePath(QStringLiteral("all.qxah"));
+        FileDialogRecorder files;
+        files.answer(path);
+        m_sim->unplugAfterFrames(12);
+        choose(SaveAll);
+        QCOMPARE(fileButton()->pendingPath(), path);
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+        QVERIFY(fileButton()->pendingPath().isEmpty());
+
+        QVERIFY(reconnect(false));
+        QCOMPARE(framesWithoutPolls(), plainConnect);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(m_box.count(QStringLiteral("保存整机场景成功")), 0);
+    }
+
+    // A single-scene save asks for the name write; the link stops before the
+    // worker has taken it (the test holds the link lock).
+    void requestLeftWhenTheLinkStops()
+    {
+        QVERIFY(connectedWindow());
+        const QStringList plainConnect = framesWithoutPolls();
+        FileDialogRecorder files;
+        files.answer(m_dir.filePath(QStringLiteral("Scene.qxsh")));
+        {
+            LinkDataGuard guard;
+            choose(SaveSingle);
+            QCOMPARE(int(g_requestNameSend), 1);
+            QTest::mouseClick(linkButton(), Qt::LeftButton);   // disconnect
+            QCOMPARE(int(g_linkActive), 0);
+        }
+        QVERIFY(reconnect(true));
+        QCOMPARE(framesWithoutPolls(), plainConnect);
+        QVERIFY(!m_sim->presetName(1, 0).startsWith("Scene"));
+    }
+
+private:
+    Zentor *connectedWindow()
+    {
+        m_window = new Zentor;
+        if (!connectAndWaitForReadAll(m_window, kLinkWaitMs) || !idle())
+            return nullptr;
+        return m_window;
+    }
+
+    // Plugs the device back in (or presses the connect button) and waits for
+    // the read-all and a quiet link; the frames of the new connection only.
+    bool reconnect(bool byButton)
+    {
+        if (!QTest::qWaitFor([this] { return !m_window->worker(); }, kLinkWaitMs))
+            return false;
+        m_sim->clearRecords();
+        if (byButton)
+            QTest::mouseClick(linkButton(), Qt::LeftButton);
+        else
+            m_sim->plugIn();
+        auto *name = m_window->findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+        return QTest::qWaitFor([name] { return g_linkActive == 1 && !name->text().isEmpty(); }, kLinkWaitMs)
+               && idle();
+    }
+
+    void choose(Entry entry) { fileButton()->menu()->actions().at(entry)->trigger(); }
+
+    PresetFileBtn *fileButton() const { return m_window->findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu")); }
+    myPushButton *linkButton() const { return m_window->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB")); }
+
+    bool idle() { return waitUntilLinkIdle(m_sim, kLinkWaitMs); }
+
+    QStringList framesWithoutPolls() const
+    {
+        QStringList out;
+        for (const QByteArray &f : m_sim->receivedFrames()) {
+            const QString t = frameText(f);
+            if (!isStatusPoll(t))
+                out << t;
+        }
+        return out;
+    }
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    QTemporaryDir m_dir;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    TestPresetFileBtnLink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_PresetFileBtnLink.moc"
