@@ -6,6 +6,7 @@
 #include "app/Zentor.h"
 #include "channels/CH_Map_Button.h"
 #include "channels/CH_OutRoute.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DataCommunication.h"
 #include "device/DisplayScale.h"
@@ -288,6 +289,9 @@ private slots:
 
     void overlay()
     {
+        // The pair starts apart: bridging it is what ends a solo.
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0;
+        m_page->reloadFromRecord(false);
         // Output 3 is no pair's second: nothing happens, not even to its solo.
         g_outputSolo[3] = 1;
         strip(3)->setBridgedOverlay(true);
@@ -341,6 +345,9 @@ private slots:
         setBridgePairStartsForModel(model);
         g_systemBlocks[0][SystemByte::BridgeBits] = 0;
         g_systemBlocks[1][SystemByte::BridgeBits] = 0;
+        clearSolo();
+        for (int o = 0; o < kOutputCount; ++o)
+            rec(o).on = 1;
         m_page->updateChannelButtons();
         m_page->reloadFromRecord(false);
         QVERIFY(strip(output)->bridgedOverlay());

@@ -189,6 +189,7 @@ void tst_EQFormPage::init()
     }
     if (m_window->currentPage() != 0)
         click(m_window->findChild<myPushButton *>(QStringLiteral("QBtn_eq_gui")));
+    m_page->resortTimer()->stop(); // a re-sort left from the case before would reselect its band
     m_page->updateChannelButtons();
     m_page->setCurrentChannel(0);
     reload();
