@@ -39,6 +39,7 @@
 #include "presets/PresetFileBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
+#include "widgets/SpinNavigation.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -788,6 +789,9 @@ bool Zentor::handleKeyPress(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Tab && m_currentPage != 1 && !g_deviceLocked) {
+        // What the user typed belongs to the output shown before the step.
+        if (NumSpin *spin = focusedSpin())
+            spin->commitTypedText();
         m_outputEqPage->setCurrentChannel(m_outputEqPage->nextShownChannel());
         return true;
     }
@@ -799,45 +803,19 @@ bool Zentor::handleKeyPress(QKeyEvent *event)
     }
     if (m_advancedDialog->isVisible() && m_advancedDialog->handleKey(event))
         return true;
-    if (g_keyNavigationEnabled && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (g_keyNavigationEnabled && (enter || key == Qt::Key_Escape)) {
+        // A box outside the lists (a dialog's) takes its typed number too.
+        if (NumSpin *spin = focusedSpin(); enter && spin)
+            navigateSpins({spin}, key, false);
         return true;
+    }
     return false;
 }
 
 bool Zentor::navigateFocusList(QKeyEvent *event)
 {
-    const int count = m_focusList.size();
-    int focused = -1;
-    for (int i = 0; i < count; ++i) {
-        if (m_focusList.at(i)->hasFocus()) {
-            focused = i;
-            break;
-        }
-    }
-    if (focused < 0)
-        return false;
-    NumSpin *spin = m_focusList.at(focused);
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Right:
-        m_focusList.at((focused + 1) % count)->setFocus(Qt::OtherFocusReason);
-        return true;
-    case Qt::Key_Left:
-        m_focusList.at((focused + count - 1) % count)->setFocus(Qt::OtherFocusReason);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        spin->selectAll();
-        return true;
-    case Qt::Key_Up:
-        spin->stepUpValue();
-        return true;
-    case Qt::Key_Down:
-        spin->stepDownValue();
-        return true;
-    default:
-        return false;
-    }
+    return navigateSpins(m_focusList, event->key(), true);
 }
 
 bool Zentor::stepFocusedSpin(const QList<NumSpin *> &spins, bool up)
@@ -1473,25 +1451,8 @@ void Zentor::SLOT_ReSystemOver()
 
 void Zentor::SLOT_ReLampDataOver(int unit)
 {
-    if (g_linkActive && g_statusHold != 1 && unit == 1) {
-        SystemBlock &block = g_systemBlocks[0];
-        const int source = g_statusWords[0];
-        if (block[SystemByte::MainSource] != source) {
-            block[SystemByte::MainSource] = quint8(source);
-            g_shadowSystemBlocks[0][SystemByte::MainSource] = quint8(source);
-            m_ui->widget_inputsource->refreshFromData();
-            m_outputEqPage->volumePanel()->updateMainVolume();
-        }
-        bool changed = block[SystemByte::MainOn] != g_statusWords[14];
-        for (int i = 2; i <= 7; ++i)
-            changed = changed || block[i] != g_statusWords[i];
-        if (changed) {
-            for (int i = 2; i <= 7; ++i)
-                block[i] = quint8(g_statusWords[i]);
-            block[SystemByte::MainOn] = quint8(g_statusWords[14]);
-            m_outputEqPage->volumePanel()->updateMainVolume();
-        }
-    }
+    if (g_linkActive && g_statusHold != 1 && unit == 1)
+        takeLiveStatus();
     switch (m_currentPage) {
     case 0:
         m_outputEqPage->updateClipLamps();
@@ -1512,6 +1473,40 @@ void Zentor::SLOT_ReLampDataOver(int unit)
     const int shownUnit = g_showMasterUnit ? 1 : 2;
     if (m_ui->widget_temperature->temperature() != temperature && unit == shownUnit)
         m_ui->widget_temperature->setTemperature(temperature, false);
+}
+
+void Zentor::takeLiveStatus()
+{
+    bool sourceChanged = false;
+    bool volumeChanged = false;
+    {
+        LinkDataGuard guard;
+        SystemBlock &block = g_systemBlocks[0];
+        const SystemBlock &shadow = g_shadowSystemBlocks[0];
+        // A byte that differs from its shadow is an edit the worker has not
+        // sent yet: the device's report predates it and must not undo it.
+        auto pending = [&](int byte) { return block[byte] != shadow[byte]; };
+        const int source = g_statusWords[0];
+        if (block[SystemByte::MainSource] != source && !pending(SystemByte::MainSource)) {
+            block[SystemByte::MainSource] = quint8(source);
+            g_shadowSystemBlocks[0][SystemByte::MainSource] = quint8(source);
+            sourceChanged = true;
+        }
+        // The volumes go to the working block only (status word i is byte i).
+        auto take = [&](int byte) {
+            if (block[byte] != g_statusWords[byte] && !pending(byte)) {
+                block[byte] = quint8(g_statusWords[byte]);
+                volumeChanged = true;
+            }
+        };
+        for (int byte = SystemByte::MainVolume; byte <= SystemByte::MainVolumeSource6; ++byte)
+            take(byte);
+        take(SystemByte::MainOn);
+    }
+    if (sourceChanged)
+        m_ui->widget_inputsource->refreshFromData();
+    if (sourceChanged || volumeChanged)
+        m_outputEqPage->volumePanel()->updateMainVolume();
 }
 
 void Zentor::SLOT_Show_CurEffName()

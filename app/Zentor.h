@@ -195,6 +195,9 @@ private:
     // Reads and checks a firmware file; shows "固件文件错误" when it is refused.
     bool firmwareFileUsable(const QString &path);
     void cascadeVersionStep();
+    // Unit 1's source, volumes and main-on byte from the last status reply,
+    // except bytes with an edit still waiting to be sent.
+    void takeLiveStatus();
 
     void setTargetScreen();
     void resetGeometry();

@@ -7,6 +7,7 @@
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "widgets/NumSpin.h"
+#include "widgets/SpinNavigation.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -121,35 +122,8 @@ void AdvDlg::retranslate()
 
 bool AdvDlg::handleKey(QKeyEvent *event)
 {
-    int at = -1;
-    for (int i = 0; i < m_spins.size() && at < 0; ++i)
-        if (m_spins.at(i)->hasFocus())
-            at = i;
-    if (at < 0)
-        return false;
-    NumSpin *spin = m_spins.at(at);
-    const int n = m_spins.size();
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        spin->commitText();
-        spin->selectAll();
-        return true;
-    case Qt::Key_Up:
-        spin->stepUpValue();
-        return true;
-    case Qt::Key_Down:
-        spin->stepDownValue();
-        return true;
-    case Qt::Key_Left:
-        m_spins.at((at + n - 1) % n)->setFocus();
-        return true;
-    case Qt::Key_Right:
-        m_spins.at((at + 1) % n)->setFocus();
-        return true;
-    default:
-        return false;
-    }
+    // Tab belongs to the main window (it steps the current output).
+    return event && navigateSpins(m_spins, event->key(), false);
 }
 
 void AdvDlg::SLOT_MainSourceDec(int value)

@@ -159,7 +159,7 @@ void MixControl::On_Spin_Clicked()
     g_mixerSelectedColumn = m_column;
     if (g_mixerForm) {
         g_mixerForm->refreshGroupSwitches();
-        g_mixerForm->scrollToSelectedInput();
+        g_mixerForm->scrollToSelectedInput(m_ui->QSP_MixEdit);
     }
 }
 

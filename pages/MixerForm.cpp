@@ -15,6 +15,7 @@
 #include "pages/MixRouteWidget.h"
 #include "pages/Mixpainter.h"
 #include "widgets/NumSpin.h"
+#include "widgets/SpinNavigation.h"
 #include "widgets/myPushButton.h"
 
 #include <QEasingCurve>
@@ -333,8 +334,18 @@ void MixerForm::switchInputGroup(int firstByte, int count, bool off)
 
 // --- Scrolling, keys, highlight --------------------------------------------------
 
-void MixerForm::scrollToSelectedInput()
+void MixerForm::scrollToSelectedInput(const QWidget *focusedBox)
 {
+    QWidget *viewport = m_ui->scrollArea->viewport();
+    if (focusedBox && viewport->isAncestorOf(focusedBox)) {
+        const QRect box(focusedBox->mapTo(viewport, QPoint(0, 0)), focusedBox->size());
+        if (viewport->rect().contains(box)) {
+            // An earlier scroll would carry the box away from the pointer.
+            if (m_scrollAnimation)
+                m_scrollAnimation->stop();
+            return;
+        }
+    }
     QScrollBar *bar = m_ui->scrollArea->verticalScrollBar();
     const int c = g_mixerSelectedColumn;
     int target = 0;
@@ -357,36 +368,9 @@ void MixerForm::scrollToSelectedInput()
 
 bool MixerForm::handleKey(QKeyEvent *event)
 {
-    int at = -1;
-    for (int i = 0; i < m_spinList.size(); ++i)
-        if (m_spinList[i]->hasFocus())
-            at = i;
-    if (at < 0 || !event)
+    if (!event || !focusedSpin(m_spinList))
         return false;
-    NumSpin *box = m_spinList[at];
-    const int count = m_spinList.size();
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Right:
-        m_spinList[(at + 1) % count]->setFocus(Qt::TabFocusReason);
-        break;
-    case Qt::Key_Left:
-        m_spinList[(at + count - 1) % count]->setFocus(Qt::BacktabFocusReason);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        box->commitText();
-        box->selectAll();
-        break;
-    case Qt::Key_Up:
-        box->stepUpValue();
-        break;
-    case Qt::Key_Down:
-        box->stepDownValue();
-        break;
-    default:
-        break;
-    }
+    navigateSpins(m_spinList, event->key(), true);
     return true;
 }
 

@@ -43,7 +43,10 @@ public:
 
     // For the cells.
     void refreshGroupSwitches();
-    void scrollToSelectedInput();
+    // Scrolls to the selected input row; with a focused box given, only when
+    // that box is not already fully in view (a scroll under the pointer would
+    // put the user's next click on another cell).
+    void scrollToSelectedInput(const QWidget *focusedBox = nullptr);
     // The strip at a position; null outside 0..9.
     MixRouteWidget *strip(int position) const;
 

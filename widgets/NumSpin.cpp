@@ -141,6 +141,7 @@ void NumSpin::setValueChecked(int value)
         }
     }
     QSpinBox::setValue(m_storedValue);
+    lineEdit()->setModified(false);
 }
 
 double NumSpin::stepDivisor() const
@@ -308,6 +309,7 @@ void NumSpin::stepValue(bool up)
     m_storedValue = value();
     const int next = (m_mode == 7 && value() > 50) ? stepFrequency(up) : steppedValue(up);
     QSpinBox::setValue(next);
+    lineEdit()->setModified(false);
     emit spinValue_Changed(value(), Route);
 }
 
@@ -315,7 +317,21 @@ void NumSpin::commitText()
 {
     m_storedValue = valueFromDisplayText(lineEdit()->text());
     QSpinBox::setValue(m_storedValue);
+    lineEdit()->setModified(false);
     emit spinValue_Changed(value(), Route);
+}
+
+bool NumSpin::hasTypedText() const
+{
+    // Only the user's edits raise the flag; a value set by the program
+    // replaces the text and clears it.
+    return lineEdit()->isModified();
+}
+
+void NumSpin::commitTypedText()
+{
+    if (hasTypedText())
+        commitText();
 }
 
 void NumSpin::focusInEvent(QFocusEvent *event)

@@ -38,6 +38,11 @@ public:
     void stepUpValue();
     void stepDownValue();
     void commitText();
+    // Whether the box shows text the user typed and nothing has taken yet.
+    bool hasTypedText() const;
+    // commitText when the box holds typed text; a key that leaves the box or
+    // switches what it shows runs this first.
+    void commitTypedText();
 
     QString textFromValue(int value) const override;
     int valueFromDisplayText(const QString &text) const;

@@ -447,38 +447,52 @@ void tst_Zentor::liveStatus_data()
 {
     QTest::addColumn<bool>("hold");
     QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("pending"); // source and volume edited, not yet sent
     QTest::addColumn<bool>("copied");
     QTest::addColumn<bool>("temperatureShown");
-    QTest::newRow("unit 1") << false << 1 << true << true;
-    QTest::newRow("held: lamps and temperature only") << true << 1 << false << true;
-    QTest::newRow("unit 2 while the master is shown") << false << 2 << false << false;
+    QTest::newRow("unit 1") << false << 1 << false << true << true;
+    QTest::newRow("held: lamps and temperature only") << true << 1 << false << false << true;
+    QTest::newRow("unit 2 while the master is shown") << false << 2 << false << false << false;
+    QTest::newRow("edits waiting to be sent are kept") << false << 1 << true << false << true;
 }
 
 void tst_Zentor::liveStatus()
 {
     QFETCH(bool, hold);
     QFETCH(int, unit);
+    QFETCH(bool, pending);
     QFETCH(bool, copied);
     QFETCH(bool, temperatureShown);
     Zentor *window = makeWindow();
     g_linkActive = 1;
     g_statusHold = hold ? 1 : 0;
-    g_systemBlocks[0][SystemByte::MainSource] = 1;
-    g_shadowSystemBlocks[0][SystemByte::MainSource] = 1;
-    g_shadowSystemBlocks[0][SystemByte::MainVolume] = 10;
+    SystemBlock &work = g_systemBlocks[0];
+    SystemBlock &shadow = g_shadowSystemBlocks[0];
+    // What the device was last sent; the pending rows edit it afterwards.
+    work[SystemByte::MainSource] = shadow[SystemByte::MainSource] = 1;
+    for (int i = 2; i <= 7; ++i)
+        work[i] = shadow[i] = 10;
+    work[SystemByte::MainOn] = shadow[SystemByte::MainOn] = 1;
+    if (pending) {
+        work[SystemByte::MainSource] = 2;
+        work[SystemByte::MainVolume + 3] = 9;
+        work[SystemByte::MainOn] = 0;
+    }
     g_statusWords[0] = 3;
     for (int i = 2; i <= 7; ++i)
         g_statusWords[i] = 20 + i;
-    g_statusWords[14] = 0;
+    g_statusWords[14] = pending ? 1 : 0;
     g_statusWords[22] = 57;
-    g_systemBlocks[0][SystemByte::MainVolume + 3] = 9;
     window->SLOT_ReLampDataOver(unit);
     g_linkActive = 0;
-    QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), copied ? 3 : 1);
-    QCOMPARE(int(g_shadowSystemBlocks[0][SystemByte::MainSource]), copied ? 3 : 1);
-    QCOMPARE(int(g_systemBlocks[0][SystemByte::MainVolume + 3]), copied ? 25 : 9);
-    // Volumes go to the working block only.
-    QCOMPARE(int(g_shadowSystemBlocks[0][SystemByte::MainVolume]), 10);
+    const int source = copied ? 3 : pending ? 2 : 1;
+    QCOMPARE(int(work[SystemByte::MainSource]), source);
+    QCOMPARE(int(shadow[SystemByte::MainSource]), copied ? 3 : 1);
+    QCOMPARE(int(work[SystemByte::MainVolume + 3]), copied ? 25 : pending ? 9 : 10);
+    QCOMPARE(int(work[SystemByte::MainOn]), copied ? 0 : pending ? 0 : 1);
+    // Volumes go to the working block only; bytes without an edit still follow the device.
+    QCOMPARE(int(shadow[SystemByte::MainVolume]), 10);
+    QCOMPARE(int(work[SystemByte::MainVolume]), copied || pending ? 22 : 10);
     auto *temperature = window->findChild<USBTempForm *>("widget_temperature");
     QCOMPARE(temperature->temperature(), temperatureShown ? 57 : 0);
     g_statusHold = 0;

@@ -179,6 +179,8 @@ void tst_AdvDlg::handleKey_data()
     QTest::newRow("right") << "QSpin_QValue" << int(Qt::Key_Right) << "QSpin_InQValue" << true;
     QTest::newRow("left") << "QSpin_DelayOn" << int(Qt::Key_Left) << "QSpin_InQValue" << true;
     QTest::newRow("other key") << "QSpin_DelayOn" << int(Qt::Key_A) << "QSpin_DelayOn" << false;
+    // Tab steps the main window's current output instead.
+    QTest::newRow("tab left to the main window") << "QSpin_DelayOn" << int(Qt::Key_Tab) << "QSpin_DelayOn" << false;
 }
 
 void tst_AdvDlg::handleKey()

@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kLinkWaitMs = 15000;
 constexpr int kHighLevel = 1;
+// Well past the 800 ms status hold, well inside the worker's 8 s reply limit.
+constexpr int kLateReplyMs = 4000;
 
 int u16At(const QByteArray &b, int offset)
 {
@@ -96,6 +98,34 @@ private slots:
         QCOMPARE(panel->form()->QSlider_Gain->value(), 50);
         QCOMPARE(int(g_systemBlocks[0][SystemByte::MainVolume + kHighLevel]), 50);
         QCOMPARE(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainVolume + kHighLevel))), 50);
+    }
+
+    // The device's answer to a status poll sent before the edit comes only
+    // after the 800 ms hold (the worker is busy waiting for it): it reports
+    // the old volume, which must not undo the edit still waiting to be sent.
+    void editHeldBackPastTheHoldReachesTheDevice()
+    {
+        m_sim->setSystemByte(1, SystemByte::MainSource, kHighLevel);
+        m_sim->setSystemByte(1, SystemByte::MainVolume + kHighLevel, 30);
+        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+        QVERIFY(connectedWindow());
+        MainGain_Dlg *panel = g_outputEqPage->volumePanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->form()->QSP_Gain->value(), 30, kLinkWaitMs);
+        QVERIFY(idle());
+        m_sim->setReplyDelay(kLateReplyMs);
+        const int polls = m_sim->statusPolls(1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->statusPolls(1) > polls, kLinkWaitMs);
+        typeInto(panel->form()->QSP_Gain, 50);
+        QCOMPARE(int(g_statusHold), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_statusHold), 0, kLinkWaitMs);
+        QVERIFY2(deviceVolume() == 30, "the edit went out before the hold ended");
+        m_sim->setReplyDelay(0);
+        QTRY_COMPARE_WITH_TIMEOUT(deviceVolume(), 50, kLinkWaitMs);
+        QVERIFY(idle());
+        QCOMPARE(deviceVolume(), 50);
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainVolume + kHighLevel]), 50);
+        QCOMPARE(panel->form()->QSP_Gain->value(), 50);
+        QCOMPARE(panel->form()->QSlider_Gain->value(), 50);
     }
 
     // Outputs 2 and 7 of unit 1 and output 3 of unit 2 (output 15) are subwoofers.
@@ -166,6 +196,11 @@ private:
     }
 
     bool idle() { return waitUntilLinkIdle(m_sim, kLinkWaitMs); }
+
+    int deviceVolume() const
+    {
+        return quint8(m_sim->systemBlock(1).at(SystemByte::MainVolume + kHighLevel));
+    }
 
     QStringList writes() const
     {

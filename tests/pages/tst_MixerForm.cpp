@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -477,6 +478,39 @@ private slots:
         QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
         QVERIFY(m_page->handleKey(&up));
         QCOMPARE(int(work(9, 15)), 51);
+    }
+
+    // A click on a level box that is fully in view leaves the page where it
+    // is (a scroll would put the next click on another cell); a box out of
+    // view is scrolled to.
+    void focusScrollsOnlyToBoxesOutOfView()
+    {
+        m_page->resize(1900, 420);
+        QVERIFY(QTest::qWaitForWindowActive(m_page));
+        QScrollBar *bar = m_page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        // Part way down: no row's scroll target is where the page stands.
+        bar->setValue(300);
+        QWidget *viewport = m_page->scrollArea()->viewport();
+        auto inView = [viewport](QWidget *w) {
+            return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+        };
+        NumSpin *shown = nullptr;
+        for (int c = 0; c < 14 && !shown; ++c)
+            if (inView(m_page->strip(2)->cell(c)->levelSpin()))
+                shown = m_page->strip(2)->cell(c)->levelSpin();
+        QVERIFY(shown);
+        QTest::mouseClick(shown, Qt::LeftButton);
+        QVERIFY(shown->hasFocus());
+        QVERIFY(!m_page->scrollAnimation());
+        QCOMPARE(bar->value(), 300);
+
+        NumSpin *hidden = m_page->strip(2)->cell(13)->levelSpin();
+        QVERIFY(!inView(hidden));
+        hidden->setFocus(Qt::TabFocusReason);
+        QVERIFY(m_page->scrollAnimation());
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(inView(hidden));
     }
 
     void highlightStrip()

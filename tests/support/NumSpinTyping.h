@@ -7,13 +7,19 @@
 #include <QString>
 #include <QTest>
 
-// Clicks in, selects all, types the keys and leaves the box (which commits).
-inline void typeInto(NumSpin *spin, const QString &text)
+// Clicks in, selects all and types the keys; the box keeps the focus.
+inline void typeKeys(NumSpin *spin, const QString &text)
 {
     spin->setFocus(Qt::MouseFocusReason);
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+}
+
+// Clicks in, selects all, types the keys and leaves the box (which commits).
+inline void typeInto(NumSpin *spin, const QString &text)
+{
+    typeKeys(spin, text);
     spin->clearFocus();
 }
 

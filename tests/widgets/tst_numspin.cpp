@@ -62,6 +62,7 @@ private slots:
     void dataErrorBoxEscapeMeansIgnore();
     void typingAndLeavingCommits();
     void focusInAndOutWithoutTyping();
+    void typedTextIsKnownUntilTaken();
     void wheelOverUnfocusedSpinChangesNothing();
     void validatorAcceptsNumbersOnly();
 };
@@ -340,6 +341,46 @@ void TestNumSpin::typingAndLeavingCommits()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), 565);
     QCOMPARE(spin->text(), QStringLiteral("-3.5"));
+}
+
+// Keys that leave a box commit only what the user typed; a value the
+// program sets, a commit or a step ends the typed state.
+void TestNumSpin::typedTextIsKnownUntilTaken()
+{
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, Setup{2, 600, 10, 480, 720});
+    spin->setValueChecked(600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    spin->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(spin->hasFocus());
+    QVERIFY(!spin->hasTypedText());
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    spin->commitTypedText();
+    QCOMPARE(changed.count(), 0);
+
+    // "3.0" is also the text the spin shows for the value it tracks while typing.
+    for (const QString &typed : {QStringLiteral("3.0"), QStringLiteral("-2")}) {
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QVERIFY(spin->hasTypedText());
+        spin->commitTypedText();
+        QVERIFY(!spin->hasTypedText());
+    }
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(0).at(0).toInt(), 630);
+    QCOMPARE(changed.at(1).at(0).toInt(), 580);
+
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    spin->setValueChecked(600);
+    QVERIFY(!spin->hasTypedText());
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    spin->stepUpValue();
+    QVERIFY(!spin->hasTypedText());
 }
 
 void TestNumSpin::focusInAndOutWithoutTyping()

@@ -1,0 +1,197 @@
+// Keys pressed in a number box of the real pages while the main window is
+// connected to the simulated amplifier: a typed value reaches the image and
+// the device before a key moves on, through the real link worker.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/CH_OutRoute.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "eq/EQForm.h"
+#include "eq/OutEQControls.h"
+#include "pages/MixControl.h"
+#include "pages/MixerForm.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
+#include "tests/support/SimulatorPlug.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kLinkWaitMs = 15000;
+
+int u16At(const QByteArray &b, int offset)
+{
+    return quint8(b.at(offset)) | quint8(b.at(offset + 1)) << 8;
+}
+
+// A box on a page with where its value lives in the image and on the device.
+struct Box {
+    NumSpin *spin = nullptr;
+    std::function<int()> inImage;
+    std::function<int()> onDevice;
+};
+
+} // namespace
+
+class tst_ZentorKeys : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void typedValueTakenBeforeTheKeyActs_data();
+    void typedValueTakenBeforeTheKeyActs();
+
+private:
+    Box box(const QString &name);
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr;
+};
+
+void tst_ZentorKeys::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    g_uiScale = 1.0f;
+    applyTheme(0);
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+}
+
+void tst_ZentorKeys::init()
+{
+    m_box.calls.clear();
+    m_sim = plugInFreshSimulator();
+    g_keyNavigationEnabled = 1;
+    g_currentOutputChannel = 0;
+}
+
+void tst_ZentorKeys::cleanup()
+{
+    m_sim = nullptr;
+    QVERIFY(closeWindowAndUnplug(m_window));
+}
+
+Box tst_ZentorKeys::box(const QString &name)
+{
+    Box b;
+    SimulatedAmplifier *sim = m_sim;
+    if (name == QLatin1String("output gain")) {
+        // Output 2's strip on the output page.
+        for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>())
+            if (strip->channel() == 2)
+                b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
+        b.inImage = [] { return int(g_workImage.outputs[2].gain); };
+        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 2), OutputOffset::Gain); };
+    } else if (name == QLatin1String("band gain")) {
+        // The first band strip, showing a band of output 0.
+        OutEQControls *strip = nullptr;
+        for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
+            if (!strip || s->x() < strip->x())
+                strip = s;
+        const int band = strip->band();
+        b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
+        b.inImage = [band] { return int(g_workImage.outputs[0].bands[band].gain); };
+        b.onDevice = [sim, band] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + 2); };
+    } else if (name == QLatin1String("mixer level")) {
+        const QList<NumSpin *> all = m_window->findChild<MixerForm *>()->spinBoxes();
+        b.spin = all.value(1);
+        MixControl *cell = nullptr;
+        for (QWidget *w = b.spin; w && !cell; w = w->parentWidget())
+            cell = qobject_cast<MixControl *>(w);
+        const int output = cell ? cell->output() : 0, byte = cell ? cell->inputByte() : 0;
+        b.inImage = [output, byte] { return int(g_workImage.outputs[output].mix[byte]); };
+        b.onDevice = [sim, output, byte] {
+            return int(quint8(sim->outputRecord(1, 0, output).at(OutputOffset::Mix + byte)));
+        };
+    }
+    return b;
+}
+
+void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs_data()
+{
+    QTest::addColumn<QString>("page");   // tab button
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("focusStep");  // where the focus goes in the page's list
+    QTest::addColumn<int>("output");     // the current output afterwards
+    const QString eq = QStringLiteral("QBtn_eq_gui"), mixer = QStringLiteral("QBtn_mixer_gui");
+    QTest::newRow("output gain, Return") << eq << "output gain" << int(Qt::Key_Return) << "-5" << 550 << 0 << 0;
+    QTest::newRow("output gain, Enter") << eq << "output gain" << int(Qt::Key_Enter) << "-5" << 550 << 0 << 0;
+    QTest::newRow("output gain, Tab") << eq << "output gain" << int(Qt::Key_Tab) << "-5" << 550 << 0 << 1;
+    QTest::newRow("output gain, Right") << eq << "output gain" << int(Qt::Key_Right) << "-5" << 550 << 1 << 0;
+    QTest::newRow("output gain, Left") << eq << "output gain" << int(Qt::Key_Left) << "-5" << 550 << -1 << 0;
+    QTest::newRow("band gain, Return") << eq << "band gain" << int(Qt::Key_Return) << "-3.5" << 565 << 0 << 0;
+    QTest::newRow("band gain, Tab") << eq << "band gain" << int(Qt::Key_Tab) << "-3.5" << 565 << 0 << 1;
+    QTest::newRow("mixer level, Return") << mixer << "mixer level" << int(Qt::Key_Return) << "-6" << 84 << 0 << 0;
+    QTest::newRow("mixer level, Tab") << mixer << "mixer level" << int(Qt::Key_Tab) << "-6" << 84 << 1 << 0;
+    QTest::newRow("mixer level, Left") << mixer << "mixer level" << int(Qt::Key_Left) << "-6" << 84 << -1 << 0;
+}
+
+void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, boxName);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(int, code);
+    QFETCH(int, focusStep);
+    QFETCH(int, output);
+    m_window = new Zentor;
+    qApp->installEventFilter(m_window);
+    QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs));
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QTest::mouseClick(m_window->findChild<myPushButton *>(page), Qt::LeftButton);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    const Box b = box(boxName);
+    QVERIFY(b.spin);
+    const QList<NumSpin *> list = m_window->focusList();
+    const int at = list.indexOf(b.spin);
+    QVERIFY(at >= 0);
+    QVERIFY(b.inImage() != code);
+    QCOMPARE(g_currentOutputChannel, 0);
+
+    typeKeys(b.spin, typed);
+    QVERIFY(b.spin->hasFocus());
+    QTest::keyClick(b.spin->findChild<QLineEdit *>(), Qt::Key(key));
+
+    // The image holds the typed value at once, the device soon after.
+    QCOMPARE(b.inImage(), code);
+    QCOMPARE(g_currentOutputChannel, output);
+    NumSpin *focused = list.at((at + focusStep + list.size()) % list.size());
+    QVERIFY(focused->hasFocus());
+    if (focusStep == 0 && output == 0) {
+        QCOMPARE(b.spin->value(), code);
+        QCOMPARE(b.spin->findChild<QLineEdit *>()->selectedText(), b.spin->text());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(b.onDevice(), code, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(b.inImage(), code);
+    QCOMPARE(b.onDevice(), code);
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    tst_ZentorKeys test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ZentorKeys.moc"
