@@ -101,7 +101,7 @@ private slots:
         QTest::addColumn<int>("mirrored");     // mirror byte after (it starts at 7)
         QTest::addColumn<bool>("sounds");      // switch selected after
         QTest::addColumn<int>("partner");      // output 5's level after (it starts at 33)
-        QTest::addColumn<bool>("scrolled");    // the page's scroll animation started
+        QTest::addColumn<bool>("scrolled");    // the cell selected its row: scrolled to it unless in view
 
         QTest::newRow("box, unchanged: nothing") << false << 0 << 3 << 50 << 0 << TypeBox << 50 << 50 << 7 << true << 33 << false;
         QTest::newRow("slider, unchanged: nothing") << false << 2 << 9 << 40 << 0 << MoveSlider << 40 << 40 << 7 << true << 33 << false;
@@ -149,6 +149,9 @@ private slots:
         g_mixerSelectedColumn = column == 0 ? 1 : 0;
 
         MixControl *cell = m_page->strip(output)->cell(column);
+        QWidget *viewport = m_page->scrollArea()->viewport();
+        const bool inView = viewport->rect().contains(
+            QRect(cell->levelSpin()->mapTo(viewport, QPoint(0, 0)), cell->levelSpin()->size()));
         switch (action) {
         case TypeBox: typeInto(cell->levelSpin(), value); break;
         case MoveSlider: cell->levelSlider()->setValue(value, true); break;
@@ -171,7 +174,7 @@ private slots:
             // The partner's strip shows the copy at once.
             QCOMPARE(m_page->strip(5)->cell(column)->levelSpin()->value(), partner);
         }
-        QCOMPARE(m_page->scrollAnimation() != nullptr, scrolled);
+        QCOMPARE(m_page->scrollAnimation() != nullptr, scrolled && !inView);
         QCOMPARE(g_mixerSelectedColumn == column, scrolled);
         // No other output and no other input byte moved.
         QCOMPARE(otherOutputs(output), before);
@@ -240,7 +243,8 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("target"); // -1: the bar's maximum
         QTest::newRow("column 2: top") << 2 << 0;
-        QTest::newRow("column 6") << 6 << 450;
+        QTest::newRow("column 6 in view: stays") << 6 << 300;
+        QTest::newRow("column 8") << 8 << 600;
         QTest::newRow("column 12: end") << 12 << -1;
     }
 
@@ -254,8 +258,12 @@ private slots:
         bar->setValue(300);
         QVERIFY(QTest::qWaitForWindowActive(m_page));
         NumSpin *box = m_page->strip(3)->cell(column)->levelSpin();
+        QWidget *viewport = m_page->scrollArea()->viewport();
+        const bool inView = viewport->rect().contains(QRect(box->mapTo(viewport, QPoint(0, 0)), box->size()));
         QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
         QVERIFY(box->hasFocus());
+        // A box already in view is left under the pointer.
+        QCOMPARE(m_page->scrollAnimation() != nullptr, !inView);
         QCOMPARE(g_mixerSelectedColumn, column);
         QTRY_COMPARE(bar->value(), target < 0 ? bar->maximum() : qMin(target, bar->maximum()));
     }
