@@ -1,5 +1,6 @@
 #include "app/HoverIcon.h"
 
+#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 
 #include <QEvent>
@@ -19,7 +20,7 @@ HoverIcon *HoverIcon::apply(QPushButton *button, const QString &normal, const QS
     if (!icon)
         icon = new HoverIcon(button);
     icon->m_normal = scalePixmap(normal);
-    icon->m_hover = scaledToSize(QPixmap(hover), icon->m_normal.size());
+    icon->m_hover = scaledToSize(loadPixmap(hover), icon->m_normal.size());
     button->setIconSize(icon->m_normal.size());
     icon->show(button->underMouse());
     return icon;

@@ -1,5 +1,6 @@
 #include "app/ThemeManager.h"
 
+#include "app/ResourcePixmap.h"
 #include "device/DisplayScale.h"
 
 #include <QApplication>
@@ -111,5 +112,5 @@ QPixmap scalePixmap(const QString &path)
 {
     if (path.isEmpty())
         return QPixmap();
-    return scaledByUi(QPixmap(path));
+    return scaledByUi(loadPixmap(path));
 }

@@ -115,6 +115,8 @@ public:
     void saveWindowState();
     bool isMaximised() const { return m_maximised; }
     bool displayChangePending() const { return m_displayChanged; }
+    // Set 3 s after the window was placed; resizes before it are start-up's.
+    bool startupSettled() const { return m_startupSettled; }
     // The steps every way out takes; tests replace the outward ones.
     QuitSequence &quitSequence() { return m_quit; }
 

@@ -223,10 +223,16 @@ void Zentor::SLOT_Close_UpdateHex_Func(bool ok)
         showMsgBox(tr("固件更新完成"), MsgBoxKind::UpgradeSucceeded, MsgBoxButtonMode::NoButtons, 2000);
     else
         showMsgBox(tr("固件更新异常，请重新尝试更新"), MsgBoxKind::Tip, MsgBoxButtonMode::Ok, 0);
-    QTimer::singleShot(kReconnectAfterUpgradeMs, this, [this] {
+    // A timer object per finished transfer (one a test can find and step).
+    auto *reconnect = new QTimer(this);
+    reconnect->setObjectName(QStringLiteral("reconnectAfterUpgrade"));
+    reconnect->setSingleShot(true);
+    connect(reconnect, &QTimer::timeout, this, [this, reconnect] {
+        reconnect->deleteLater();
         if (!g_linkActive)
             tryConnect(false);
     });
+    reconnect->start(kReconnectAfterUpgradeMs);
 }
 
 void Zentor::SLOT_SetHexPersent(int step)

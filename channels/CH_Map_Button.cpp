@@ -21,6 +21,11 @@ QAction *execMenu(QMenu *menu, const QPoint &globalPos)
     return menu->exec(globalPos);
 }
 
+QString fontSizeSheet(int pixels)
+{
+    return QStringLiteral("font-size:%1px").arg(pixels);
+}
+
 } // namespace
 
 QAction *(*CH_Map_Button::menuExecHook)(QMenu *, const QPoint &) = &execMenu;
@@ -28,6 +33,9 @@ QAction *(*CH_Map_Button::menuExecHook)(QMenu *, const QPoint &) = &execMenu;
 CH_Map_Button::CH_Map_Button(QWidget *parent)
     : QPushButton(parent)
 {
+    // The sheet the first updateTypeText sets, given before the menu exists:
+    // set later it re-polishes the whole menu tree under the button.
+    setStyleSheet(fontSizeSheet(fontPixelSize()));
     buildTypeMenu(true);
 }
 
@@ -108,7 +116,7 @@ void CH_Map_Button::buildTypeMenu(bool connectClick)
     addNamed(m_sub, {24, 22, 23});
     addNamed(m_surround, {27, 38, 40, 28, 39, 41});
 
-    m_menu->setStyleSheet(QStringLiteral("font-size:%1px").arg(fontPixelSize()));
+    m_menu->setStyleSheet(fontSizeSheet(fontPixelSize()));
     connect(m_menu, &QMenu::triggered, this, &CH_Map_Button::CH_Map_Changed);
     if (connectClick)
         connect(this, &QPushButton::clicked, this, &CH_Map_Button::popupmenu);
@@ -158,7 +166,7 @@ void CH_Map_Button::updateTypeText()
 {
     // Setting a sheet re-polishes the button even when it is the same one,
     // and every output switch refreshes all 24 strips.
-    const QString sheet = QStringLiteral("font-size:%1px").arg(fontPixelSize());
+    const QString sheet = fontSizeSheet(fontPixelSize());
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
     if (m_output < 0)

@@ -38,6 +38,9 @@ public slots:
     void setMaxRange(int maximum);
     void HideWidget();
 
+    // Hides the veil 3 s after the last progress report.
+    QTimer *idleTimer() const { return m_idleTimer; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

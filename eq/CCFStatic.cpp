@@ -1,6 +1,7 @@
 #include "eq/CCFStatic.h"
 
 #include "app/ShellGlobals.h"
+#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
@@ -53,7 +54,7 @@ CCFStatic::CCFStatic(QWidget *parent)
     , m_handle(new Circlewidget(this))
 {
     m_markerFont.setFamily(QStringLiteral("Arial"));
-    m_watermark = QPixmap(g_themeOutputDir + QStringLiteral("logo"));
+    m_watermark = loadPixmap(g_themeOutputDir + QStringLiteral("logo"));
     m_handle->setFillColor(QColor("#4c442c"));
     m_handle->setGeometry(QRect());
     applyThemeColours();

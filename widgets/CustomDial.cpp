@@ -1,5 +1,7 @@
 #include "widgets/CustomDial.h"
 
+#include "app/ResourcePixmap.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -36,7 +38,7 @@ void CustomDial::setValue(int value)
 void CustomDial::setBackgroundImage(const QString &path)
 {
     m_backgroundPath = path;
-    m_background = QPixmap(path);
+    m_background = loadPixmap(path);
     if (!m_background.isNull())
         setFixedSize(m_background.size());
     update();
@@ -45,7 +47,7 @@ void CustomDial::setBackgroundImage(const QString &path)
 void CustomDial::setKnobImage(const QString &path)
 {
     m_knobPath = path;
-    m_knob = QPixmap(path);
+    m_knob = loadPixmap(path);
     if (m_background.isNull() && !m_knob.isNull())
         setFixedSize(m_knob.size());
     update();

@@ -1,6 +1,7 @@
 #include "widgets/PixmapSlider.h"
 
 #include "device/DisplayScale.h"
+#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 
 #include <QMouseEvent>
@@ -20,8 +21,8 @@ PixmapSlider::PixmapSlider(QWidget *parent)
 
 void PixmapSlider::setGroovePixmaps(const QString &groove, const QString &fill)
 {
-    m_groove = scaledByUi(QPixmap(groove));
-    m_fill = scaledToSize(QPixmap(fill), m_groove.size());
+    m_groove = scaledByUi(loadPixmap(groove));
+    m_fill = scaledToSize(loadPixmap(fill), m_groove.size());
     m_grooveRect = QRect(QPoint(0, 0), QPoint(m_groove.width() - 1, m_groove.height() - 1));
     setFixedSize(m_groove.size());
     m_vertical = m_groove.height() >= m_groove.width();
@@ -30,8 +31,8 @@ void PixmapSlider::setGroovePixmaps(const QString &groove, const QString &fill)
 
 void PixmapSlider::setThumbPixmaps(const QString &thumb, const QString &focusThumb)
 {
-    m_thumb = scaledByUi(QPixmap(thumb));
-    m_focusThumb = scaledToSize(QPixmap(focusThumb), m_thumb.size());
+    m_thumb = scaledByUi(loadPixmap(thumb));
+    m_focusThumb = scaledToSize(loadPixmap(focusThumb), m_thumb.size());
     m_thumbHeight = m_thumb.height();
     m_thumbWidth = m_thumb.width();
     update();

@@ -1,5 +1,6 @@
 #include "widgets/SwitchButton.h"
 
+#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
@@ -94,8 +95,8 @@ void SwitchButton::setDividerColor(const QColor &colour)
 
 void SwitchButton::setBackgroundImages(const QString &first, const QString &others)
 {
-    m_firstBackground = QPixmap(first);
-    m_otherBackground = QPixmap(others);
+    m_firstBackground = loadPixmap(first);
+    m_otherBackground = loadPixmap(others);
     setFixedSize(int(m_firstBackground.width() * g_uiScale), int(m_firstBackground.height() * g_uiScale));
     update();
 }
@@ -131,7 +132,7 @@ void SwitchButton::paintEvent(QPaintEvent *)
         return;
     const QPoint at(m_buttons.at(m_index)->x(), 0);
     if (m_markerShown)
-        p.drawPixmap(at, QPixmap(g_themeOutputDir + QStringLiteral("Oct_Sel")));
+        p.drawPixmap(at, loadPixmap(g_themeOutputDir + QStringLiteral("Oct_Sel")));
     else if (!linkMarkerHidden())
-        p.drawPixmap(at, QPixmap(g_themeButtonDir + QStringLiteral("DelayLinkSel")));
+        p.drawPixmap(at, loadPixmap(g_themeButtonDir + QStringLiteral("DelayLinkSel")));
 }

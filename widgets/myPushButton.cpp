@@ -1,6 +1,7 @@
 #include "widgets/myPushButton.h"
 
 #include "device/DisplayScale.h"
+#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 
 #include <QMouseEvent>
@@ -24,9 +25,9 @@ myPushButton::myPushButton(QWidget *parent)
 void myPushButton::setPixmaps(const QString &normal, const QString &hover, const QString &selected,
                               const QString &selectedHover, const QString &fifth, const QString &sixth)
 {
-    m_normal = scaledByUi(QPixmap(normal));
+    m_normal = scaledByUi(loadPixmap(normal));
     const QSize size = m_normal.size();
-    auto load = [&size](const QString &path) { return scaledToSize(QPixmap(path), size); };
+    auto load = [&size](const QString &path) { return scaledToSize(loadPixmap(path), size); };
     m_hoverPix = load(hover);
     m_selectedPix = load(selected);
     const QPixmap five = load(fifth);

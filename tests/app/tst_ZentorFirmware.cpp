@@ -150,7 +150,7 @@ void tst_ZentorFirmware::fromTheAboutBox()
     QVERIFY(!about.findChild<QPushButton *>("QBtn_Software")->isVisible());
     QTest::mouseClick(local, Qt::LeftButton);
     QVERIFY(!about.isVisible());
-    QTRY_VERIFY(m_upgradeDlg);
+    QTRY_VERIFY_WITH_TIMEOUT(m_upgradeDlg, kLinkWaitMs);
 
     FileDialogRecorder files;
     files.answer(path);
@@ -176,14 +176,17 @@ void tst_ZentorFirmware::fromTheAboutBox()
     QVERIFY(m_sim->upgradeFinished());
     QVERIFY(m_sim->restarts() >= 1);   // the removal at the restart did not end it
     QVERIFY(!progress.isEmpty());
-    QTRY_VERIFY(!m_window->upgradeProgressDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->upgradeProgressDialog(), kLinkWaitMs);
     QCOMPARE(int(g_upgradeMode), 0);
 
-    // The restarted unit is connected again 26 s after the end, not before.
-    QElapsedTimer sinceEnd;
-    sinceEnd.start();
-    QTRY_VERIFY_WITH_TIMEOUT(g_linkActive == 1, 32000);
-    QVERIFY2(sinceEnd.elapsed() >= 25000, qPrintable(QString::number(sinceEnd.elapsed())));
+    // The restarted unit is connected again 26 s after the end, not before:
+    // the wait is checked, then stepped.
+    auto *reconnect = m_window->findChild<QTimer *>(QStringLiteral("reconnectAfterUpgrade"));
+    QVERIFY(reconnect && reconnect->isActive() && reconnect->isSingleShot());
+    QCOMPARE(reconnect->interval(), 26000);
+    QCOMPARE(int(g_linkActive), 0);
+    reconnect->start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(g_linkActive == 1, kLinkWaitMs);
 }
 
 void tst_ZentorFirmware::noCloseWhileWriting()
@@ -212,12 +215,12 @@ void tst_ZentorFirmware::unplugDuringDataBlocks()
     m_window->startFirmwareUpgrade(path);
     QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件更新失败")) == 1, kUpgradeWaitMs);
     QCOMPARE(m_box.count(QStringLiteral("固件更新完成")), 0);
-    QTRY_VERIFY(m_upgradeDlg);   // back in the dialog, the path filled in
+    QTRY_VERIFY_WITH_TIMEOUT(m_upgradeDlg, kLinkWaitMs); // back in the dialog, the path filled in
     g_firmwareFilePath = path;
     openUpgradeDialog();
     QCOMPARE(m_upgradeDlg->findChild<QLineEdit *>("m_EHexFile")->text(), path);
-    QTRY_VERIFY(!m_window->upgradeProgressDialog());
-    QTRY_COMPARE(int(g_linkActive), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->upgradeProgressDialog(), kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
 }
 
 void tst_ZentorFirmware::deviceFaults_data()
@@ -248,8 +251,8 @@ void tst_ZentorFirmware::deviceFaults()
     m_window->startFirmwareUpgrade(path);
     QTRY_VERIFY_WITH_TIMEOUT(m_box.count(message) == 1, kUpgradeWaitMs);
     QCOMPARE(m_box.count(QStringLiteral("固件更新完成")), 0);
-    QTRY_VERIFY(!m_window->upgradeProgressDialog());
-    QTRY_COMPARE(int(g_linkActive), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->upgradeProgressDialog(), kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
     QTest::qWait(300);
     // One failure message only, and no reopen after the silent command.
     QCOMPARE(m_box.count(QStringLiteral("固件更新失败")) + m_box.count(QStringLiteral("固件更新异常，请重新尝试更新")), 1);

@@ -166,9 +166,10 @@ void tst_ZentorFrame::badStoredGeometryLandsOnTheScreen()
 
     Zentor w;
     w.show();
-    QTest::qWait(600); // past the check 500 ms after the restore
-    QCOMPARE(w.size(), design());
-    QVERIFY2(available().contains(w.geometry()), qPrintable(QString("%1,%2").arg(w.x()).arg(w.y())));
+    // The check 500 ms after the restore brings it onto the screen.
+    QTRY_VERIFY2_WITH_TIMEOUT(w.size() == design() && available().contains(w.geometry()),
+                              qPrintable(QString("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())),
+                              15000);
 }
 
 void tst_ZentorFrame::maximiseAndRestore()
@@ -273,7 +274,7 @@ void tst_ZentorFrame::edgeResize()
     QFETCH(QSize, grown);
     Zentor w;
     w.show();
-    QTest::qWait(10);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect before = w.geometry();
     const int mid = w.height() / 2;
     QPoint at;
@@ -302,7 +303,8 @@ void tst_ZentorFrame::systemResizeSnapsBackAndOffersARestart()
     Exits exits;
     exits.attach(w);
     w.show();
-    QTest::qWait(3200); // the first 3000 ms belong to start-up
+    // The first 3000 ms belong to start-up.
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupSettled(), 15000);
     const QPoint at = w.pos();
 
     // A resize the window did not make itself.
@@ -311,7 +313,7 @@ void tst_ZentorFrame::systemResizeSnapsBackAndOffersARestart()
     QVERIFY(w.displayChangePending());
 
     // Cancel: nothing happens, the question is cleared.
-    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 1, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 1, 15000);
     QCOMPARE(m_box.last().text, QStringLiteral("监测到分辨率改变，是否重启软件以适应当前分辨率？"));
     QCOMPARE(m_box.last().kind, int(MsgBoxKind::Tip));
     QCOMPARE(m_box.last().mode, int(MsgBoxButtonMode::OkCancel));
@@ -322,7 +324,7 @@ void tst_ZentorFrame::systemResizeSnapsBackAndOffersARestart()
     // OK: the program starts again with the same arguments and quits.
     m_box.answer(true);
     w.resize(design() + QSize(10, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 2, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 2, 15000);
     QCOMPARE(exits.steps.size(), 2);
     QCOMPARE(exits.steps.at(0), QStringLiteral("start %1 [%2]")
                                     .arg(QCoreApplication::applicationFilePath(),

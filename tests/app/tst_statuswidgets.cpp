@@ -8,6 +8,7 @@
 #include "widgets/NumSpin.h"
 
 #include <QHBoxLayout>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMovie>
 #include <QtTest>
@@ -62,6 +63,8 @@ void tst_StatusWidgets::temperatureHold()
 {
     USBTempForm form;
     auto *bar = form.findChild<TempLightPack *>("widget_temp_lamp");
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     form.setTemperature(45, false);
     form.setTemperature(60, false);
     QCOMPARE(form.temperature(), 45);
@@ -71,9 +74,9 @@ void tst_StatusWidgets::temperatureHold()
     QCOMPARE(form.temperature(), 0);
     form.setTemperature(70, false);
     QCOMPARE(form.temperature(), 0);
-    QTest::qWait(3400); // a 3 s single-shot is a coarse timer
-    form.setTemperature(70, false);
-    QCOMPARE(form.temperature(), 70);
+    // Taken once the first hold has run out (a coarse 3 s single-shot).
+    QTRY_VERIFY_WITH_TIMEOUT((form.setTemperature(70, false), form.temperature() == 70), 15000);
+    QVERIFY2(sinceFirst.elapsed() >= 2850, qPrintable(QString::number(sinceFirst.elapsed())));
     QCOMPARE(bar->value(), 70);
 }
 

@@ -38,6 +38,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void objectTree();
     void tabPages_data();
     void tabPages();
@@ -61,12 +62,16 @@ private slots:
     void upgradeProgressWindow();
 
 private:
-    Zentor *makeWindow();
+    Zentor *shownWindow();
+    Zentor *freshWindow();
     QList<NumSpin *> addSpins(QWidget *page, int count);
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
+    // Building a window is the slow part: one serves every test that does
+    // not look at construction, and init() puts it back to its start state.
     Zentor *m_window = nullptr;
+    QList<NumSpin *> m_addedSpins;
 };
 
 void tst_Zentor::initTestCase()
@@ -86,20 +91,52 @@ void tst_Zentor::init()
     g_statusHold = 0;
     g_cascadePresent = false;
     g_showMasterUnit = 1;
+    g_linkActive = 0;
+    g_upgradeMode = 0;
+    g_upgradeLinkOpen = 0;
+    if (m_window) {
+        // No reconnect left over from the upgrade end of an earlier test.
+        qDeleteAll(m_window->findChildren<QTimer *>(QStringLiteral("reconnectAfterUpgrade")));
+        m_window->updateLockOverlay();
+        if (!m_window->findChild<QWidget *>("widget_MACLink")->isHidden())
+            m_window->refreshCascadeDisplay();
+        QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    }
     m_box.calls.clear();
 }
 
 void tst_Zentor::cleanup()
 {
+    qDeleteAll(m_addedSpins);
+    m_addedSpins.clear();
+}
+
+void tst_Zentor::cleanupTestCase()
+{
     delete m_window;
     m_window = nullptr;
 }
 
-Zentor *tst_Zentor::makeWindow()
+Zentor *tst_Zentor::shownWindow()
 {
-    m_window = new Zentor;
-    qApp->installEventFilter(m_window);
+    if (!m_window) {
+        m_window = new Zentor;
+        qApp->installEventFilter(m_window);
+    }
+    if (!m_window->isVisible()) {
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window))
+            qWarning("main window not exposed");
+    }
     return m_window;
+}
+
+// For what the window reads while it is built.
+Zentor *tst_Zentor::freshWindow()
+{
+    delete m_window;
+    m_window = nullptr;
+    return shownWindow();
 }
 
 QList<NumSpin *> tst_Zentor::addSpins(QWidget *page, int count)
@@ -113,10 +150,10 @@ QList<NumSpin *> tst_Zentor::addSpins(QWidget *page, int count)
         spin->show();
         spins.append(spin);
     }
+    m_addedSpins += spins;
     return spins;
 }
 
-// One window for the whole table: building the window is the slow part.
 void tst_Zentor::objectTree()
 {
     const char *rows[][3] = {
@@ -154,7 +191,7 @@ void tst_Zentor::objectTree()
         {"mainTabWidget", "QTabWidget", "Zentor"},
         {"LabelEncryDlg", "QLabel", "Zentor"},
     };
-    Zentor *window = makeWindow();
+    Zentor *window = shownWindow();
     QCOMPARE(window->objectName(), QStringLiteral("Zentor"));
     for (const auto &row : rows) {
         const QString name = QLatin1String(row[0]);
@@ -186,7 +223,7 @@ void tst_Zentor::tabPages()
     QFETCH(QString, button);
     QFETCH(int, page);
     QFETCH(QString, pageClass);
-    Zentor *window = makeWindow();
+    Zentor *window = shownWindow();
     auto *tab = window->findChild<myPushButton *>(button);
     QVERIFY(tab);
     QCOMPARE(tab->m_value.toInt(), page);
@@ -209,9 +246,7 @@ void tst_Zentor::tabPages()
 
 void tst_Zentor::tabSwitch()
 {
-    Zentor *window = makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Zentor *window = shownWindow();
     auto *stack = window->findChild<QTabWidget *>("mainTabWidget");
     g_selectedEqBand = 4;
     auto *mixer = window->findChild<myPushButton *>("QBtn_mixer_gui");
@@ -250,9 +285,7 @@ void tst_Zentor::tabStepsCurrentOutput()
 {
     QFETCH(int, from);
     QFETCH(int, to);
-    Zentor *window = makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Zentor *window = shownWindow();
     g_currentOutputChannel = from;
     // The filter is application-wide: a key in another window counts too.
     QLineEdit other;
@@ -264,9 +297,7 @@ void tst_Zentor::tabStepsCurrentOutput()
 
 void tst_Zentor::focusListKeys()
 {
-    Zentor *window = makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Zentor *window = shownWindow();
     QTest::mouseClick(window->findChild<myPushButton *>("QBtn_mixer_gui"), Qt::LeftButton);
     // The level boxes of the ten strips of unit 1, fourteen each.
     const QList<NumSpin *> all = window->findChild<MixerForm *>()->spinBoxes();
@@ -303,9 +334,7 @@ void tst_Zentor::focusListKeys()
 
 void tst_Zentor::focusListWheel()
 {
-    Zentor *window = makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Zentor *window = shownWindow();
     QList<NumSpin *> spins = addSpins(window->findChild<DelayForm *>(), 2);
     QTest::mouseClick(window->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
     window->activateWindow();
@@ -335,7 +364,7 @@ void tst_Zentor::keysSwallowed()
     QFETCH(int, key);
     QFETCH(bool, navigation);
     QFETCH(bool, closes);
-    Zentor *window = makeWindow();
+    Zentor *window = shownWindow();
     g_keyNavigationEnabled = navigation ? 1 : 0;
     // A dialog of the application: Escape or Return would end it.
     QDialog dialog;
@@ -351,9 +380,7 @@ void tst_Zentor::keysSwallowed()
 
 void tst_Zentor::lockedDevice()
 {
-    Zentor *window = makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Zentor *window = shownWindow();
     addSpins(window->findChild<DelayForm *>(), 2);
     setLockMarker(true);
     window->refreshAllPages(false);
@@ -404,13 +431,13 @@ void tst_Zentor::linkSettings()
     }
     g_defaultOutputLinkText = QStringLiteral("124");
     std::fill(std::begin(g_linkKindEnabled), std::end(g_linkKindEnabled), 0);
-    makeWindow();
+    freshWindow();
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_linkKindEnabled), 6), kinds);
 }
 
 void tst_Zentor::statusHold()
 {
-    Zentor *window = makeWindow();
+    Zentor *window = shownWindow();
     window->holdStatusUpdates(200);
     QCOMPARE(int(g_statusHold), 1);
     QTRY_COMPARE(int(g_statusHold), 0);
@@ -420,9 +447,7 @@ void tst_Zentor::statusHold()
 
 void tst_Zentor::cascadeControls()
 {
-    Zentor *window = makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Zentor *window = shownWindow();
     auto *link = window->findChild<QWidget *>("widget_MACLink");
     QVERIFY(link->isHidden());
     g_cascadePresent = true;
@@ -463,7 +488,8 @@ void tst_Zentor::liveStatus()
     QFETCH(bool, pending);
     QFETCH(bool, copied);
     QFETCH(bool, temperatureShown);
-    Zentor *window = makeWindow();
+    // The read-out holds a shown temperature for 3 s: a new window per row.
+    Zentor *window = freshWindow();
     g_linkActive = 1;
     g_statusHold = hold ? 1 : 0;
     SystemBlock &work = g_systemBlocks[0];
@@ -516,7 +542,7 @@ void tst_Zentor::upgradeEnd()
     QFETCH(int, kind);
     QFETCH(int, mode);
     QFETCH(int, ms);
-    Zentor *window = makeWindow();
+    Zentor *window = shownWindow();
     g_upgradeMode = 1;
     g_upgradeLinkOpen = 1;
     QSignalSpy reopen(window, &Zentor::sig_Upgrade);
@@ -533,7 +559,7 @@ void tst_Zentor::upgradeEnd()
 
 void tst_Zentor::linkLostDuringUpgrade()
 {
-    Zentor *window = makeWindow();
+    Zentor *window = shownWindow();
     QSignalSpy reopen(window, &Zentor::sig_Upgrade);
     g_linkActive = 1;
     g_upgradeMode = 1;
@@ -551,7 +577,11 @@ void tst_Zentor::linkLostDuringUpgrade()
 
 void tst_Zentor::upgradeProgressWindow()
 {
-    Zentor *window = makeWindow();
+    // As a fresh window that was never shown: the progress window runs modally.
+    delete m_window;
+    m_window = new Zentor;
+    qApp->installEventFilter(m_window);
+    Zentor *window = m_window;
     bool seen = false;
     QTimer::singleShot(0, [&] {
         seen = window->upgradeProgressDialog() != nullptr;

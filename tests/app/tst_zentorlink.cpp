@@ -21,6 +21,7 @@
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/myPushButton.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QtTest>
@@ -106,10 +107,13 @@ void tst_ZentorLink::autoConnectReadsTheDevice()
     ShowCounter veilShown;
     m_window->loadingVeil()->installEventFilter(&veilShown);
 
+    QElapsedTimer sinceScheduled;
+    sinceScheduled.start();
     m_window->scheduleAutoConnect();
-    QTest::qWait(1200);
     QCOMPARE(int(g_linkActive), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 1, kLinkWaitMs);
+    // Not before the start-up delay; a coarse single-shot fires at most 5 % early.
+    QVERIFY2(sinceScheduled.elapsed() >= 1425, qPrintable(QString::number(sinceScheduled.elapsed())));
 
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     QVERIFY(link->isSelected()); // "已连接"
@@ -117,12 +121,12 @@ void tst_ZentorLink::autoConnectReadsTheDevice()
     QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), kLinkWaitMs);
     QCOMPARE(name->text(), QStringLiteral("自定义"));
     QVERIFY(veilShown.shown > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
     QCOMPARE(int(g_statusHold), 0);
 
     // Status polls carry the temperature to the read-out.
     auto *temperature = m_window->findChild<USBTempForm *>("widget_temperature");
-    QTRY_COMPARE_WITH_TIMEOUT(temperature->temperature(), 42, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(temperature->temperature(), 42, kLinkWaitMs);
     QVERIFY(m_box.calls.isEmpty());
 }
 

@@ -119,7 +119,10 @@ void tst_ZentorQuit::waysOut()
             .arg(stored).arg(claimDropped).arg(workerEnded);
     };
     const auto tell = w.quitSequence().tellLauncher;
+    double opacityAtFirstStep = -1.0;
     w.quitSequence().tellLauncher = [&, tell](int command) {
+        if (steps.isEmpty())
+            opacityAtFirstStep = w.windowOpacity();
         steps << QStringLiteral("launcher %1: %2").arg(command).arg(state());
         tell(command);
     };
@@ -133,10 +136,9 @@ void tst_ZentorQuit::waysOut()
     QStringList expected;
     if (way == "button") {
         w.on_btnMenu_Close_clicked();
-        QTest::qWait(300);
-        QVERIFY(steps.isEmpty()); // still fading out
-        QVERIFY(w.windowOpacity() < 1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, 3000);
+        QVERIFY(steps.isEmpty()); // the fade-out comes first
+        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, kLinkWaitMs);
+        QCOMPARE(opacityAtFirstStep, 0.0);
         expected << "launcher 0: " + done;
     } else if (way == "close") {
         w.close();
@@ -146,9 +148,9 @@ void tst_ZentorQuit::waysOut()
         const QStringList started{"HarloControl", "-reverse", "x", "7", "sw", "fw"};
         LauncherArguments::storeCommandLine(started);
         m_box.answer(true);
-        QTest::qWait(3200); // past start-up
+        QTRY_VERIFY_WITH_TIMEOUT(w.startupSettled(), kLinkWaitMs);
         w.resize(w.size() + QSize(20, 20)); // a resize the window did not make
-        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, kLinkWaitMs);
         expected << QStringLiteral("start %1 [%2]: %3")
                         .arg(QCoreApplication::applicationFilePath(), started.mid(1).join('|'), done);
         LauncherArguments::storeCommandLine({});

@@ -28,6 +28,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void entriesInOrder();
     void englishTexts();
     void disabledEntries_data();
@@ -58,6 +59,14 @@ void tst_OptionsMenuBtn::initTestCase()
     QVERIFY(m_settings.isValid());
     g_uiScale = 1.0f;
     applyTheme(0);
+    {
+        LinkDataGuard guard;
+        initParameterImage();
+    }
+    // One window for every test: building it is the slow part.
+    m_window = new Zentor;
+    m_button = m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
+    QVERIFY(m_button);
 }
 
 void tst_OptionsMenuBtn::init()
@@ -73,18 +82,27 @@ void tst_OptionsMenuBtn::init()
     g_requestRestart = 0;
     g_deviceLocked = 0;
     m_box.calls.clear();
-    m_window = new Zentor;
-    m_button = m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
-    QVERIFY(m_button);
+    m_button->updateThemeActions();
+    m_button->updateLanguageActions();
 }
 
 void tst_OptionsMenuBtn::cleanup()
 {
+    g_linkActive = 0;
+    g_requestRestart = 0;
+    g_themeIndex = 0;
+    // A switch to the gray theme is switched back on the shared window too
+    // (a theme applied again would only re-polish every widget).
+    if (!g_themeDir.endsWith(QLatin1String("Default/"))) {
+        applyTheme(0);
+        m_window->ThemeChangedUI();
+    }
+}
+
+void tst_OptionsMenuBtn::cleanupTestCase()
+{
     delete m_window;
     m_window = nullptr;
-    g_linkActive = 0;
-    g_themeIndex = 0;
-    applyTheme(0);
 }
 
 QList<QAction *> tst_OptionsMenuBtn::allActions() const

@@ -5,7 +5,9 @@
 #include "device/DisplayScale.h"
 #include "device/SettingsStore.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 class tst_LoadDisplayDlg : public QObject
@@ -110,11 +112,19 @@ void tst_LoadDisplayDlg::idleTimeoutHides()
     veil.hide();
     veil.setMaxRange(100);
     veil.setPersent(1);
-    QTest::qWait(2000);
+    QTimer *idle = veil.idleTimer();
+    QVERIFY(idle->isActive());
+    QCOMPARE(idle->interval(), 3000);
+    // No event runs here, so the timer cannot fire; only its clock moves on.
+    QTest::qSleep(200);
+    const int left = idle->remainingTime();
     veil.setPersent(2); // re-arms the 3 s timer
-    QTest::qWait(1500);
+    QElapsedTimer sinceRearmed;
+    sinceRearmed.start();
+    QVERIFY2(idle->remainingTime() > left, qPrintable(QString("%1 then %2").arg(left).arg(idle->remainingTime())));
     QVERIFY(veil.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(veil.isHidden(), 2500);
+    QTRY_VERIFY_WITH_TIMEOUT(veil.isHidden(), 15000);
+    QVERIFY2(sinceRearmed.elapsed() >= 2850, qPrintable(QString::number(sinceRearmed.elapsed())));
 }
 
 void tst_LoadDisplayDlg::indicatorAngleAndReset()

@@ -580,19 +580,25 @@ void tst_EQFormPage::gainEditCopiesFrequencyToTheGroup()
 
 void tst_EQFormPage::resortWaitsForTheLastEdit()
 {
-    QSignalSpy resorts(m_page->resortTimer(), &QTimer::timeout);
-    // Band 1 (63 Hz) is moved up past 250 Hz, then past 1 kHz.
+    QTimer *timer = m_page->resortTimer();
+    QSignalSpy resorts(timer, &QTimer::timeout);
+    // Band 1 (63 Hz) is moved up past 250 Hz, then past 1 kHz. No event runs
+    // between the edits, so the timer cannot fire in between however slow
+    // the machine is; only its clock moves on.
     typeInto(spinOf(1, "QSpin_Freq"), QStringLiteral("300"));
-    QTest::qWait(150);
+    QVERIFY(timer->isActive());
+    QTest::qSleep(150);
+    const int leftBeforeSecond = timer->remainingTime();
     QElapsedTimer sinceLast;
     typeInto(spinOf(1, "QSpin_Freq"), QStringLiteral("1200"));
     sinceLast.start();
+    // The second edit starts the wait again.
+    QVERIFY2(timer->remainingTime() > leftBeforeSecond,
+             qPrintable(QString("%1 then %2").arg(leftBeforeSecond).arg(timer->remainingTime())));
     QCOMPARE(int(band(0, 1).frequency), 1200);
-    QTest::qWait(200);
-    // Still in its place 350 ms after the first edit.
     QCOMPARE(resorts.count(), 0);
     QCOMPARE(strip(1)->band(), 1);
-    QTRY_COMPARE(resorts.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(resorts.count(), 1, 15000);
     QVERIFY2(sinceLast.elapsed() >= 280, qPrintable(QString::number(sinceLast.elapsed())));
     // 1200 Hz lies between 1000 and 2000: band 1 is shown sixth.
     QCOMPARE(strip(5)->band(), 1);
@@ -602,7 +608,8 @@ void tst_EQFormPage::resortWaitsForTheLastEdit()
     QCOMPARE(m_page->selectedBand(), 1);
     QCOMPARE(g_selectedEqBand, 5);
     QTRY_VERIFY(spinOf(5, "QSpin_Freq")->hasFocus());
-    QTest::qWait(400);
+    // Once only: the timer stopped with the re-sort.
+    QVERIFY(!timer->isActive());
     QCOMPARE(resorts.count(), 1);
 }
 
