@@ -682,6 +682,11 @@ void Zentor::SLOT_CloseWindows(int command)
 {
     if (m_closing)
         return;
+    if (upgradeWriting()) {
+        // A quit signal must not cut the transfer: a cut one can leave the unit unusable.
+        m_heldQuitCommand = command;
+        return;
+    }
     m_closing = true;
     m_quit.quit(command);
 }
@@ -1318,6 +1323,12 @@ void Zentor::startCommunication()
         SLOT_USB_UnLink(false);
         showMsgBox(tr("版本号与固件版本不匹配"), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
     });
+    // A unit that a cut upgrade left behind answers nothing but 'E': it is not
+    // connected, and only a new firmware upgrade brings it back.
+    connect(worker, &DataCommunication::versionUnanswered, this, [this] {
+        SLOT_USB_UnLink(false);
+        showMsgBox(tr("固件更新异常，请重新尝试更新"), MsgBoxKind::Tip, MsgBoxButtonMode::Ok, 0);
+    });
 
     worker->start(QThread::InheritPriority);
     if (worker->readDeviceVersion(1))
@@ -1398,6 +1409,7 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         showMsgBox(tr("固件更新失败"), MsgBoxKind::UpgradeFailed, MsgBoxButtonMode::Ok, 0);
         emit sig_Upgrade();
     }
+    resumeHeldQuit();
 }
 
 void Zentor::onDeviceArrived(const QString &path)

@@ -82,6 +82,8 @@ public:
     static QByteArray extractSection(const QByteArray &bytes, const QByteArray &tag);
     // Writing to the unit has begun: nothing may cut the transfer.
     static bool upgradeWriting();
+    // Runs a quit held back by the firmware writing once that has ended.
+    void resumeHeldQuit();
 
     // Key and wheel handling of the event filter; true when consumed.
     bool handleKeyPress(QKeyEvent *event);
@@ -141,7 +143,8 @@ public slots:
     void on_btnMenu_Close_clicked();
     // Stores the window state, drops the device claim, stops the link and
     // waits for its thread, tells the launcher command and leaves the event
-    // loop. Runs once.
+    // loop. Runs once. While the firmware is being written it is held and
+    // runs once the writing has ended.
     void SLOT_CloseWindows(int command = 0);
     void Parent_Window_Communication(int command);
     void onScreenChanged(QScreen *screen);
@@ -267,6 +270,8 @@ private:
 
     QPropertyAnimation *m_fade = nullptr;
     bool m_closing = false;
+    // A quit asked for while the firmware is being written, or -1.
+    int m_heldQuitCommand = -1;
     QuitSequence m_quit;
 };
 

@@ -38,11 +38,25 @@ bool Zentor::upgradeWriting()
     return g_upgradeMode && g_upgradeLinkOpen;
 }
 
+void Zentor::resumeHeldQuit()
+{
+    if (m_heldQuitCommand < 0 || upgradeWriting())
+        return;
+    const int command = m_heldQuitCommand;
+    m_heldQuitCommand = -1;
+    // After the slot that ended the writing has finished its own steps.
+    QTimer::singleShot(0, this, [this, command] { SLOT_CloseWindows(command); });
+}
+
 void Zentor::startFirmwareUpgrade(const QString &path)
 {
-    // A refused file leaves the link as it was.
-    if (!firmwareFileUsable(path))
+    // A refused file leaves the link as it was, and no retries half used
+    // for the next start.
+    if (!firmwareFileUsable(path)) {
+        g_upgradeBusyRetries = 0;
+        g_upgradeDeviceRetries = 0;
         return;
+    }
     SLOT_USB_UnLink(false);
     if (m_worker) {
         if (g_upgradeBusyRetries < kRetries) {
@@ -193,6 +207,7 @@ void Zentor::OpenUpdateHex_Usb_Connect()
         g_upgradeLinkOpen = 0;
         m_upgradeStarted = 0;
         onCommunicationFinished();
+        resumeHeldQuit();
     });
     connect(worker, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
     connect(worker, &DataCommunication::submitPersent, this, &Zentor::SLOT_SetHexPersent);

@@ -337,6 +337,12 @@ bool DataCommunication::handleReply()
 
     if (answersHead() && !g_progressTags.isEmpty() && g_progressTags.first() != 0)
         emit submitPersent(g_progressTags.first());
+    if (g_replyHeader.status != DeviceFrame::StatusData && g_replyHeader.status != DeviceFrame::StatusResend
+        && answersHead() && sentUnit1VersionRead()) {
+        // No identifier, no device: nothing more goes to it on this link.
+        m_linkLost = true;
+        emit versionUnanswered();
+    }
 
     switch (g_replyHeader.status) {
     case DeviceFrame::StatusResend:
@@ -371,6 +377,14 @@ bool DataCommunication::answersHead() const
     // The queue may have been replaced while the frame was on its way
     // (readDeviceVersion empties it); the reply then answers nothing queued.
     return m_sentFrame.isEmpty() || (!g_sendQueue.isEmpty() && g_sendQueue.first() == m_sentFrame);
+}
+
+bool DataCommunication::sentUnit1VersionRead() const
+{
+    const QByteArray &f = m_sentFrame;
+    return f.size() > DeviceFrame::Entry && quint8(f.at(DeviceFrame::Op)) == DeviceFrame::OpRead
+        && quint8(f.at(DeviceFrame::Unit)) == 1 && quint8(f.at(DeviceFrame::Block)) == DeviceFrame::BlockSystem
+        && quint8(f.at(DeviceFrame::Id)) == IdVersion;
 }
 
 void DataCommunication::popAnsweredHead()

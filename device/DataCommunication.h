@@ -68,6 +68,8 @@ public:
 signals:
     void USB_Closed(bool closed = true);
     void versionMismatch();
+    // Unit 1 refused its identifier read (a unit left in upgrade mode does).
+    void versionUnanswered();
     void showProcessBar();
     void submitPersent(int tag);
     void readSysDataOver();
@@ -153,6 +155,7 @@ private:
     bool replyIsValid() const;
     void resetAssembly();
     bool answersHead() const;
+    bool sentUnit1VersionRead() const;
     void popAnsweredHead();
 
     BufDataProce m_scanner;

@@ -38,6 +38,7 @@ constexpr int kChecksumLength = 1;
 constexpr int kEmptyQueuePauseMs = 50;
 constexpr int kReadSliceMs = 50;
 constexpr int kMismatchPauseMs = 10;
+constexpr int kEmptyReportPauseMs = 10;
 constexpr int kEchoByte = 1 + DeviceFrame::Id;   // report byte of the reply's command
 
 bool deviceConnected()
@@ -350,11 +351,14 @@ void DataCommunication::upgradeReceive()
         const HidResult result = device->readReport(g_inputReport, int(std::clamp<qint64>(left, 0, kReadSliceMs)));
         if (!keepRunning())
             return;
-        if (result == HidResult::Ok && reportIsEmpty(g_inputReport))
-            continue;   // nothing has arrived yet
-        if (result == HidResult::Timeout) {
-            if (waited.elapsed() < limitMs)
+        // An empty report is no answer either: it waits within the same limit.
+        const bool empty = result == HidResult::Ok && reportIsEmpty(g_inputReport);
+        if (result == HidResult::Timeout || empty) {
+            if (waited.elapsed() < limitMs) {
+                if (empty)
+                    msleep(kEmptyReportPauseMs);
                 continue;
+            }
             // No answer within the limit: the link is lost. Not even after a
             // 0x36 is the device reopened then: it never confirmed a restart.
             {

@@ -59,6 +59,7 @@ struct UpgradeBehaviour {
     QMap<int, UpgradeFaultPlan> faults;
     int eraseMs = 0;
     int unplugCountdown = 0;
+    bool emptyReports = false;   // reads give empty reports
     QStringList extraPaths;
     QList<SimulatedAmplifier::ChecksumCheck> checks;
     QList<QByteArray> frames;
@@ -131,6 +132,7 @@ struct SimulatedAmplifier::Private {
     QByteArray noise;
     int replyDelayMs = 0;
     int unplugCountdown = 0;
+    bool liveRecalled = false;   // the frame in hand made a slot live
     QList<QPointer<HidHotplugMonitor>> monitors;
     std::unique_ptr<Observer> observer;
 
@@ -202,6 +204,7 @@ struct SimulatedAmplifier::Private {
 
     void take(const quint8 *data)
     {
+        upgrade.emptyReports = false;
         reports.append(QByteArray(reinterpret_cast<const char *>(data), LinkConfig::reportDataSize));
         if (isEnterPattern(data)) {
             upgradeMode = true;   // the pattern is not a frame and gets no reply
@@ -267,8 +270,15 @@ struct SimulatedAmplifier::Private {
         const bool inUpgrade = upgradeMode;
         if (inUpgrade && upgradeFaultStrikes(f[Id], UpgradeFault::NoReply))
             return;
+        if (inUpgrade && upgradeFaultStrikes(f[Id], UpgradeFault::EmptyReports)) {
+            upgrade.emptyReports = true;
+            replyReady.wakeAll();
+            return;
+        }
+        liveRecalled = false;
         const QByteArray good = inUpgrade ? upgradeReply(f) : execute(f);
-        if (observer && !inUpgrade && f[Op] == OpWrite && quint8(good.at(Op)) == StatusDone)
+        const bool written = f[Op] == OpWrite && quint8(good.at(Op)) == StatusDone;
+        if (observer && !inUpgrade && (written || liveRecalled))
             observer->memoryChanged();
         QByteArray out = good;
         if (fault.fault == Fault::BadChecksum)
@@ -298,6 +308,8 @@ struct SimulatedAmplifier::Private {
             return reply(f, kStatusRejected);
         const int length = payloadLength(f);
         if (f[Op] == OpRead) {
+            if (f[Entry] == 0 && f[Group] != 0)
+                recallSlotRecord(u, f, record, size);
             if (f[Entry] == WholeRecord || f[Entry] == 0)
                 return reply(f, StatusData, QByteArray(reinterpret_cast<const char *>(record), size));
             if (f[Entry] * 8 + 8 > size)
@@ -309,6 +321,18 @@ struct SimulatedAmplifier::Private {
             return reply(f, kStatusRejected);
         std::memcpy(record + offset, f + HeaderSize, size_t(length));
         return reply(f, StatusDone);
+    }
+
+    // Reading a slot's record with entry 0 recalls it: the slot's record
+    // becomes the live one, as the unit then plays it.
+    void recallSlotRecord(SimulatedUnit &u, const quint8 *f, const quint8 *slotRecord, int size)
+    {
+        int liveSize = 0;
+        quint8 *live = u.record(f[Block], 0, f[Id], &liveSize);
+        if (!live || liveSize != size)
+            return;
+        std::memcpy(live, slotRecord, size_t(size));
+        liveRecalled = true;
     }
 
     quint8 *nameOf(SimulatedUnit &u, int group)
@@ -595,6 +619,9 @@ HidResult SimulatedAmplifier::readReport(quint8 *report, int timeoutMs)
                 return HidResult::Ok;
             }
             wait = qMin(wait, untilDue);
+        } else if (d->upgrade.emptyReports) {
+            std::memset(report, 0, LinkConfig::reportSize);
+            return HidResult::Ok;
         }
         if (wait <= 0)
             return HidResult::Timeout;
@@ -846,6 +873,13 @@ void SimulatedAmplifier::setRestartAfterAnnounce(int returnAfterMs, const QStrin
     QMutexLocker lock(&d->mutex);
     d->upgrade.restartReturnMs = returnAfterMs;
     d->upgrade.restartPath = newPath;
+}
+
+void SimulatedAmplifier::enterUpgradeMode()
+{
+    QMutexLocker lock(&d->mutex);
+    d->upgradeMode = true;
+    d->upgradeDone = false;
 }
 
 void SimulatedAmplifier::setUpgradeFault(int command, UpgradeFault fault, int occurrence)

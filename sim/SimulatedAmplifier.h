@@ -2,8 +2,9 @@
 // An amplifier in the process, behind the same transport seam as the real
 // one. It speaks the device side of the protocol from its own memory: two
 // units with live records, system items, six preset slots and a firmware
-// identifier each, the status poll with the cascade bits, factory reset and
-// the firmware-upgrade mode. It records every report and frame it receives,
+// identifier each, the status poll with the cascade bits, slot recall (a
+// slot read with entry 0 becomes live), factory reset and the
+// firmware-upgrade mode. It records every report and frame it receives,
 // and it can be told to misbehave. All members are thread-safe: the worker
 // thread talks to it while a test inspects it.
 
@@ -112,6 +113,7 @@ public:
         NoReply,       // the command is taken, nothing comes back
         WrongEcho,     // the reply names another command
         RejectStatus,  // 'E' instead of 'Q'
+        EmptyReports,  // nothing but empty reports come back, until the next write
     };
     struct ChecksumCheck {
         int command;   // 0x33 part end or 0x39 end
@@ -123,6 +125,9 @@ public:
     // the next enumeration or open), under newPath when one is given.
     // A negative time: no restart (the default).
     void setRestartAfterAnnounce(int returnAfterMs, const QString &newPath = QString());
+    // The unit as a cut or refused upgrade leaves it: in upgrade mode, where
+    // it refuses every frame of the normal link with 'E'.
+    void enterUpgradeMode();
     // The occurrence-th frame (1 = the next) of this command meets the fault.
     void setUpgradeFault(int command, UpgradeFault fault, int occurrence = 1);
     // The erase (0x3A) is answered only after this long.

@@ -2,6 +2,8 @@
 // dialog, the main window's checks and split, the progress window and the
 // real worker against the simulated amplifier, and the ways it fails.
 #include "app/HarloApplication.h"
+#include "app/LauncherLink.h"
+#include "app/QuitSignalNotifier.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
@@ -26,6 +28,9 @@
 #include "tests/support/SimulatorPlug.h"
 
 #include <QCloseEvent>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QWaitCondition>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,9 +39,68 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <csignal>
+
 namespace {
 constexpr int kLinkWaitMs = 15000;
 constexpr int kUpgradeWaitMs = 30000;
+
+// Holds the link worker inside its next write while closed: a worker that
+// is busy and does not end when asked.
+class FrameGate : public SimulatedAmplifier::Observer
+{
+public:
+    std::atomic<bool> holding{false};
+
+    void close()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_closed = true;
+    }
+    void open()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_closed = false;
+        m_opened.wakeAll();
+    }
+    void frameTaken(qint64, const QByteArray &) override
+    {
+        QMutexLocker lock(&m_mutex);
+        while (m_closed) {
+            holding = true;
+            m_opened.wait(&m_mutex);
+        }
+        holding = false;
+    }
+    void replySent(qint64, const QByteArray &) override {}
+    void memoryChanged() override {}
+    void transportClosed() override {}
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_opened;
+    bool m_closed = false;
+};
+
+// The values a counter takes, each change once.
+class ValueTrail : public QObject
+{
+public:
+    explicit ValueTrail(const int &value) : m_value(value)
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (values.isEmpty() || values.last() != m_value)
+                values << m_value;
+        });
+        m_poll.start(2);
+    }
+    QList<int> values;
+
+private:
+    const int &m_value;
+    QTimer m_poll;
+};
 }
 
 class tst_ZentorFirmware : public QObject
@@ -54,9 +118,14 @@ private slots:
     void twoDevices();
     void unplugDuringEnterStepIsIgnored();
     void noCloseWhileWriting();
+    void quitSignalWaitsForTheWriting();
+    void upgradeBeforeAnyLink();
+    void startRetries_data();
+    void startRetries();
 
 private:
     bool linkedWindow();
+    void newWindow();
     void openUpgradeDialog();
     QString writeFile(const QString &name, const QByteArray &bytes);
 
@@ -112,17 +181,20 @@ QString tst_ZentorFirmware::writeFile(const QString &name, const QByteArray &byt
     return b.writeTo(path) ? path : QString();
 }
 
-bool tst_ZentorFirmware::linkedWindow()
+void tst_ZentorFirmware::newWindow()
 {
     m_window = new Zentor;
     m_window->show();
     // What the options menu does: the firmware dialog again after a failure,
     // shown here instead of run modally so nothing blocks.
     auto *menu = m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
-    if (!menu)
-        return false;
     disconnect(m_window, &Zentor::sig_Upgrade, menu, nullptr);
     connect(m_window, &Zentor::sig_Upgrade, this, &tst_ZentorFirmware::openUpgradeDialog, Qt::QueuedConnection);
+}
+
+bool tst_ZentorFirmware::linkedWindow()
+{
+    newWindow();
     m_window->SLOT_AutoConnectUSB();
     auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
     return QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs);
@@ -205,6 +277,137 @@ void tst_ZentorFirmware::noCloseWhileWriting()
     QVERIFY(m_window->isVisible());
     g_upgradeMode = 0;
     g_upgradeLinkOpen = 0;
+}
+
+void tst_ZentorFirmware::quitSignalWaitsForTheWriting()
+{
+    // A kill or logout during the transfer: the quit order runs once the
+    // firmware is written, not across it.
+    const QByteArray mcu = firmwareData(1200, 8);
+    const QString path = writeFile(QStringLiteral("q.bin"), FirmwareBuilder().section("WMCU", mcu).bytes);
+    QVERIFY(linkedWindow());
+    QStringList steps;
+    m_window->quitSequence().tellLauncher = [&](int command) {
+        steps << QStringLiteral("launcher %1: finished %2, upgrade mode %3, worker %4")
+                     .arg(command).arg(m_sim->upgradeFinished()).arg(int(g_upgradeMode)).arg(m_window->worker() != nullptr);
+    };
+    m_window->quitSequence().exitEventLoop = [&](int code) { steps << QStringLiteral("exit %1").arg(code); };
+    QuitSignalNotifier quitSignals;
+    QVERIFY(quitSignals.isInstalled());
+    QStringList seen;
+    connect(&quitSignals, &QuitSignalNotifier::quitRequested, m_window, [&] {
+        m_window->SLOT_CloseWindows(LauncherCommand::Close);   // as main wires it
+        seen << QStringLiteral("writing %1, steps %2").arg(Zentor::upgradeWriting()).arg(steps.size());
+    });
+
+    // The progress window runs modally: the signal is raised from inside it,
+    // a few blocks into the transfer.
+    m_sim->setReplyDelay(40);   // the blocks take a while
+    bool raised = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!raised && Zentor::upgradeWriting() && m_sim->upgradeFrames().size() >= 4) {
+            raised = true;
+            std::raise(SIGTERM);
+        }
+    });
+    watch.start(5);
+    m_window->startFirmwareUpgrade(path);
+    QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, kUpgradeWaitMs);
+    QCOMPARE(seen, QStringList{QStringLiteral("writing 1, steps 0")});
+    QCOMPARE(steps, QStringList({QStringLiteral("launcher 0: finished 1, upgrade mode 0, worker 0"),
+                                 QStringLiteral("exit 0")}));
+    QCOMPARE(m_box.count(QStringLiteral("固件更新完成")), 1);
+    QCOMPARE(m_sim->firmwareImage(0x01), mcu);
+    QVERIFY(m_window->isClosing());
+}
+
+void tst_ZentorFirmware::upgradeBeforeAnyLink()
+{
+    // The first thing after start-up: the queue and tag lists hold their
+    // start values, which the upgrade link must not take for frames.
+    {
+        LinkDataGuard guard;
+        g_sendQueue.clear();
+        g_progressTags = QList<int>{0};
+        g_upgradeTags = QList<int>{0};
+    }
+    const QByteArray mcu = firmwareData(150, 9);
+    const QString path = writeFile(QStringLiteral("e.bin"), FirmwareBuilder().section("WMCU", mcu).bytes);
+    newWindow();
+    m_window->startFirmwareUpgrade(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件更新完成")) == 1, kUpgradeWaitMs);
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_sim->firmwareImage(0x01), mcu);
+    QVERIFY(m_sim->upgradeFinished());
+    const QList<QByteArray> frames = m_sim->upgradeFrames();
+    QVERIFY(!frames.isEmpty());
+    QCOMPARE(int(quint8(frames.first().at(DeviceFrame::Id))), 0x36);
+}
+
+void tst_ZentorFirmware::startRetries_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("busy worker") << true << 500
+                                 << QStringLiteral("通信服务进程正被占用，稍候（几秒）待进程停止后再操作");
+    QTest::newRow("no device") << false << 400 << QStringLiteral("未连接设备");
+}
+
+void tst_ZentorFirmware::startRetries()
+{
+    QFETCH(bool, busy);
+    QFETCH(int, intervalMs);
+    QFETCH(QString, message);
+    const QByteArray good = FirmwareBuilder().section("WMCU", firmwareData(100, 10)).bytes;
+    const QString path = writeFile(QStringLiteral("r.bin"), good);
+    const int &retries = busy ? g_upgradeBusyRetries : g_upgradeDeviceRetries;
+
+    auto *gate = new FrameGate;
+    m_sim->setObserver(std::unique_ptr<SimulatedAmplifier::Observer>(gate));
+    // Whatever happens below, the worker is let go before the window goes.
+    auto letGo = qScopeGuard([gate] { gate->open(); });
+    if (busy) {
+        QVERIFY(linkedWindow());
+        gate->close();
+        QTRY_VERIFY(gate->holding);   // from here on the test leaves the simulator alone
+    } else {
+        newWindow();
+        m_sim->unplug();
+    }
+
+    // Three retries, then the message; a later start gets its three again.
+    for (int start = 1; start <= 2; ++start) {
+        ValueTrail trail(retries);
+        QElapsedTimer t;
+        t.start();
+        m_window->startFirmwareUpgrade(path);
+        QTRY_VERIFY_WITH_TIMEOUT(m_box.count(message) == start, 10000);
+        QVERIFY2(t.elapsed() >= 3 * intervalMs - 20, qPrintable(QString::number(t.elapsed())));
+        QTRY_COMPARE(trail.values, QList<int>({1, 2, 3, 0}));
+        QCOMPARE(m_box.last().kind, 2);
+        QCOMPARE(m_box.last().mode, 0);
+        QCOMPARE(m_box.last().ms, 2200);
+    }
+
+    // A retry that finds the file spoilt ends the start and leaves no retry used.
+    {
+        ValueTrail trail(retries);
+        m_window->startFirmwareUpgrade(path);
+        QCOMPARE(retries, 1);
+        QVERIFY(!writeFile(QStringLiteral("r.bin"), firmwareData(4000, 11)).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件文件错误")) == 1, 5000);
+        QCOMPARE(retries, 0);
+        QTRY_COMPARE(trail.values, QList<int>({1, 0}));
+    }
+    QVERIFY(!writeFile(QStringLiteral("r.bin"), good).isEmpty());
+    ValueTrail trail(retries);
+    m_window->startFirmwareUpgrade(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box.count(message) == 3, 10000);
+    QTRY_COMPARE(trail.values, QList<int>({1, 2, 3, 0}));
+    QVERIFY(!m_window->upgradeProgressDialog());
+    QCOMPARE(int(g_upgradeMode), 0);
 }
 
 void tst_ZentorFirmware::unplugDuringDataBlocks()

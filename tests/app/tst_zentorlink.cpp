@@ -58,6 +58,7 @@ private slots:
     void manualConnectWithoutDevice();
     void foreignDeviceIsNeverOpened();
     void versionMismatch();
+    void unitLeftInUpgradeMode();
     void disconnectButton();
     void closingStopsTheWorker();
     void waitDeliversBlockingCalls();
@@ -211,6 +212,48 @@ void tst_ZentorLink::versionMismatch()
     QCOMPARE(call.kind, 1);
     QCOMPARE(call.mode, 0);
     QCOMPARE(call.ms, 0);
+}
+
+void tst_ZentorLink::unitLeftInUpgradeMode()
+{
+    // A cut upgrade left the unit refusing everything: not connected, told
+    // so, and every new attempt (the button, a replug) asks the unit again.
+    const QString failed = QStringLiteral("固件更新异常，请重新尝试更新");
+    m_sim->enterUpgradeMode();
+    m_window = new Zentor;
+    m_window->show();
+    auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
+    const auto refused = [&](int times) {
+        return QTest::qWaitFor([&] { return m_box.count(failed) == times && !m_window->worker(); }, kLinkWaitMs);
+    };
+    m_window->SLOT_AutoConnectUSB();
+    QVERIFY(refused(1));
+    QCOMPARE(int(g_linkActive), 0);
+    QVERIFY(!link->isSelected());
+    QCOMPARE(m_box.last().kind, 2);
+    QCOMPARE(m_box.last().mode, 0);
+    QCOMPARE(m_box.last().ms, 0);
+    QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 0);
+    // Nothing was read from it, and the link has ended (no polling on).
+    for (const QByteArray &f : m_sim->receivedFrames()) {
+        const QString t = frameText(f);
+        QVERIFY2(isStatusPoll(t) || t == read(9, 1, 0, 4), qPrintable(t));
+    }
+
+    QTest::mouseClick(link, Qt::LeftButton);
+    QVERIFY(refused(2));
+    m_sim->unplug();
+    m_sim->plugIn();
+    QVERIFY(refused(3));
+    QCOMPARE(int(g_linkActive), 0);
+    QCOMPARE(m_box.calls.size(), 3);
+
+    // A sound unit plugged in afterwards is read as usual.
+    m_sim = plugInFreshSimulator();
+    emit m_window->deviceMonitor()->deviceArrived(SimulatedAmplifier::devicePath);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty(), kLinkWaitMs);
+    QVERIFY(link->isSelected());
+    QCOMPARE(m_box.calls.size(), 3);
 }
 
 void tst_ZentorLink::disconnectButton()

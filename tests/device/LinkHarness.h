@@ -137,6 +137,7 @@ public:
         };
         connect(worker, QOverload<bool>::of(&DataCommunication::USB_Closed), this, unlink, Qt::QueuedConnection);
         connect(worker, &DataCommunication::versionMismatch, this, unlink, Qt::QueuedConnection);
+        connect(worker, &DataCommunication::versionUnanswered, this, unlink, Qt::QueuedConnection);
         g_linkActive = 1;
         worker->start();
     }
@@ -209,6 +210,7 @@ protected:
         using D = DataCommunication;
         connect(worker, QOverload<bool>::of(&D::USB_Closed), this, [=](bool b) { note(QStringLiteral("USB_Closed %1").arg(b)); }, Qt::QueuedConnection);
         connect(worker, &D::versionMismatch, this, [=] { note(QStringLiteral("versionMismatch")); }, Qt::QueuedConnection);
+        connect(worker, &D::versionUnanswered, this, [=] { note(QStringLiteral("versionUnanswered")); }, Qt::QueuedConnection);
         connect(worker, &D::showProcessBar, this, [=] { note(QStringLiteral("showProcessBar")); }, Qt::QueuedConnection);
         connect(worker, &D::submitPersent, this, [=](int t) { note(QStringLiteral("submitPersent %1").arg(t)); }, Qt::QueuedConnection);
         connect(worker, &D::readSysDataOver, this, [=] { note(QStringLiteral("readSysDataOver")); }, Qt::QueuedConnection);

@@ -203,6 +203,23 @@ private slots:
             QVERIFY(!link.log.contains("versionMismatch") || !link.log.contains("USB_Closed 1"));
         }
     }
+
+    void unitLeftInUpgradeMode()
+    {
+        // After a cut upgrade the unit refuses every frame, the identifier
+        // read too: the link ends there, with no read-all and no link-lost report.
+        LinkHarness link;
+        link.sim->enterUpgradeMode();
+        QVERIFY(link.startLink());
+        QVERIFY(link.waitForEvent("versionUnanswered"));
+        QVERIFY(link.waitFor([&] { return link.worker->isFinished(); }));
+        QCOMPARE(link.framesWithoutPolls(), QStringList{read(9, 1, 0, 4)});
+        QVERIFY(!link.log.contains("USB_Closed 1"));
+        QVERIFY(!link.log.contains("showProcessBar"));
+        LinkDataGuard guard;
+        QCOMPARE(g_deviceVersion, QString());
+        QCOMPARE(int(g_versionAccepted), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinkConnect)

@@ -136,9 +136,12 @@ private slots:
         QFETCH(int, tags);
         QFETCH(QString, event);
         LinkHarness link;
-        for (int g = 1; g <= 6; ++g)
+        for (int g = 1; g <= 6; ++g) {
             for (int c = 0; c < kUnitOutputs; ++c)
                 link.sim->setOutputRecord(1, g, c, pattern(kOutputRecordSize, g * 20 + c));
+            for (int c = 0; c < kUnitInputs; ++c)
+                link.sim->setInputRecord(1, g, c, pattern(kInputRecordSize, g * 30 + c));
+        }
         link.sim->setSystemByte(1, SystemByte::CurrentPreset, request == DeleteCurrentSlot ? 2 : 4);
         QVERIFY(link.connectAndRead());
         QVERIFY(link.idle(1));
@@ -180,8 +183,15 @@ private slots:
                 QCOMPARE(link.sim->outputRecord(1, 3, c), bytesOf(g_presetStore[0][2].outputBytes(c), kOutputRecordSize));
             break;
         case SlotRecall:
-            for (int c = 0; c < kUnitOutputs; ++c)
+            // Screen and device both play the slot now.
+            for (int c = 0; c < kUnitOutputs; ++c) {
                 QCOMPARE(bytesOf(g_workImage.outputBytes(c), kOutputRecordSize), link.sim->outputRecord(1, 3, c));
+                QCOMPARE(link.sim->outputRecord(1, 0, c), link.sim->outputRecord(1, 3, c));
+            }
+            for (int c = 0; c < kUnitInputs; ++c) {
+                QCOMPARE(bytesOf(g_workImage.inputBytes(c), kInputRecordSize), link.sim->inputRecord(1, 3, c));
+                QCOMPARE(link.sim->inputRecord(1, 0, c), link.sim->inputRecord(1, 3, c));
+            }
             break;
         case DeleteCurrentSlot:
             QVERIFY(link.sim->presetName(1, 0).startsWith("Custom"));

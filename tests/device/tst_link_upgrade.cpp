@@ -78,6 +78,39 @@ void tst_link_upgrade::fileKinds_data()
                              << QStringLiteral("36/10x2 31/10 32/10x2 33/10 36/04 31/04 32/04x3 33/04 39/04") << 0x14;
     QTest::newRow("PAN") << FirmwareBuilder().section("WPAN", kPan).bytes
                          << QStringLiteral("36/04x2 31/04 32/04x3 33/04 39/04") << 0x04;
+
+    // Parts combined: A2B, PAN, DSP, MCU in that order; one 0x39, after the
+    // last part; the MCU's announcement is skipped after any other part.
+    const QString a2b = QStringLiteral("36/10x2 31/10 32/10x2 33/10");
+    const QString pan = QStringLiteral("36/04x2 31/04 32/04x3 33/04");
+    const QString panAfterA2b = QStringLiteral("36/04 31/04 32/04x3 33/04");
+    const QString dsp = QStringLiteral("36/00 3A/00 ") + dspBlocks;
+    const QString mcuFollowing = QStringLiteral("37/00 38/00x3 39/00");
+    const auto file = [](bool withDsp, bool mcu, bool withPan, bool withA2b) {
+        FirmwareBuilder b;
+        if (withDsp)
+            b.dsp();
+        if (mcu)
+            b.section("WMCU", kMcu);
+        if (withPan)
+            b.section("WPAN", kPan);
+        if (withA2b)
+            b.section("WA2B", kA2b);
+        return b.bytes;
+    };
+    QTest::newRow("A2B") << file(false, false, false, true) << a2b + " 39/10" << 0x10;
+    QTest::newRow("MCU+PAN") << file(false, true, true, false) << pan + " " + mcuFollowing << 0x05;
+    QTest::newRow("MCU+A2B") << file(false, true, false, true) << a2b + " " + mcuFollowing << 0x11;
+    QTest::newRow("MCU+PAN+A2B") << file(false, true, true, true)
+                                 << a2b + " " + panAfterA2b + " " + mcuFollowing << 0x15;
+    QTest::newRow("DSP+PAN") << file(true, false, true, false) << pan + " " + dsp + " 39/00" << 0x06;
+    QTest::newRow("DSP+A2B") << file(true, false, false, true) << a2b + " " + dsp + " 39/00" << 0x12;
+    QTest::newRow("DSP+PAN+A2B") << file(true, false, true, true)
+                                 << a2b + " " + panAfterA2b + " " + dsp + " 39/00" << 0x16;
+    QTest::newRow("MCU+DSP+PAN") << file(true, true, true, false) << pan + " " + dsp + " " + mcuFollowing << 0x07;
+    QTest::newRow("MCU+DSP+A2B") << file(true, true, false, true) << a2b + " " + dsp + " " + mcuFollowing << 0x13;
+    QTest::newRow("all four") << file(true, true, true, true)
+                              << a2b + " " + panAfterA2b + " " + dsp + " " + mcuFollowing << 0x17;
 }
 
 void tst_link_upgrade::fileKinds()
@@ -232,6 +265,7 @@ void tst_link_upgrade::failures_data()
     // A 0x36 that was never answered confirmed no restart: no reopen.
     QTest::newRow("no answer to 0x36") << mcuFile() << 0x36 << int(F::NoReply) << "USB_Closed 1" << 0;
     QTest::newRow("no answer to a block") << mcuFile() << 0x38 << int(F::NoReply) << "USB_Closed 1" << 1;
+    QTest::newRow("empty reports to a block") << mcuFile() << 0x38 << int(F::EmptyReports) << "USB_Closed 1" << 1;
     QTest::newRow("wrong echo") << mcuFile() << 0x37 << int(F::WrongEcho) << "USB_Closed 1" << 1;
     QTest::newRow("status not Q") << mcuFile() << 0x38 << int(F::RejectStatus) << "closeUpDateHex 0" << 1;
     QTest::newRow("end refused") << mcuFile() << 0x39 << int(F::RejectStatus) << "closeUpDateHex 0" << 1;
