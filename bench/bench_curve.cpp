@@ -1,17 +1,28 @@
 // The EQ graph at its size on page 0 of a 2560x1440 window at 96 dpi: a drag step from the synthesised mouse event to the finished
 // paint with 0, 5 and all 23 other outputs shown, a hover step, a full
 // repaint, and the parts of one repaint (maths, spline, stroking) for the
-// shares. Run by hand on a Release build:
+// shares. Then the curves of the three EQ pages in the real window at
+// 2560x1440 with every other channel shown (35 inputs on the input page, 23
+// outputs on page 0 and the whole-unit page): a drag step and a hover step
+// to the finished paint of the curve; the drag and hover cases also report
+// the median and 95th percentile of their single steps. Run by hand on a
+// Release build:
 //
 //   QT_QPA_PLATFORM=offscreen bench_curve --benchmark_repetitions=15
 //       --benchmark_report_aggregates_only=true
 
 #include "app/ThemeManager.h"
+#include "app/Zentor.h"
 #include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/SmoothPath.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -20,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -44,6 +56,15 @@ void fillImage()
         r.crossover = {quint16(30 + o * 13), quint8(o % 3), quint8(o % 8),
                        quint16(19000 - o * 211), quint8((o + 1) % 3), quint8((o + 3) % 8)};
         r.eqMode = 0;
+    }
+    for (int i = 0; i < kInputCount; ++i) {
+        InputChannelRecord &r = g_workImage.inputs[i];
+        for (int b = 0; b < kInputEqBands; ++b) {
+            r.bands[b].frequency = quint16(25 + (i * 41 + b * 3109) % 19000);
+            r.bands[b].bandwidth = quint16((i * 13 + b * 37) % 296);
+            r.bands[b].gain = quint16(480 + (i * 11 + b * 59) % 241);
+            r.bands[b].type = 0;
+        }
     }
 }
 
@@ -89,6 +110,30 @@ void p95(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond);
 }
 
+// Every step timed on its own: the median and the 95th percentile of the
+// steps of one run, as counters (the p95 statistic above is over runs).
+class StepTimes
+{
+public:
+    void start() { m_from = std::chrono::steady_clock::now(); }
+    void stop()
+    {
+        m_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_from).count());
+    }
+    void report(benchmark::State &state)
+    {
+        if (m_ms.empty())
+            return;
+        std::sort(m_ms.begin(), m_ms.end());
+        state.counters["step_median_ms"] = m_ms[m_ms.size() / 2];
+        state.counters["step_p95_ms"] = m_ms[std::min(m_ms.size() - 1, size_t(m_ms.size() * 0.95))];
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_from;
+    std::vector<double> m_ms;
+};
+
 void BM_DragStep(benchmark::State &state)
 {
     fillImage();
@@ -98,14 +143,18 @@ void BM_DragStep(benchmark::State &state)
     send(curve.get(), QEvent::MouseMove, from, Qt::NoButton);
     send(curve.get(), QEvent::MouseButtonPress, from, Qt::LeftButton);
     int k = 0;
+    StepTimes steps;
     for (auto _ : state) {
         // Alternate rows so that every step changes the gain.
         const QPoint to = from + QPoint(k % 40, (k % 2) ? 30 : -30);
         ++k;
+        steps.start();
         send(curve.get(), QEvent::MouseMove, to, Qt::LeftButton);
         curve->repaint();
+        steps.stop();
     }
     send(curve.get(), QEvent::MouseButtonRelease, from, Qt::NoButton);
+    steps.report(state);
 }
 BENCHMARK(BM_DragStep)->Arg(0)->Arg(5)->Arg(23)->Apply(p95);
 
@@ -117,10 +166,14 @@ void BM_HoverStep(benchmark::State &state)
     const QPoint a = centreOf(curve->mainFilter()->itemSquare(4));
     const QPoint b = centreOf(curve->mainFilter()->itemSquare(6));
     int k = 0;
+    StepTimes steps;
     for (auto _ : state) {
+        steps.start();
         send(curve.get(), QEvent::MouseMove, (k++ % 2) ? a : b, Qt::NoButton);
         curve->repaint();
+        steps.stop();
     }
+    steps.report(state);
 }
 BENCHMARK(BM_HoverStep)->Arg(0)->Arg(23)->Apply(p95);
 
@@ -135,6 +188,92 @@ void BM_FullRepaint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(23)->Apply(p95);
+
+// --- The curves of the three EQ pages in the real window ----------------------
+
+enum Page { OutputPage, InputPage, WholeUnitPage };
+
+// The window at 2560x1440 on the page's tab, every other channel shown.
+struct PageWindow {
+    TestSettingsDir settings;
+    MsgBoxRecorder box;
+    std::unique_ptr<Zentor> window;
+    CCFStatic *curve = nullptr;
+
+    explicit PageWindow(Page page)
+    {
+        fillImage();
+        std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 1);
+        std::fill(std::begin(g_outputCurveVisibleAlt), std::end(g_outputCurveVisibleAlt), 1);
+        std::fill(std::begin(g_inputCurveVisible), std::end(g_inputCurveVisible), 1);
+        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        window = std::make_unique<Zentor>();
+        window->resize(2560, 1440);
+        window->show();
+        QApplication::processEvents();
+        const char *tab = page == InputPage ? "QBtn_inputeq" : (page == WholeUnitPage ? "QBtn_setting" : "QBtn_eq_gui");
+        window->findChild<myPushButton *>(tab)->click();
+        window->repaint();
+        QApplication::processEvents();
+        for (CCFStatic *c : window->findChildren<CCFStatic *>())
+            if (c->isVisible())
+                curve = c;
+        if (curve) {
+            curve->refreshChannel(-1);
+            curve->repaint();
+        }
+    }
+    ~PageWindow() { showOthers(0); }
+};
+
+void BM_PageDragStep(benchmark::State &state)
+{
+    PageWindow w(Page(state.range(0)));
+    if (!w.curve) {
+        state.SkipWithError("no curve on the page");
+        return;
+    }
+    const int band = state.range(0) == InputPage ? 2 : 4;
+    const QPoint from = centreOf(w.curve->mainFilter()->itemSquare(band));
+    send(w.curve, QEvent::MouseMove, from, Qt::NoButton);
+    send(w.curve, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    int k = 0;
+    StepTimes steps;
+    for (auto _ : state) {
+        const QPoint to = from + QPoint(k % 40, (k % 2) ? 30 : -30);
+        ++k;
+        steps.start();
+        send(w.curve, QEvent::MouseMove, to, Qt::LeftButton);
+        w.curve->repaint();
+        steps.stop();
+    }
+    send(w.curve, QEvent::MouseButtonRelease, from, Qt::NoButton);
+    steps.report(state);
+    state.SetLabel(QStringLiteral("curve %1x%2").arg(w.curve->width()).arg(w.curve->height()).toStdString());
+}
+BENCHMARK(BM_PageDragStep)->ArgName("page")->Arg(OutputPage)->Arg(InputPage)->Arg(WholeUnitPage)->Apply(p95);
+
+void BM_PageHoverStep(benchmark::State &state)
+{
+    PageWindow w(Page(state.range(0)));
+    if (!w.curve) {
+        state.SkipWithError("no curve on the page");
+        return;
+    }
+    const bool input = state.range(0) == InputPage;
+    const QPoint a = centreOf(w.curve->mainFilter()->itemSquare(input ? 2 : 4));
+    const QPoint b = centreOf(w.curve->mainFilter()->itemSquare(input ? 4 : 6));
+    int k = 0;
+    StepTimes steps;
+    for (auto _ : state) {
+        steps.start();
+        send(w.curve, QEvent::MouseMove, (k++ % 2) ? a : b, Qt::NoButton);
+        w.curve->repaint();
+        steps.stop();
+    }
+    steps.report(state);
+}
+BENCHMARK(BM_PageHoverStep)->ArgName("page")->Arg(OutputPage)->Arg(InputPage)->Arg(WholeUnitPage)->Apply(p95);
 
 // --- The parts of a repaint with all 24 curves -------------------------------
 
@@ -206,6 +345,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
     // The scale start-up picks for that screen.
     g_uiScale = computeUiScale(96.0, 2560, 1440);
     std::printf("scale %.2f, curve %dx%d\n", double(g_uiScale), kCurveWidth, kCurveHeight);

@@ -170,6 +170,13 @@ bool CCFStatic::qHandlesShown(int band) const
     return band == m_selectedItem && !m_graphicMode && m_mainFilter->bandHasQHandles(band);
 }
 
+const quint8 *CCFStatic::shownFlags() const
+{
+    if (m_mode == kInputMode)
+        return g_inputCurveVisible;
+    return m_wholeUnitMode ? g_outputCurveVisibleAlt : g_outputCurveVisible;
+}
+
 QColor CCFStatic::channelColour(int channel) const
 {
     if (channel < 0 || channel >= g_channelColours.size())
@@ -182,7 +189,29 @@ QColor CCFStatic::channelColour(int channel) const
 void CCFStatic::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintBackground(painter);
+    {
+        // One hold for the key and the picture: both see the same image.
+        LinkDataGuard guard;
+        if (!m_layerCached || size().isEmpty()) {
+            paintLayer(painter);
+        } else {
+            QByteArray key = layerKey();
+            if (m_layer.isNull() || key != m_layerKey) {
+                const qreal ratio = devicePixelRatioF();
+                m_layer = QPixmap(size() * ratio);
+                m_layer.setDevicePixelRatio(ratio);
+                m_layer.fill(Qt::transparent);
+                QPainter layerPainter(&m_layer);
+                paintLayer(layerPainter);
+                m_layerKey = std::move(key);
+                ++m_layerBuilds;
+            }
+            painter.drawPixmap(0, 0, m_layer);
+        }
+    }
+    // Text stays out of the layer: glyphs blended onto a transparent picture
+    // come out lighter than on the page.
+    paintAxisLabels(painter);
     if (!isBound()) {
         m_handle->setGeometry(QRect());
         return;
@@ -190,7 +219,60 @@ void CCFStatic::paintEvent(QPaintEvent *)
     if (g_deviceLocked)
         paintLockedLine(painter);
     else
-        paintCurves(painter);
+        paintShownChannel(painter);
+}
+
+void CCFStatic::setLayerCached(bool on)
+{
+    m_layerCached = on;
+    m_layer = QPixmap();
+    m_layerKey.clear();
+    update();
+}
+
+QByteArray CCFStatic::layerKey() const
+{
+    QByteArray key;
+    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
+    const int ints[] = {width(), height(), m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom(),
+                        m_mode, m_channel, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
+    add(ints, sizeof ints);
+    const qreal ratio = devicePixelRatioF();
+    add(&ratio, sizeof ratio);
+    const double scale = g_uiScale;
+    add(&scale, sizeof scale);
+    const QRgb colours[] = {m_frameColour.rgba(), m_gridColour.rgba()};
+    add(colours, sizeof colours);
+    const qint64 watermark = m_watermark.cacheKey();
+    add(&watermark, sizeof watermark);
+    if (!isBound() || g_deviceLocked)
+        return key;
+    // Every shown channel by number, with what its curve is computed from.
+    const bool input = m_mode == kInputMode;
+    const int count = input ? kInputCount : kOutputCount;
+    const quint8 *flags = shownFlags();
+    for (int i = 0; i < count; ++i) {
+        if (i == m_channel || !flags[i])
+            continue;
+        add(&i, sizeof i);
+        if (input) {
+            const InputChannelRecord &r = g_workImage.inputs[i];
+            add(r.bands, sizeof r.bands);
+            add(&r.crossover, sizeof r.crossover);
+        } else {
+            const OutputChannelRecord &r = g_workImage.outputs[i];
+            add(r.bands, sizeof r.bands);
+            add(&r.crossover, sizeof r.crossover);
+        }
+    }
+    return key;
+}
+
+void CCFStatic::paintLayer(QPainter &painter)
+{
+    paintBackground(painter);
+    if (isBound() && !g_deviceLocked)
+        paintOtherCurves(painter);
 }
 
 void CCFStatic::paintBackground(QPainter &painter)
@@ -222,6 +304,15 @@ void CCFStatic::paintBackground(QPainter &painter)
         const int y = m_plot.top() + int(i * h * 0.125);
         painter.drawLine(m_plot.left(), y, m_plot.right(), y);
     }
+}
+
+void CCFStatic::paintAxisLabels(QPainter &painter)
+{
+    const double s = g_uiScale;
+    const int w = m_plot.width();
+    const int h = m_plot.height();
+    if (w < 1 || h < 1)
+        return;
     painter.setPen(m_labelColour);
     painter.setFont(font());
     for (int i = 0; i < 9; ++i) {
@@ -240,22 +331,28 @@ void CCFStatic::strokeChannel(QPainter &painter, const EQFilter &filter, int cha
     painter.drawPath(buildSmoothPath(filter.curvePoints(), false, 0.5, 2));
 }
 
-void CCFStatic::paintCurves(QPainter &painter)
+void CCFStatic::paintOtherCurves(QPainter &painter)
 {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_selectedItem == kNoItem)
-        m_handle->setGeometry(QRect());
     painter.setClipRect(m_plot);
-
     const int count = m_mode == kInputMode ? kInputCount : kOutputCount;
-    const quint8 *flags = m_mode == kInputMode ? g_inputCurveVisible
-                                               : (m_wholeUnitMode ? g_outputCurveVisibleAlt : g_outputCurveVisible);
+    const quint8 *flags = shownFlags();
     for (int i = 0; i < count; ++i) {
         if (i == m_channel || !flags[i])
             continue;
         if (m_otherFilter->setGeometry(m_plot, i, m_mode))
             strokeChannel(painter, *m_otherFilter, i);
     }
+    painter.restore();
+}
+
+void CCFStatic::paintShownChannel(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_selectedItem == kNoItem)
+        m_handle->setGeometry(QRect());
+    painter.setClipRect(m_plot);
     strokeChannel(painter, *m_mainFilter, m_channel);
 
     painter.setClipping(false);

@@ -6,6 +6,7 @@
 // mouse; the edits themselves belong to the main EQFilter. Reads and writes
 // only g_workImage; the link sends the changes by itself.
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -44,6 +45,14 @@ public:
     void drawItemMarker(QPainter &painter, int item, bool notSelected);
     void paintLockedLine(QPainter &painter);
 
+    // The watermark, the grid and the other channels' curves come from a cached
+    // layer, painted again only when what it shows has changed. Off paints
+    // everything on every repaint (to compare against, and for the bench).
+    void setLayerCached(bool on);
+    bool layerCached() const { return m_layerCached; }
+    // How often the layer has been painted.
+    int layerBuilds() const { return m_layerBuilds; }
+
     int mode() const { return m_mode; }
     int channel() const { return m_channel; }
     bool wholeUnitMode() const { return m_wholeUnitMode; }
@@ -79,10 +88,19 @@ private:
     bool isKnownItem(int item) const;
     Hit hitTest(const QPoint &point) const;
     void pushHistory() const;
+    // Everything the layer's picture depends on, the other channels' bands
+    // and crossovers included. Called under the link data guard.
+    QByteArray layerKey() const;
+    void paintLayer(QPainter &painter);
+    // Watermark, frame and grid.
     void paintBackground(QPainter &painter);
-    void paintCurves(QPainter &painter);
+    void paintAxisLabels(QPainter &painter);
+    void paintOtherCurves(QPainter &painter);
+    void paintShownChannel(QPainter &painter);
     void strokeChannel(QPainter &painter, const EQFilter &filter, int channel);
     QColor channelColour(int channel) const;
+    // The visibility row of the other channels' curves on this page.
+    const quint8 *shownFlags() const;
 
     int m_mode = kOutputMode;
     int m_channel = 0;
@@ -109,6 +127,10 @@ private:
     QPixmap m_watermark;
     QPixmap m_scaledWatermark;
     QSize m_scaledWatermarkFor;
+    bool m_layerCached = true;
+    QPixmap m_layer;
+    QByteArray m_layerKey;
+    int m_layerBuilds = 0;
 
     EQFilter *m_mainFilter;
     EQFilter *m_otherFilter;

@@ -122,7 +122,8 @@ public:
     QString itemInfoText(int item) const;
 
     // --- Editing (EQFilterEditing.cpp) -----------------------------------
-    // Grab offset := pointer minus the centre of the item's square.
+    // Taken at the press: the pointer's offset from the point of the item's
+    // value (its frequency and gain), and the values themselves.
     void setGrabOffset(int x, int y, int item);
     // Each returns whether it changed the channel.
     bool dragBand(int x, int y, int band);
@@ -197,9 +198,15 @@ private:
     QRectF m_lowPassTextBox;
     QString m_offText;
 
-    // Drag state.
-    int m_grabX = 0;
-    int m_grabY = 0;
+    // Drag state. Along an axis the pointer has not left since the press
+    // the pressed value stays: the pixel grid cannot give it back exactly.
+    double m_grabX = 0;
+    double m_grabY = 0;
+    bool m_pressed = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    int m_pressFrequency = 0;
+    int m_pressGain = 0;
     int m_draggedItem = kAllItems;
     bool m_qDragLeft = false;
     bool m_qDragRight = false;

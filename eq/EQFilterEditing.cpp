@@ -78,13 +78,23 @@ int EQFilter::gainCodeForRow(int gy, int height)
 
 void EQFilter::setGrabOffset(int x, int y, int item)
 {
-    const QRectF r = itemSquare(item);
-    if (r.isNull()) {
-        m_grabX = m_grabY = 0;
+    m_grabX = m_grabY = 0;
+    m_pressed = (isBand(item) || isCrossover(item)) && m_plotWidth != 0;
+    if (!m_pressed)
         return;
+    const double s = m_scale;
+    m_pressX = x;
+    m_pressY = y;
+    if (isBand(item)) {
+        m_pressFrequency = m_bands[item].frequency;
+        m_pressGain = m_bands[item].gain;
+        m_grabY = y - (dbToY(gainToDb(m_pressGain), m_plotHeight) + 16 * s);
+    } else {
+        m_pressFrequency = (item == m_highPassItem ? m_highPass : m_lowPass).frequency;
+        m_pressGain = 0;
     }
-    m_grabX = x - (int(r.left()) + int(r.right())) / 2;
-    m_grabY = y - (int(r.top()) + int(r.bottom())) / 2;
+    const double hertz = std::clamp(double(m_pressFrequency), 20.0, 20000.0);
+    m_grabX = x - (freqToX(hertz, m_plotWidth) + 55 * s);
 }
 
 bool EQFilter::dragBand(int x, int y, int band)
@@ -96,8 +106,10 @@ bool EQFilter::dragBand(int x, int y, int band)
     const int gy = std::clamp(int(y - m_grabY - 16 * s), 0, m_plotHeight);
     Band &b = m_bands[band];
     const int oldGain = b.gain;
-    int frequency = m_graphicLock ? b.frequency : xToFreq(gx, m_plotWidth);
-    const int code = gainCodeForRow(gy, m_plotHeight);
+    const bool keepFrequency = m_pressed && x == m_pressX;
+    const bool keepGain = m_pressed && y == m_pressY;
+    int frequency = m_graphicLock ? b.frequency : (keepFrequency ? m_pressFrequency : xToFreq(gx, m_plotWidth));
+    const int code = keepGain ? m_pressGain : gainCodeForRow(gy, m_plotHeight);
     m_allFlat = code == kGainZero ? 1 : 0;
     if (frequency == b.frequency && gy >= 1 && oldGain == code)
         return false;
@@ -176,7 +188,7 @@ bool EQFilter::dragCrossover(int x, int y, int bound, int item)
     if (!isCrossover(item) || m_plotWidth == 0)
         return false;
     const int gx = std::min(int(x - m_grabX - 55 * m_scale), m_plotWidth);
-    int f = xToFreq(gx, m_plotWidth);
+    int f = m_pressed && x == m_pressX ? m_pressFrequency : xToFreq(gx, m_plotWidth);
     const bool high = item == m_highPassItem;
     Crossover &c = high ? m_highPass : m_lowPass;
     if (f == c.frequency)

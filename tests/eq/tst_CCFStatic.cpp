@@ -17,6 +17,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -77,6 +78,25 @@ int countColour(const QImage &image, const QColor &colour, const QRect &area, in
     return n;
 }
 
+// The largest difference of one colour channel between two images.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+            worst = std::max(worst, d);
+        }
+    return worst;
+}
+
+// Antialiased edges composited through the layer round differently, by a
+// few units where many curves' edges overlap.
+constexpr int kLayerTolerance = 8;
+
 } // namespace
 
 class tst_CCFStatic : public QObject
@@ -89,6 +109,10 @@ private slots:
 
     void drags_data();
     void drags();
+    void dragKeepsTheAxisThePointerKept_data();
+    void dragKeepsTheAxisThePointerKept();
+    void bandSquareStaysInsideThePlot_data();
+    void bandSquareStaysInsideThePlot();
     void linkedOutputsFollowBandDrag_data();
     void linkedOutputsFollowBandDrag();
     void linkedInputFollowsGainOnly_data();
@@ -119,6 +143,9 @@ private slots:
     void unknownItemSelectsNothing();
     void tinyWidgetDrawsOnlyTheBackground_data();
     void tinyWidgetDrawsOnlyTheBackground();
+    void layerFollowsWhatItShows_data();
+    void layerFollowsWhatItShows();
+    void layerPaintedOnlyWhenItChanges();
 
 private:
     void makeCurve(int mode = CCFStatic::kOutputMode, int channel = 0, bool wholeUnit = false);
@@ -131,6 +158,9 @@ private:
     // Hover onto the item's centre, press, move to the plot point, release.
     void dragItem(int item, const QPoint &plotPoint);
     QImage paint();
+    // The curve as it paints now, through its layer, and painted at once.
+    QImage paintCached();
+    QImage paintDirect();
 
     std::unique_ptr<CCFStatic> m_curve;
 };
@@ -207,6 +237,23 @@ QImage tst_CCFStatic::paint()
     return image;
 }
 
+QImage tst_CCFStatic::paintCached()
+{
+    // Without the animated handle, whose phase changes between two paints.
+    QImage image(m_curve->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    m_curve->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+QImage tst_CCFStatic::paintDirect()
+{
+    m_curve->setLayerCached(false);
+    const QImage image = paintCached();
+    m_curve->setLayerCached(true);
+    return image;
+}
+
 // --- Drags -------------------------------------------------------------------
 
 void tst_CCFStatic::drags_data()
@@ -250,6 +297,96 @@ void tst_CCFStatic::drags()
     // The square follows the band.
     QVERIFY(m_curve->mainFilter()->itemSquare(band).contains(to + QPoint(kPlotLeft, kPlotTop))
             || to.y() < 0 || to.y() > kPlotHeight || graphic || type != 0);
+}
+
+void tst_CCFStatic::dragKeepsTheAxisThePointerKept_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("startHertz");
+    QTest::addColumn<int>("startGain");
+    QTest::addColumn<QPoint>("grab"); // from the centre of the square
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<int>("hertz");
+    QTest::addColumn<int>("gain");
+    // 500 Hz lies at x 430 (W div 3 = 308); 60 pixels right of it is 779 Hz.
+    // 0 dB lies on row 175; 60 rows up is +4.1 dB.
+    QTest::newRow("500 Hz straight up") << 4 << 500 << 600 << QPoint() << QPoint(0, -60) << 500 << 641;
+    QTest::newRow("500 Hz sideways") << 4 << 500 << 600 << QPoint() << QPoint(60, 0) << 779 << 600;
+    QTest::newRow("grabbed off centre, straight down") << 5 << 1234 << 635 << QPoint(7, -5) << QPoint(0, 45)
+                                                        << 1234 << 604;
+    QTest::newRow("+12 dB sideways") << 3 << 1000 << 720 << QPoint() << QPoint(-40, 0) << 739 << 720;
+    QTest::newRow("-12 dB sideways") << 3 << 1000 << 480 << QPoint(0, 6) << QPoint(40, 0) << 1345 << 480;
+    QTest::newRow("high-pass straight up") << 31 << 80 << 0 << QPoint() << QPoint(0, -30) << 80 << 0;
+    QTest::newRow("low-pass straight down") << 32 << 12000 << 0 << QPoint(3, 0) << QPoint(0, 20) << 12000 << 0;
+}
+
+void tst_CCFStatic::dragKeepsTheAxisThePointerKept()
+{
+    QFETCH(int, item);
+    QFETCH(int, startHertz);
+    QFETCH(int, startGain);
+    QFETCH(QPoint, grab);
+    QFETCH(QPoint, move);
+    const bool band = item < 10;
+    if (band)
+        setOutBand(0, item, startHertz, startGain);
+    else if (item == 31)
+        g_workImage.outputs[0].crossover.highPassFrequency = quint16(startHertz);
+    else
+        g_workImage.outputs[0].crossover.lowPassFrequency = quint16(startHertz);
+    m_curve->refreshCurve(-1);
+    const QPoint from = bandCentre(item) + grab;
+    hover(QPoint(1, 1)); // a move to where the last row's pointer stopped is dropped
+    hover(from);
+    QCOMPARE(m_curve->hoveredItem(), item);
+    press(from);
+    moveHeld(from + move);
+    const CrossoverEntry &x = g_workImage.outputs[0].crossover;
+    const int hertz = band ? outBand(0, item).frequency : (item == 31 ? x.highPassFrequency : x.lowPassFrequency);
+    QTEST(hertz, "hertz");
+    if (band)
+        QTEST(int(outBand(0, item).gain), "gain");
+    // Back at the press point: the values the drag started from.
+    moveHeld(from);
+    release(from);
+    QCOMPARE(band ? int(outBand(0, item).frequency) : int(item == 31 ? x.highPassFrequency : x.lowPassFrequency),
+             startHertz);
+    if (band)
+        QCOMPARE(int(outBand(0, item).gain), startGain);
+}
+
+void tst_CCFStatic::bandSquareStaysInsideThePlot_data()
+{
+    QTest::addColumn<int>("startGain");
+    QTest::addColumn<int>("toRow"); // plot row the pointer is dragged to
+    QTest::addColumn<int>("gain");
+    QTest::addColumn<int>("squareTop"); // plot rows; D = 24, H = 350
+    QTest::newRow("dragged far above: +12 dB, top at 0") << 600 << -300 << 720 << 0;
+    QTest::newRow("dragged far below: -12 dB, top at H - D") << 600 << 700 << 480 << 326;
+    QTest::newRow("stored -60 dB, not dragged") << 0 << -1 << 0 << 326;
+    QTest::newRow("stored +60 dB, not dragged") << 1200 << -1 << 1200 << 0;
+}
+
+void tst_CCFStatic::bandSquareStaysInsideThePlot()
+{
+    QFETCH(int, startGain);
+    QFETCH(int, toRow);
+    setOutBand(0, 5, 1000, startGain);
+    m_curve->refreshCurve(-1);
+    if (toRow != -1)
+        dragItem(5, QPoint(523, toRow));
+    QTEST(int(outBand(0, 5).gain), "gain");
+    const QRectF square = m_curve->mainFilter()->itemSquare(5);
+    QTEST(int(square.top()) - kPlotTop, "squareTop");
+    QCOMPARE(int(square.height()), 24);
+    QVERIFY(square.top() >= m_curve->plotRect().top());
+    QVERIFY(square.bottom() <= m_curve->plotRect().bottom() + 1); // the square's far edge on the frame's
+    // The marker is drawn there, whole.
+    m_curve->refreshCurve(-1);
+    const QImage image = paintCached();
+    const QPoint c = centreOf(square);
+    QCOMPARE(image.pixelColor(c + QPoint(0, 8)), QColor("#3b3b3b"));
+    QCOMPARE(image.pixelColor(c - QPoint(0, 8)), QColor("#3b3b3b"));
 }
 
 void tst_CCFStatic::linkedOutputsFollowBandDrag_data()
@@ -367,11 +504,11 @@ void tst_CCFStatic::crossoverDrag()
     g_workImage.outputs[0].crossover = {100, 0, 3, 5000, 0, 3};
     g_workImage.outputs[2].crossover = {40, 0, 3, 3000, 0, 3};
     m_curve->refreshCurve(-1);
-    const QPoint from = bandCentre(item);
+    // Grabbed at the corner's own x: the pointer's plot x is the frequency's x.
+    const QPoint from(kPlotLeft + freqToX(item == 31 ? 100 : 5000, 926), bandCentre(item).y());
     hover(from);
     QCOMPARE(m_curve->hoveredItem(), item);
     press(from);
-    // Grabbed at the centre: the pointer's plot x is the frequency's x.
     moveHeld(QPoint(kPlotLeft + gx, from.y()));
     release(QPoint(kPlotLeft + gx, from.y()));
     const CrossoverEntry &shown = g_workImage.outputs[0].crossover;
@@ -711,6 +848,102 @@ void tst_CCFStatic::tinyWidgetDrawsOnlyTheBackground()
     release(QPoint(3, 3));
     leave();
     QCOMPARE(int(outBand(0, 5).gain), 65535);
+}
+
+// --- The cached layer -------------------------------------------------------------
+
+void tst_CCFStatic::layerFollowsWhatItShows_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"another output's band", "another output's crossover", "a curve shown",
+                               "a curve hidden", "another shown output", "gray theme", "whole-unit frame",
+                               "device locked", "device unlocked", "new size", "another input's band"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void tst_CCFStatic::layerFollowsWhatItShows()
+{
+    QFETCH(QString, change);
+    for (int o : {0, 3, 4, 9})
+        setOutBand(o, 5, 300 + 900 * o, 700 - 25 * o, 0, 40);
+    g_outputCurveVisible[3] = g_outputCurveVisible[4] = 1;
+    g_inputCurveVisible[2] = 1;
+    g_workImage.inputs[2].bands[1] = {700, 690, 40, 0, 0};
+    if (change == "another input's band")
+        makeCurve(CCFStatic::kInputMode, 0);
+    if (change == "device unlocked")
+        g_deviceLocked = 1;
+    m_curve->refreshCurve(-1);
+    const QImage before = paintCached();
+    const int builds = m_curve->layerBuilds();
+
+    LinkDataGuard guard;
+    if (change == "another output's band") {
+        setOutBand(3, 5, 2000, 520, 0, 40);
+    } else if (change == "another output's crossover") {
+        g_workImage.outputs[4].crossover.lowPassFrequency = 800;
+    } else if (change == "a curve shown") {
+        g_outputCurveVisible[9] = 1;
+    } else if (change == "a curve hidden") {
+        g_outputCurveVisible[3] = 0;
+    } else if (change == "another shown output") {
+        m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 4);
+        m_curve->refreshCurve(-1);
+    } else if (change == "gray theme") {
+        g_themeIndex = 1;
+        m_curve->applyThemeColours();
+    } else if (change == "whole-unit frame") {
+        m_curve->setWholeUnitMode(true);
+    } else if (change == "device locked") {
+        g_deviceLocked = 1;
+    } else if (change == "device unlocked") {
+        g_deviceLocked = 0;
+    } else if (change == "new size") {
+        m_curve->resize(kWidth - 200, kHeight + 50);
+        m_curve->setupPlot(QRect(0, 0, kWidth - 200, kHeight + 50), CCFStatic::kOutputMode, 0);
+    } else if (change == "another input's band") {
+        g_workImage.inputs[2].bands[1].gain = 500;
+    }
+    const QImage cached = paintCached();
+    const QImage direct = paintDirect();
+    g_themeIndex = 0;
+    g_deviceLocked = 0;
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+    g_inputCurveVisible[2] = 0;
+
+    QVERIFY2(largestDifference(before, direct) > 60, "the change shows on the curve");
+    const int difference = largestDifference(cached, direct);
+    qInfo("largest difference with and without the layer: %d", difference);
+    QVERIFY(difference <= kLayerTolerance);
+    QVERIFY(m_curve->layerBuilds() > builds);
+}
+
+void tst_CCFStatic::layerPaintedOnlyWhenItChanges()
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        setOutBand(o, 5, 300 + 700 * o, 520 + 8 * o, 0, 40);
+        g_outputCurveVisible[o] = 1;
+    }
+    m_curve->refreshCurve(-1);
+    paintCached();
+    const int builds = m_curve->layerBuilds();
+    // Hovering and dragging the shown output's band: the other curves stay.
+    dragItem(5, QPoint(400, 100));
+    hover(bandCentre(2));
+    paintCached();
+    QCOMPARE(m_curve->layerBuilds(), builds);
+    // A linked output follows the drag: its curve is painted anew.
+    g_linkKindEnabled[0] = 1;
+    g_outputLinkGroup[0] = g_outputLinkGroup[7] = 3;
+    const QByteArray linkedBefore = recordOf(7);
+    dragItem(5, QPoint(600, 200));
+    QVERIFY(recordOf(7) != linkedBefore);
+    const QImage cached = paintCached();
+    const int difference = largestDifference(cached, paintDirect());
+    qInfo("all 24 curves: largest difference with and without the layer %d", difference);
+    QVERIFY(difference <= kLayerTolerance);
+    QVERIFY(m_curve->layerBuilds() > builds);
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
 }
 
 QTEST_MAIN(tst_CCFStatic)
