@@ -83,6 +83,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyTitleColours();
     void scaleDesignSizes();
     void placeLampsAndSelectors();
     void setSwitchImages();
