@@ -6,6 +6,11 @@
 //
 // Pages add their own slot below: open the page as a user would, wait for
 // it to settle, capture() it and require structure where it must show.
+//
+// The look table (looks) captures the main pages and dialogs once per theme
+// and language, as look_<theme>_<language>_<page>.png; what a reader needs of
+// a widget there (contrast, place, whole text) is one entry in lookChecks()
+// under the page it shows on.
 #include "app/HarloApplication.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
@@ -993,7 +998,7 @@ ScreenChecks::Look ScreenChecks::openLook(const QString &page, const QString &fi
         if (page == QLatin1String(t.page)) {
             clickTab(t.tab);
             look.widget = m_window->findChild<QTabWidget *>("mainTabWidget")->currentWidget();
-            settle(400);
+            settle(200);
             look.shot = capture(fileName);
             return look;
         }
