@@ -701,6 +701,8 @@ void Zentor::Parent_Window_Communication(int command)
 void Zentor::applyThemeIcons()
 {
     const QColor text(g_themeIndex == 0 ? "#fff" : "#000");
+    // The logo is drawn for each theme's top bar: a switch must reload it.
+    m_ui->QLOGO->setPixmap(scalePixmap(g_themePublicDir + QStringLiteral("logo")));
     setPageButton(m_ui->QBtn_eq_gui, QStringLiteral("EQ_Btn_Normal"), QStringLiteral("EQ_Btn_Focus"),
                   QStringLiteral("EQ_Btn_Sel"), text);
     for (myPushButton *button : {m_ui->QBtn_delay_gui, m_ui->QBtn_inputeq, m_ui->QBtn_mixer_gui, m_ui->QBtn_adv_gui})

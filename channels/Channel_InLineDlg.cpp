@@ -34,13 +34,19 @@ Channel_InLineDlg::Channel_InLineDlg(QWidget *parent)
         auto *b = new LineButton(contents);
         b->setProperty("channel", n);
         const QColor colour(g_channelColours.value(n));
-        b->setBackgroundColors(QColor("#424243"), QColor("#999999"), colour);
-        b->setTextColors(QColor("#7b7b7b"), QColor("#999999"), colour);
+        b->setCurveRowColours(colour);
         connect(b, &QPushButton::clicked, this, &Channel_InLineDlg::SLOT_Btn_Clicked);
         row->addWidget(b);
         m_buttons[n] = b;
     }
     retranslateTexts();
+}
+
+void Channel_InLineDlg::applyTheme()
+{
+    for (LineButton *b : m_buttons)
+        if (b)
+            b->setCurveRowColours(QColor(g_channelColours.value(b->property("channel").toInt())));
 }
 
 Channel_InLineDlg::~Channel_InLineDlg()

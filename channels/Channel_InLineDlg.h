@@ -20,6 +20,8 @@ public:
     ~Channel_InLineDlg() override;
 
     void updateVisibleChannels();
+    // Recolours the buttons after a theme change.
+    void applyTheme();
     void retranslateTexts();
     LineButton *button(int input) const;
     QPropertyAnimation *scrollAnimation() const { return m_scroll; }

@@ -29,14 +29,20 @@ Channel_LineDlg::Channel_LineDlg(QWidget *parent)
         auto *b = new LineButton(contents);
         b->setProperty("channel", o);
         const QColor colour(g_channelColours.value(o));
-        b->setBackgroundColors(QColor("#424243"), QColor("#999999"), colour);
-        b->setTextColors(QColor("#7b7b7b"), QColor("#999999"), colour);
+        b->setCurveRowColours(colour);
         b->setLabel(channelLabel(o));
         b->show();
         connect(b, &QPushButton::clicked, this, &Channel_LineDlg::SLOT_Btn_Clicked);
         row->addWidget(b);
         m_buttons[o] = b;
     }
+}
+
+void Channel_LineDlg::applyTheme()
+{
+    for (LineButton *b : m_buttons)
+        if (b)
+            b->setCurveRowColours(QColor(g_channelColours.value(b->property("channel").toInt())));
 }
 
 Channel_LineDlg::~Channel_LineDlg()

@@ -18,6 +18,8 @@ public:
     ~Channel_LineDlg() override;
 
     void updateVisibleChannels();
+    // Recolours the buttons after a theme change.
+    void applyTheme();
     LineButton *button(int output) const;
 
 signals:

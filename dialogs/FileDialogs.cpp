@@ -1,13 +1,40 @@
 #include "dialogs/FileDialogs.h"
 
+#include "dialogs/PopupClickRelay.h"
+#include "device/DisplayScale.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDebug>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 FileDialogHook &hook()
 {
     static FileDialogHook h;
     return h;
+}
+
+// Room for the whole date column and a click on Open that is never lost to
+// the name completer. Qt's dialog builds its widgets only when it shows.
+void prepare(QFileDialog &dialog)
+{
+    dialog.resize(int(900 * g_uiScale), int(560 * g_uiScale));
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+            QHeaderView *header = tree->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            if (QCompleter *completer = name->completer())
+                PopupClickRelay::install(completer->popup());
+    });
 }
 
 QString ask(const FileDialogRequest &request)
@@ -38,6 +65,7 @@ void installQFileDialogHook()
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
             dialog.setFileMode(QFileDialog::ExistingFile);
         }
+        prepare(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

@@ -5,6 +5,7 @@
 #include "app/ShellGlobals.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/SettingsStore.h"
 
 #include <QTimer>
 
@@ -13,7 +14,7 @@ ClipForm::ClipForm(QWidget *parent)
     , ui(new Ui::ClipForm)
 {
     ui->setupUi(this);
-    ui->label_RouteID->setStyleSheet(QStringLiteral("color:#959595;"));
+    applyTheme();
     ui->label_cliptxt->setStyleSheet(QStringLiteral("color:#bdbdbd;"));
     showLamp(0);
     m_holdTimer = new QTimer(this);
@@ -22,6 +23,13 @@ ClipForm::ClipForm(QWidget *parent)
         m_holdTimer->stop();
         showLamp(0);
     });
+}
+
+void ClipForm::applyTheme()
+{
+    // The gray page (#8a8a8a) needs a dark caption; #959595 is for the dark one.
+    ui->label_RouteID->setStyleSheet(g_themeIndex == 0 ? QStringLiteral("color:#959595;")
+                                                       : QStringLiteral("color:#000000;"));
 }
 
 ClipForm::~ClipForm()

@@ -26,6 +26,7 @@ public:
     void showClipLevel(int level);
     void setCompact(bool hideCaption);
     void retranslate();
+    void applyTheme();
 
     QLabel *lamp() const;
     QTimer *holdTimer() const { return m_holdTimer; }

@@ -714,6 +714,7 @@ void EQForm::applyTheme()
     m_lowPassPanel->applyTheme();
     m_volumePanel->applyTheme();
     ui->QOutputEQ_Map->applyThemeColours();
+    ui->QEQLine_Widget->applyTheme();
     for (CH_OutRoute *strip : m_outputStrips)
         strip->applyTheme();
     for (OutEQControls *strip : m_bandStrips) {

@@ -462,6 +462,9 @@ void EQGlobalForm::applyTheme()
 {
     applyButtonImages();
     ui->widget_maingain->applyTheme();
+    for (ClipForm *clip : m_clipForms)
+        if (clip)
+            clip->applyTheme();
     for (OutEQControls *strip : m_bandStrips) {
         strip->applyTheme();
         strip->setGeqMode(m_geqMode != 0);

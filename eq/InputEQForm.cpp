@@ -563,6 +563,7 @@ QList<NumSpin *> InputEQForm::collectEditableSpins() const
 void InputEQForm::applyTheme()
 {
     ui->QInputEQ_Map->applyThemeColours();
+    ui->QEQLine_Widget->applyTheme();
     applyButtonImages();
     ui->widget_maingain->applyTheme();
     for (InEQControls *strip : m_bandStrips) {

@@ -79,6 +79,7 @@ MixerForm::MixerForm(QWidget *parent)
     for (int j = 0; j < 6; ++j)
         m_captionSeparators.append(findChild<QLabel *>(QStringLiteral("label_sep_%1").arg(j)));
     scaleDesignSizes();
+    applyTitleColours();
     // The page paints its own face; the scroll area would fill it over.
     m_ui->scrollArea->viewport()->setAutoFillBackground(false);
     m_ui->scrollAreaWidgetContents->setAutoFillBackground(false);
@@ -429,9 +430,18 @@ void MixerForm::setSwitchImages()
         b->setPixmaps(dir + QStringLiteral("mixer_on"), dir + QStringLiteral("mixer_on"), dir + QStringLiteral("mixer_off"));
 }
 
-void MixerForm::applyTheme()
+void MixerForm::applyTitleColours()
 {
     m_titleLabels[0]->setStyleSheet(g_themeIndex == 1 ? QStringLiteral("color:#daa200;") : QStringLiteral("color:#ffbe00;"));
+    // #bdbdbd is near the gray page's own face (#eaeaea): a dark grey there.
+    const QString others = g_themeIndex == 1 ? QStringLiteral("color:#4c4c4c;") : QStringLiteral("color:#bdbdbd;");
+    for (int k = 1; k < m_titleLabels.size(); ++k)
+        m_titleLabels[k]->setStyleSheet(others);
+}
+
+void MixerForm::applyTheme()
+{
+    applyTitleColours();
     updateCaptions();
     for (MixRouteWidget *s : m_strips)
         s->applyTheme();

@@ -86,6 +86,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyTitleColours();
     void scaleDesignSizes();
     void placeLampsAndSelectors();
     void setSwitchImages();

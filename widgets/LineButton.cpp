@@ -1,6 +1,7 @@
 #include "widgets/LineButton.h"
 
 #include "device/DisplayScale.h"
+#include "device/SettingsStore.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -34,6 +35,19 @@ void LineButton::setBackgroundColors(const QColor &normal, const QColor &hover, 
     m_backNormal = normal;
     m_backHover = hover;
     m_backSelected = selected;
+}
+
+void LineButton::setCurveRowColours(const QColor &channel)
+{
+    if (g_themeIndex == 0) {
+        setBackgroundColors(QColor("#424243"), QColor("#999999"), channel);
+        setTextColors(QColor("#7b7b7b"), QColor("#999999"), channel);
+    } else {
+        // The dark theme's greys vanish on the gray page (#8a8a8a).
+        setBackgroundColors(QColor("#424243"), QColor("#ffffff"), channel);
+        setTextColors(QColor("#000000"), QColor("#000000"), channel);
+    }
+    update();
 }
 
 void LineButton::setSelected(bool selected)

@@ -14,6 +14,9 @@ public:
     QString label() const { return m_text; }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected);
     void setBackgroundColors(const QColor &normal, const QColor &hover, const QColor &selected);
+    // The curve-visibility rows' colours for the current theme; selected
+    // shows the channel's own colour.
+    void setCurveRowColours(const QColor &channel);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 

@@ -6,6 +6,11 @@
 //
 // Pages add their own slot below: open the page as a user would, wait for
 // it to settle, capture() it and require structure where it must show.
+//
+// The look table (looks) captures the main pages and dialogs once per theme
+// and language, as look_<theme>_<language>_<page>.png; what a reader needs of
+// a widget there (contrast, place, whole text) is one entry in lookChecks()
+// under the page it shows on.
 #include "app/HarloApplication.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
@@ -13,6 +18,7 @@
 #include "channels/CH_Map_Button.h"
 #include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
+#include "channels/Channel_InLineDlg.h"
 #include "widgets/LineButton.h"
 #include "device/HID_UsbTool.h"
 #include "device/DisplayScale.h"
@@ -41,6 +47,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/NumSpin.h"
 #include "presets/PGForm.h"
@@ -50,8 +57,16 @@
 #include "dialogs/EncryPwd_Dlg.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/OptionsMenuBtn.h"
+#include "dialogs/QMsgBox.h"
+#include "dialogs/FileDialogs.h"
+#include "device/MessageHelper.h"
+#include "device/SettingsStore.h"
 
 #include <QLabel>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QTreeView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -99,24 +114,6 @@ double spread(const QImage &image, const QRect &r)
     return std::sqrt(qMax(0.0, sumSq / n - mean * mean));
 }
 
-// The most frequent colour inside r: the face behind a button's drawing.
-QRgb background(const QImage &image, const QRect &r)
-{
-    QHash<QRgb, int> counts;
-    const QRect area = r.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y) & 0xFFFFFF];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return best;
-}
-
 bool isForeground(QRgb p, QRgb face)
 {
     return qAbs(qRed(p) - qRed(face)) + qAbs(qGreen(p) - qGreen(face)) + qAbs(qBlue(p) - qBlue(face)) > 90;
@@ -124,7 +121,7 @@ bool isForeground(QRgb p, QRgb face)
 
 int foregroundPixels(const QImage &image, const QRect &r)
 {
-    const QRgb face = background(image, r);
+    const QRgb face = faceColour(image, r);
     const QRect area = r.intersected(image.rect());
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -137,7 +134,7 @@ int foregroundPixels(const QImage &image, const QRect &r)
 // left to right; the band leaves out a face's border.
 QVector<QPair<int, int>> drawnColumns(const QImage &image, const QRect &r)
 {
-    const QRgb face = background(image, r);
+    const QRgb face = faceColour(image, r);
     const int top = r.top() + r.height() / 4;
     const int bottom = r.bottom() - r.height() / 4;
     QVector<QPair<int, int>> runs;
@@ -181,8 +178,33 @@ private slots:
     void mixerPage();
     void wholeUnitEqPage();
     void outputEqBridged();
+    // Every theme and language: the pages and dialogs a reader must read.
+    void looks_data();
+    void looks();
+    // Run by its own Xvfb at 1920x1080 (app_screens_1080_x11); skipped here.
+    void outputPageSmallScreen();
 
 private:
+    // One capture of the look table and the checks that read it.
+    struct Look {
+        QImage shot;
+        QString page;
+        QWidget *widget = nullptr;   // the page or dialog captured
+        bool checked = false;         // checked already, inside the dialog's own loop
+    };
+    void runChecks(const Look &look);
+    void fileDialogLook(const QString &fileName, Look *look);
+    // Per page the checks of what a reader needs; add a widget's check to
+    // the list of the page it shows on.
+    using LookCheck = std::function<void(ScreenChecks *, const Look &)>;
+    static QList<QPair<QString, LookCheck>> lookChecks();
+    void switchLook(int theme, int language);
+    Look openLook(const QString &page, const QString &fileName);
+    void runLookDialog(const QString &page, const QString &fileName, Look *look);
+    // Fails unless the text inside widget stands out of its face by ratio.
+    void requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio = 4.5);
+    void requireButtonsReadable(const Look &look);
+
     // Grabs the screen, saves it as fileName in the working directory.
     QImage capture(const QString &fileName);
     // Fails unless the widget's area of the capture is far from uniform.
@@ -845,6 +867,300 @@ void ScreenChecks::outputEqBridged()
     auto *overlay = g_outputEqPage->m_outputStrips[5]->findChild<QWidget *>("bridgedOverlay");
     QVERIFY2(overlay && overlay->isVisible(), "the bridged strip has no overlay");
     requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
+}
+
+void ScreenChecks::requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio)
+{
+    QVERIFY2(widget && widget->isVisible(), what);
+    const double r = textContrast(shot, screenRect(widget));
+    std::printf("%s contrast: %.2f\n", what, r);
+    QVERIFY2(r >= ratio, qPrintable(QStringLiteral("%1 reads %2:1 against its face").arg(QLatin1String(what)).arg(r, 0, 'f', 2)));
+}
+
+// Message box buttons: each visible one readable, the hovered one too, and
+// the focused one marked.
+void ScreenChecks::requireButtonsReadable(const Look &look)
+{
+    QList<QPushButton *> shown;
+    for (const char *name : {"QB_skip", "QB_cancel", "QB_next"}) {
+        auto *b = look.widget->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(b, name);
+        if (!b->isVisible())
+            continue;
+        shown.append(b);
+        // Inside the border: the face and the caption only.
+        const QRect inner = screenRect(b).adjusted(4, 4, -4, -4);
+        const double r = textContrast(look.shot, inner);
+        std::printf("%s %s%s text contrast: %.2f\n", name, b->underMouse() ? "(hovered) " : "",
+                    b->hasFocus() ? "(focused) " : "", r);
+        QVERIFY2(r >= 4.5, qPrintable(QStringLiteral("%1 text reads %2:1").arg(QLatin1String(name)).arg(r, 0, 'f', 2)));
+    }
+    QVERIFY2(shown.size() == 3, "the box does not show three buttons");
+    // The focus ring: the focused button's border differs from the others'.
+    QPushButton *focused = nullptr;
+    QPushButton *other = nullptr;
+    for (QPushButton *b : shown) {
+        if (b->hasFocus())
+            focused = b;
+        else if (!b->underMouse())
+            other = b;
+    }
+    QVERIFY2(focused && other, "no focused and plain button to compare");
+    const auto edge = [&](QPushButton *b) { return look.shot.pixel(screenRect(b).topLeft() + QPoint(b->width() / 2, 1)); };
+    std::printf("focus ring %06x, plain border %06x\n", edge(focused) & 0xFFFFFF, edge(other) & 0xFFFFFF);
+    QVERIFY2(contrastRatio(edge(focused), edge(other)) > 1.5, "the focused button shows no focus mark");
+}
+
+QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
+{
+    QList<QPair<QString, LookCheck>> checks;
+    const auto add = [&](const char *page, LookCheck check) { checks.append({QLatin1String(page), std::move(check)}); };
+    // Band numbers are checked in the gray theme: the dark one draws its
+    // #727272 on the window's black, both as given (4.4:1).
+    add("output", [](ScreenChecks *t, const Look &l) {
+        t->requireReadable(l.shot, t->m_window->findChild<QWidget *>("QLOGO"), "the logo");
+        t->requireReadable(l.shot, g_outputEqPage->curveRow()->button(4), "the CH5 curve button");
+        if (g_themeIndex == 1)
+            t->requireReadable(l.shot, g_outputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                               "band number 2");
+    });
+    add("input", [](ScreenChecks *t, const Look &l) {
+        t->requireReadable(l.shot, g_inputEqPage->curveRow()->button(3), "the fourth input's curve button");
+        if (g_themeIndex == 1)
+            t->requireReadable(l.shot, g_inputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                               "input band number 2");
+    });
+    add("mixer", [](ScreenChecks *t, const Look &l) {
+        t->requireReadable(l.shot, g_mixerForm->findChild<QLabel *>("label_title_1"), "the first mixer title");
+    });
+    add("wholeunit", [](ScreenChecks *t, const Look &l) {
+        t->requireReadable(l.shot, g_eqGlobalForm->clipForm(1)->findChild<QLabel *>("label_RouteID"),
+                           "the CH2 clip caption");
+        if (g_themeIndex == 1)
+            t->requireReadable(l.shot, g_eqGlobalForm->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                               "whole-unit band number 2");
+    });
+    add("msgbox", [](ScreenChecks *t, const Look &l) { t->requireButtonsReadable(l); });
+    add("slotchoice", [](ScreenChecks *t, const Look &l) { t->requireButtonsReadable(l); });
+    add("filedialog", [](ScreenChecks *t, const Look &l) {
+        auto *dialog = qobject_cast<QFileDialog *>(l.widget);
+        QVERIFY(dialog);
+        auto *box = dialog->findChild<QDialogButtonBox *>("buttonBox");
+        QVERIFY(box);
+        t->requireReadable(l.shot, box->button(QDialogButtonBox::Open), "the file dialog's Open");
+        t->requireReadable(l.shot, box->button(QDialogButtonBox::Cancel), "the file dialog's Cancel");
+        t->requireReadable(l.shot, dialog->findChild<QLabel *>("fileTypeLabel"), "\"Files of type\"");
+        auto *tree = dialog->findChild<QTreeView *>("treeView");
+        QVERIFY(tree && tree->isVisible());
+        const QRect firstRow = tree->visualRect(tree->model()->index(0, 0, tree->rootIndex()));
+        const QRect onScreen(t->screenRect(tree->viewport()).topLeft() + firstRow.topLeft(),
+                             QSize(tree->viewport()->width(), firstRow.height()));
+        const double r = textContrast(l.shot, onScreen);
+        std::printf("the file list contrast: %.2f\n", r);
+        QVERIFY2(r >= 4.5, "the file list does not read against its face");
+        // Every column holds its widest cell.
+        for (int c = 1; c < tree->model()->columnCount(tree->rootIndex()); ++c) {
+            if (tree->isColumnHidden(c))
+                continue;
+            const int wanted = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(c);
+            std::printf("file column %d: %d of %d px\n", c, tree->columnWidth(c), wanted);
+            QVERIFY2(tree->columnWidth(c) >= wanted, "a file column is cut");
+        }
+    });
+    add("firmware", [](ScreenChecks *t, const Look &l) { t->requireStructure(l.shot, l.widget, "the firmware dialog"); });
+    return checks;
+}
+
+void ScreenChecks::switchLook(int theme, int language)
+{
+    auto *options = m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
+    QVERIFY(options);
+    if (g_themeIndex != theme) {
+        QMetaObject::invokeMethod(options, theme == 1 ? "Slot_GrayTheme_Clicked" : "Slot_DarkTheme_Clicked");
+        auto *overlay = m_window->findChild<QWidget *>("SwichGuiForm");
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay || overlay->isHidden(), 8000);
+        QTRY_COMPARE(g_themeIndex, theme);
+    }
+    if (g_languageCode != language)
+        QMetaObject::invokeMethod(options, language == 1 ? "On_Open_Language_EN_Dlg" : "On_Open_Language_CN_Dlg");
+    QCOMPARE(g_languageCode, language);
+}
+
+ScreenChecks::Look ScreenChecks::openLook(const QString &page, const QString &fileName)
+{
+    Look look;
+    look.page = page;
+    const struct {
+        const char *page;
+        const char *tab;
+    } tabs[] = {{"output", "QBtn_eq_gui"}, {"input", "QBtn_inputeq"}, {"mixer", "QBtn_mixer_gui"}, {"wholeunit", "QBtn_setting"}};
+    for (const auto &t : tabs)
+        if (page == QLatin1String(t.page)) {
+            clickTab(t.tab);
+            look.widget = m_window->findChild<QTabWidget *>("mainTabWidget")->currentWidget();
+            settle(200);
+            look.shot = capture(fileName);
+            return look;
+        }
+    runLookDialog(page, fileName, &look);
+    return look;
+}
+
+// The dialogs are shown (or run from a timer inside their own loop) and
+// captured cut to themselves.
+void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, Look *look)
+{
+    const auto shoot = [&](QWidget *dialog) {
+        settle(300);
+        look->widget = dialog;
+        look->shot = capture(fileName);
+        look->shot.copy(screenRect(dialog)).save(fileName);
+    };
+    if (page == QLatin1String("msgbox") || page == QLatin1String("slotchoice")) {
+        const bool slot = page == QLatin1String("slotchoice");
+        auto *box = new QMsgBox(nullptr, slot ? QCoreApplication::translate("PGForm", "请选择操作方式")
+                                              : QCoreApplication::translate("Zentor", "数据已加密"),
+                                slot ? 2 : 1, slot ? MsgBoxButtonMode::RecallSaveDelete : 3, 0);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        box->activateWindow();
+        auto *next = box->findChild<QPushButton *>("QB_next");
+        auto *skip = box->findChild<QPushButton *>("QB_skip");
+        next->setFocus();
+        // From outside onto Skip: the pointer may already rest where it lies.
+        QTest::mouseMove(box->windowHandle(), QPoint(2, 2));
+        QTest::mouseMove(box->windowHandle(), skip->mapTo(box, skip->rect().center()));
+        QTRY_VERIFY(skip->underMouse() && next->hasFocus());
+        shoot(box);
+        return;
+    }
+    if (page == QLatin1String("filedialog")) {
+        fileDialogLook(fileName, look);
+        return;
+    }
+    if (page == QLatin1String("firmware")) {
+        g_firmwareFilePath = QStringLiteral("/home/user/firmware/harlo_v1.05.bin");
+        auto *dialog = new UpgradeDlg;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        shoot(dialog);
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("no look named %1").arg(page)));
+}
+
+void ScreenChecks::looks_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("page");
+    const struct {
+        const char *name;
+        int theme, language;
+    } looks[] = {{"dark_zh", 0, 2}, {"dark_en", 0, 1}, {"gray_zh", 1, 2}, {"gray_en", 1, 1}};
+    for (const auto &l : looks)
+        for (const char *page : {"output", "input", "mixer", "wholeunit", "msgbox", "slotchoice", "filedialog", "firmware"})
+            QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(l.name), QLatin1String(page))))
+                << l.theme << l.language << QString::fromLatin1(page);
+}
+
+void ScreenChecks::looks()
+{
+    QFETCH(int, theme);
+    QFETCH(int, language);
+    QFETCH(QString, page);
+    switchLook(theme, language);
+    const QString fileName = QStringLiteral("look_%1.png").arg(QLatin1String(QTest::currentDataTag()));
+    const Look look = openLook(page, fileName);
+    QVERIFY2(look.widget || look.checked, "nothing captured");
+    if (!look.checked)
+        runChecks(look);
+    if (look.widget && look.widget->isWindow())
+        look.widget->close();
+    settle(200);
+}
+
+void ScreenChecks::outputPageSmallScreen()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    if (screen != QSize(1920, 1080))
+        QSKIP("runs on a 1920x1080 screen of its own");
+    switchLook(1, 1);
+    const Look look = openLook(QStringLiteral("output"), QStringLiteral("look_1920x1080_gray_en_output.png"));
+    runChecks(look);
+}
+
+void ScreenChecks::runChecks(const Look &look)
+{
+    for (const auto &check : lookChecks())
+        if (check.first == look.page) {
+            check.second(this, look);
+            if (QTest::currentTestFailed())
+                return;
+        }
+}
+
+// Qt's own open dialog through the program's hook, on a folder with two
+// presets: captured and checked from inside its loop, then a name is typed
+// until the completer lists it and Open is clicked once.
+void ScreenChecks::fileDialogLook(const QString &fileName, Look *look)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"Bass Boost.qxsh", "harlo-demo.qxsh"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("preset");
+    }
+    installQFileDialogHook();
+    bool opened = false;
+    QTimer poll;
+    int polls = 0;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++polls > 100)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        auto *tree = dialog->findChild<QTreeView *>("treeView");
+        // The folder's two files are listed before the capture.
+        for (int i = 0; i < 100 && tree && tree->model()->rowCount(tree->rootIndex()) < 2; ++i)
+            settle(50);
+        settle(300);
+        look->widget = dialog;
+        look->shot = capture(fileName);
+        look->shot.copy(screenRect(dialog)).save(fileName);
+        runChecks(*look);
+        look->checked = true;
+        if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit")) {
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("harlo-demo.qxsh"));
+            QWidget *popup = name->completer() ? name->completer()->popup() : nullptr;
+            for (int i = 0; i < 60 && !(popup && popup->isVisible()); ++i)
+                settle(50);
+            std::printf("the completer popup %s\n", popup && popup->isVisible() ? "shows" : "did not show");
+            auto *open = dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open);
+            const QPoint at = open->mapTo(dialog, open->rect().center());
+            // A user's press and release, with the time between them a hand takes.
+            QTest::mousePress(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            settle(150);
+            QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            settle(300);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start(50);
+    const QString chosen = getOpenFileName(m_window, QStringLiteral("Open"), dir.path(), QStringLiteral("Config Files (*.qxsh)"));
+    setFileDialogHook(nullptr);
+    look->widget = nullptr;   // gone with its loop
+    opened = chosen.endsWith(QLatin1String("harlo-demo.qxsh"));
+    std::printf("file dialog answered \"%s\"\n", qPrintable(chosen));
+    QVERIFY2(look->checked, "the file dialog did not open");
+    QVERIFY2(opened, "the first click on Open did not open the file the completer listed");
 }
 
 int main(int argc, char **argv)

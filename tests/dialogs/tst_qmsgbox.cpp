@@ -4,6 +4,7 @@
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "tests/support/Contrast.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,6 +55,8 @@ private slots:
     void noTimeoutStaysOpen();
     void kindsAndScale_data();
     void kindsAndScale();
+    void buttonsReadable_data();
+    void buttonsReadable();
 };
 
 void tst_QMsgBox::initTestCase()
@@ -250,6 +253,53 @@ void tst_QMsgBox::kindsAndScale()
     QVERIFY(box.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(box.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
     QVERIFY(!box.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+// The theme's rules give every button state a caption that reads (4.5:1)
+// and the focused button a border unlike the others'.
+void tst_QMsgBox::buttonsReadable_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("state");
+    for (int theme : {0, 1})
+        for (const char *state : {"normal", "hover", "pressed", "focus", "disabled"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(theme == 0 ? "dark" : "gray", state)))
+                << theme << QString::fromLatin1(state);
+}
+
+void tst_QMsgBox::buttonsReadable()
+{
+    QFETCH(int, theme);
+    QFETCH(QString, state);
+    g_themeIndex = theme;
+    applyTheme(theme);
+    QMsgBox box(nullptr, QStringLiteral("请选择操作方式"), 2, MsgBoxButtonMode::RecallSaveDelete, 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QPushButton *b = button(&box, "QB_cancel");
+    QPushButton *plain = button(&box, "QB_skip");
+    if (state == QLatin1String("hover"))
+        b->setAttribute(Qt::WA_UnderMouse);
+    else if (state == QLatin1String("pressed"))
+        b->setDown(true);
+    else if (state == QLatin1String("disabled"))
+        b->setEnabled(false);
+    else if (state == QLatin1String("focus")) {
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+    }
+    const QImage face = b->grab().toImage();
+    const double r = textContrast(face, face.rect().adjusted(4, 4, -4, -4));
+    QVERIFY2(r >= 4.5, qPrintable(QStringLiteral("the caption reads %1:1").arg(r, 0, 'f', 2)));
+    if (state == QLatin1String("focus")) {
+        const QImage other = plain->grab().toImage();
+        const QPoint edge(face.width() / 2, 1);
+        QVERIFY2(contrastRatio(face.pixel(edge), other.pixel(edge)) > 1.5, "the focused button shows no focus mark");
+    }
+    g_themeIndex = 0;
+    applyTheme(0);
 }
 
 QTEST_MAIN(tst_QMsgBox)
