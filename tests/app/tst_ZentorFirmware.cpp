@@ -257,6 +257,8 @@ void tst_ZentorFirmware::fromTheAboutBox()
     QVERIFY(reconnect && reconnect->isActive() && reconnect->isSingleShot());
     QCOMPARE(reconnect->interval(), 26000);
     QCOMPARE(int(g_linkActive), 0);
+    // The 26 s leave the ended worker time to go; a stepped wait waits for it.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
     reconnect->start(0);
     QTRY_VERIFY_WITH_TIMEOUT(g_linkActive == 1, kLinkWaitMs);
 }

@@ -10,6 +10,7 @@
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "channels/CH_OutRoute.h"
+#include "device/Units.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
@@ -859,7 +860,8 @@ void tst_EQFormPage::bridgedMemberKeepsItsPartner()
         QTest::mouseMove(window, at(centre(f->itemSquare(5)))); // selects band 5: its Q handles show
         drag(f->rightQSquare(5).center(), 5, QPoint(plot.x() + 2 * third, f->rightQSquare(5).center().y()));
     } else if (path == QLatin1String("crossover drag")) {
-        const QPoint from = centre(f->itemSquare(31));
+        // Grabbed at the corner's own x (100 Hz): the pointer's plot x is the frequency's.
+        const QPoint from(plot.x() + freqToX(100, f->plotWidth()), centre(f->itemSquare(31)).y());
         drag(from, 31, QPoint(plot.x() + third, from.y()));
     } else if (path == QLatin1String("strip gain")) {
         typeInto(m_page->m_outputStrips[0]->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain")),
