@@ -213,6 +213,9 @@ void Zentor::setupTopBar()
     link->setTexts(tr("未连接"), tr("已连接"));
     link->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
     link->setFontPixelSize(20);
+    // The status dot sits in the image's left 20 px: the caption keeps clear of it.
+    link->setTextLeftMargin(22);
+    link->setTextRightMargin(26);
 
     m_ui->Layout_widget_tab_btns->setSpacing(g_themeIndex == 0 ? 2 : 0);
     m_ui->label_model_name->setText(g_productName);
