@@ -102,6 +102,22 @@ QPoint restoredDragPosition(const QPoint &pressGlobal, int restoreOffsetX)
     return QPoint(pressGlobal.x() - restoreOffsetX, pressGlobal.y() - 2);
 }
 
+QPoint reachableDragPosition(const QRect &window, const QRect &available, float s)
+{
+    if (!available.isValid() || !window.isValid())
+        return window.topLeft();
+    const int band = int(60 * s);
+    const int grip = qMin(window.width(), int(100 * s));
+    int x = window.x();
+    int y = window.y();
+    // Bottom first: on an area lower than the band the top edge wins.
+    y = qMin(y, available.bottom() + 1 - band);
+    y = qMax(y, available.top());
+    x = qMin(x, available.right() + 1 - grip);
+    x = qMax(x, available.left() + grip - window.width());
+    return QPoint(x, y);
+}
+
 namespace {
 QRect centredOn(const QRect &available, const QSize &size)
 {

@@ -42,6 +42,13 @@ QRect resizedGeometry(const QRect &window, int edge, const QPoint &pointer, cons
 int restoreOffsetX(int minimumWidth, int pressGlobalX, int availableWidth);
 QPoint restoredDragPosition(const QPoint &pressGlobal, int restoreOffsetX);
 
+// Where a drag may put the window (global rectangle): the title band stays
+// on the available area of the screen it is dragged on, so it can always be
+// grabbed again. Its top stays inside the area, its whole height above the
+// area's bottom, and at least a grip of its width (all of it when narrower)
+// inside the area horizontally.
+QPoint reachableDragPosition(const QRect &window, const QRect &available, float s);
+
 // Placement without a stored geometry: centred horizontally, 35 x s above
 // the vertical centre of the screen's available area, but never with its top
 // above the area when the window fits.

@@ -42,6 +42,7 @@
 #include "widgets/SpinNavigation.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QKeyEvent>
@@ -213,6 +214,9 @@ void Zentor::setupTopBar()
     link->setTexts(tr("未连接"), tr("已连接"));
     link->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
     link->setFontPixelSize(20);
+    // The status dot sits in the image's left 20 px: the caption keeps clear of it.
+    link->setTextLeftMargin(22);
+    link->setTextRightMargin(26);
 
     m_ui->Layout_widget_tab_btns->setSpacing(g_themeIndex == 0 ? 2 : 0);
     m_ui->label_model_name->setText(g_productName);
@@ -1009,7 +1013,8 @@ void Zentor::mouseMoveEvent(QMouseEvent *event)
 
     if (event->buttons() == Qt::LeftButton && m_maximised) {
         // Pulling a maximised window restores it under the pointer.
-        const QPoint at = FrameGeometry::restoredDragPosition(m_pressGlobalPos, m_restoreOffsetX);
+        const QPoint at = reachablePosition(FrameGeometry::restoredDragPosition(m_pressGlobalPos, m_restoreOffsetX),
+                                            event->globalPos());
         setOwnGeometry(QRect(at, minimumSize()));
         m_maximised = false;
         m_windowPosAtPress = at;
@@ -1021,11 +1026,26 @@ void Zentor::mouseMoveEvent(QMouseEvent *event)
         m_systemMoveResize = true;
         return;
     }
-    move(m_windowPosAtPress + (event->globalPos() - m_pressGlobalPos));
+    move(reachablePosition(m_windowPosAtPress + (event->globalPos() - m_pressGlobalPos), event->globalPos()));
+}
+
+QPoint Zentor::reachablePosition(const QPoint &topLeft, const QPoint &pointer) const
+{
+    QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = m_currentScreen;
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    return FrameGeometry::reachableDragPosition(QRect(topLeft, size()), area, g_uiScale);
 }
 
 void Zentor::endSystemMoveResize()
 {
+    // The window manager may have let the top bar leave the screen.
+    if (m_dragging && !m_maximised) {
+        const QPoint kept = reachablePosition(pos(), QCursor::pos());
+        if (kept != pos())
+            move(kept);
+    }
     m_systemMoveResize = false;
     m_dragging = false;
     m_edgeResizing = false;
@@ -1033,6 +1053,8 @@ void Zentor::endSystemMoveResize()
 
 void Zentor::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_systemMoveResize)
+        endSystemMoveResize();
     m_systemMoveResize = false;
     m_dragging = false;
     m_edgeResizing = false;

@@ -213,6 +213,8 @@ private:
     void setMaximiseButton(bool maximised);
     QSize designSize() const;
     QRect currentAvailableGeometry() const;
+    // A drag target with the top bar kept on the screen the pointer is on.
+    QPoint reachablePosition(const QPoint &topLeft, const QPoint &pointer) const;
     void restartForDisplay();
     void dropDeviceClaim();
     // A move or resize the window manager ran for us has ended.

@@ -16,6 +16,7 @@
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "dialogs/AdvDlg.h"
+#include "eq/BandCaptionColumn.h"
 #include "eq/CCFStatic.h"
 #include "eq/EqChannelRow.h"
 #include "eq/EqPageCommands.h"
@@ -41,6 +42,7 @@ EQForm *g_outputEqPage = nullptr;
 namespace {
 
 constexpr int kResortMs = 300;
+constexpr int kBridgeButtonWidth = 38;
 constexpr int kBandCount = kOutputEqBands;
 
 int currentOutput()
@@ -104,6 +106,7 @@ EQForm::EQForm(QWidget *parent)
         auto *b = new myPushButton(ui->scrollAreaWidgetContents);
         b->setObjectName(QStringLiteral("QBtn_PBTL_%1").arg(i));
         b->setTexts(tr("并接"), QString());
+        b->setFontPixelSize(13);
         b->m_value = g_bridgePairStarts[i];
         connect(b, &QPushButton::clicked, this, &EQForm::Slot_PBLT_Clicked);
         m_bridgeButtons[i] = b;
@@ -223,6 +226,10 @@ void EQForm::buildBandRow()
         connect(strip, &OutEQControls::updateEQMap, this, &EQForm::SLOT_UpdateEQData2);
         connect(strip, &OutEQControls::freqChanged, this, [this] { m_resortTimer->start(kResortMs); });
     }
+    new BandCaptionColumn(ui->verticalLayout,
+                          {ui->EQ_Number_Title, ui->EQ_dB_Title, ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_Bypass_Title,
+                            ui->EQ_Allpass_Title},
+                          m_bandStrips[0], this);
 }
 
 void EQForm::applyFixedSizes()
@@ -734,6 +741,9 @@ void EQForm::applyButtonImages()
         if (!btn)
             continue;
         btn->setPixmaps(o + "PHASENORMAL", o + "PHASEFOCUS", o + "PHASESEL", o + "PHASESEL");
+        // Centred on a strip's left edge, a wider button would cover the
+        // channel button 20 px to the right of that edge.
+        btn->setFixedWidth(int(kBridgeButtonWidth * g_uiScale));
         btn->setTextColors(t, white, white, QColor());
     }
 }

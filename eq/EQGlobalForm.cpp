@@ -12,6 +12,7 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
+#include "eq/BandCaptionColumn.h"
 #include "eq/CCFStatic.h"
 #include "eq/EqPageCommands.h"
 #include "eq/ClipForm.h"
@@ -144,6 +145,10 @@ void EQGlobalForm::buildBandRow()
         connect(strip, &OutEQControls::updateEQMap, this, &EQGlobalForm::SLOT_UpdateEQData2);
         connect(strip, &OutEQControls::freqChanged, this, [this] { m_resortTimer->start(kResortMs); });
     }
+    new BandCaptionColumn(ui->verticalLayout,
+                          {ui->EQ_Number_Title, ui->EQ_dB_Title, ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_Bypass_Title,
+                            ui->EQ_Allpass_Title},
+                          m_bandStrips[0], this);
 }
 
 void EQGlobalForm::buildClipRow()

@@ -16,6 +16,7 @@
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "dialogs/AdvDlg.h"
+#include "eq/BandCaptionColumn.h"
 #include "eq/CCFStatic.h"
 #include "eq/EqChannelRow.h"
 #include "eq/EqPageCommands.h"
@@ -158,6 +159,10 @@ void InputEQForm::buildBandRow()
         connect(strip, &InEQControls::updateEQMap, this, &InputEQForm::SLOT_UpdateEQData2);
         connect(strip, &InEQControls::freqChanged, this, [this] { m_resortTimer->start(kResortMs); });
     }
+    new BandCaptionColumn(ui->verticalLayout_2,
+                          {ui->EQ_Number_Title, ui->EQ_dB_Title, ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_Bypass_Title,
+                            ui->EQ_Allpass_Title},
+                          m_bandStrips[0], this);
 }
 
 void InputEQForm::buildStripRow()

@@ -52,6 +52,24 @@ int centreX(const QWidget *w)
     return (r.left() + r.right()) / 2;
 }
 
+// Bottom of a centred, word-wrapped label's text.
+int textBottom(const QLabel *label)
+{
+    int h = label->heightForWidth(label->width());
+    if (h < 0)
+        h = label->sizeHint().height();
+    return label->y() + (label->height() - h) / 2 + h;
+}
+
+// Top of the lamp drawn by a clip form placed at height y.
+int lampTop(const ClipForm *clip, int y)
+{
+    const QLabel *lamp = clip->lamp();
+    const QPixmap image = lamp->pixmap(Qt::ReturnByValue);
+    const int drawn = image.isNull() ? lamp->height() : image.height();
+    return y + lamp->mapTo(clip, QPoint(0, 0)).y() + (lamp->height() - drawn) / 2;
+}
+
 int scaled(int v)
 {
     return int(v * g_uiScale);
@@ -419,7 +437,10 @@ void MixerForm::placeLampsAndSelectors()
     for (int i = 0; i < kInputRows; ++i) {
         QLabel *label = m_inputLabels[i];
         const int lower = (i == 12 || i == 13) && g_languageCode == 1 ? 10 : 0;
-        m_inputClips[i]->move(centreX(label) - 40, centreY(label) - 5 + lower);
+        int y = centreY(label) - 5 + lower;
+        // A name wrapped onto a second line would run into the lamp.
+        y += qMax(0, textBottom(label) + 2 - lampTop(m_inputClips[i], y));
+        m_inputClips[i]->move(centreX(label) - 40, y);
     }
 }
 
@@ -459,6 +480,9 @@ void MixerForm::retranslate()
         m_outputClips[k]->retranslate();
     }
     updateCaptions();
+    // Names of another length wrap differently: the lamps follow them.
+    if (isVisible())
+        layoutControls();
 }
 
 void MixerForm::paintEvent(QPaintEvent *)

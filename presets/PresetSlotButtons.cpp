@@ -49,6 +49,8 @@ void PresetSlotButtons::buildSlotButtons(QWidget *row, const QColor &normalTextC
             b->setFixedSize(b->size());
         b->setTextColors(normalTextColour, QColor("#fff"), QColor("#fff"), QColor());
         b->setFontPixelSize(14);
+        // A name of up to 15 bytes can outgrow its slot.
+        b->setElideCaption(true);
     }
     refreshSlotButtons();
 }

@@ -4,6 +4,7 @@
 #include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -39,12 +40,14 @@ void myPushButton::setPixmaps(const QString &normal, const QString &hover, const
         m_sixth = m_fifth;
     resize(size);
     setFixedSize(size);
+    updateCaptionTip();
 }
 
 void myPushButton::setTexts(const QString &text, const QString &selectedText)
 {
     m_text = text;
     m_selectedText = selectedText.isEmpty() ? text : selectedText;
+    updateCaptionTip();
     update();
 }
 
@@ -61,6 +64,7 @@ void myPushButton::setFontPixelSize(int size)
 {
     m_fontPixelSize = size;
     m_font.setPixelSize(qMax(1, qRound(size * g_uiScale)));
+    updateCaptionTip();
 }
 
 void myPushButton::setTextTopOffset(int offset) { m_textTopOffset = offset; }
@@ -93,6 +97,29 @@ void myPushButton::setLabelMode(bool on)
         setEnabled(true);
     }
     update();
+}
+
+void myPushButton::setElideCaption(bool on)
+{
+    m_elideCaption = on;
+    updateCaptionTip();
+    update();
+}
+
+void myPushButton::updateCaptionTip()
+{
+    if (!m_elideCaption)
+        return;
+    const QFontMetrics metrics(m_font);
+    const int room = textRect().width();
+    const bool cut = metrics.horizontalAdvance(m_text) > room || metrics.horizontalAdvance(m_selectedText) > room;
+    setToolTip(cut ? m_text : QString());
+}
+
+void myPushButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    updateCaptionTip();
 }
 
 QRect myPushButton::textRect() const
@@ -155,7 +182,10 @@ void myPushButton::paintEvent(QPaintEvent *event)
         painter.drawPixmap(x, y, *image);
     if (!caption->isEmpty()) {
         painter.setPen(colour);
-        painter.drawText(rect, Qt::AlignCenter, *caption);
+        const QString shown = m_elideCaption
+            ? QFontMetrics(m_font).elidedText(*caption, Qt::ElideRight, rect.width())
+            : *caption;
+        painter.drawText(rect, Qt::AlignCenter, shown);
     }
     if (!m_subCaption.isEmpty()) {
         const int top = int(height() / 2 - 3 * g_uiScale);

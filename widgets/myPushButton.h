@@ -21,6 +21,7 @@ public:
                     const QString &sixth = QString());
     void setTexts(const QString &text, const QString &selectedText = QString());
     QString captionText() const { return m_text; }
+    QString selectedCaptionText() const { return m_selectedText; }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected,
                        const QColor &selectedHover = QColor());
     void setFontPixelSize(int size);
@@ -33,6 +34,13 @@ public:
     void setSelected(bool selected, bool emitEntered = false);
     bool isSelected() const { return m_selected; }
     void setLabelMode(bool on);
+    // For captions the user names (preset slots): one wider than the text
+    // rectangle ends in an ellipsis and the whole caption becomes the tool tip.
+    void setElideCaption(bool on);
+
+    // Where and in which font the caption is drawn.
+    QRect textRect() const;
+    QFont captionFont() const { return m_font; }
 
     // Takes the focus on a left press; pages assign it directly.
     QWidget *buddy = nullptr;
@@ -52,9 +60,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QRect textRect() const;
+    void updateCaptionTip();
 
     bool m_hover = false;
     bool m_selected = false;
@@ -68,6 +77,7 @@ private:
     QColor m_selectedHoverColor;
     QFont m_font;
     bool m_labelMode = false;
+    bool m_elideCaption = false;
     int m_textTopOffset = -1;
     int m_textLeftMargin = 0;
     int m_textRightMargin = 0;

@@ -12,6 +12,7 @@
 // a widget there (contrast, place, whole text) is one entry in lookChecks()
 // under the page it shows on.
 #include "app/HarloApplication.h"
+#include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
@@ -26,6 +27,7 @@
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "widgets/ComBoxBtn.h"
@@ -48,6 +50,7 @@
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/NumSpin.h"
 #include "presets/PGForm.h"
@@ -152,6 +155,71 @@ QVector<QPair<int, int>> drawnColumns(const QImage &image, const QRect &r)
     return runs;
 }
 
+// What a reader needs of the window as it shows now, for any capture: the
+// top bar's texts fit, and on the band pages, the mixer and the input page
+// the captions stand level with their rows, texts fit and lamps and floating
+// buttons keep clear of the texts beside them.
+QStringList readerProblems(Zentor *window)
+{
+    QStringList problems;
+    if (auto *slotRow = window->findChild<QWidget *>(QStringLiteral("widget_PG")))
+        for (const myPushButton *b : slotRow->findChildren<myPushButton *>())
+            problems << LayoutChecks::captionFits(b);
+    if (auto *link = window->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB")))
+        problems << LayoutChecks::captionFits(link, link->captionText())
+                 << LayoutChecks::captionFits(link, link->selectedCaptionText());
+    switch (window->currentPage()) {
+    case 0:
+        problems << LayoutChecks::bandRows(g_outputEqPage)
+                 << LayoutChecks::floatingButtonsClear(g_outputEqPage->stripScrollArea()->widget(),
+                                                       QStringLiteral("QBtn_PBTL"));
+        break;
+    case 1:
+        problems << LayoutChecks::mixerLamps(g_mixerForm->findChild<QWidget *>(QStringLiteral("widget_mixtextarea")));
+        break;
+    case 2:
+        problems << LayoutChecks::bandRows(g_inputEqPage)
+                 << LayoutChecks::inputStrip(g_inputEqPage->m_inputStrips[0], g_uiScale);
+        if (g_currentInputChannel == mapInputDisplayIndex(0))
+            problems << LayoutChecks::firstStripWhole(g_inputEqPage->stripScrollArea());
+        break;
+    case 5:
+        problems << LayoutChecks::bandRows(g_eqGlobalForm);
+        break;
+    default:
+        break;
+    }
+    return problems;
+}
+
+// A title drag pulled far above the screen and below it: the top bar stays
+// on the screen the window is on. The window goes back where it was.
+QStringList dragProblems(Zentor *window)
+{
+    const QPoint start = window->pos();
+    const QRect area = window->windowHandle()->screen()->availableGeometry();
+    const QPoint grip(window->width() / 2, int(55 * g_uiScale));
+    const QPoint pressed = window->mapToGlobal(grip);
+    auto send = [window](QEvent::Type type, const QPoint &global, Qt::MouseButtons held) {
+        QMouseEvent e(type, window->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &e);
+    };
+    QStringList problems;
+    send(QEvent::MouseButtonPress, pressed, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(pressed.x(), area.top() - 200), Qt::LeftButton);
+    if (window->y() < area.top())
+        problems << QStringLiteral("dragged up, the window's top stands at %1, the screen's at %2")
+                        .arg(window->y()).arg(area.top());
+    send(QEvent::MouseMove, QPoint(pressed.x(), area.bottom() + 200), Qt::LeftButton);
+    if (window->y() + int(60 * g_uiScale) > area.bottom() + 1)
+        problems << QStringLiteral("dragged down, the title band starts at %1 below the screen's bottom %2")
+                        .arg(window->y()).arg(area.bottom());
+    send(QEvent::MouseMove, pressed, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, pressed, Qt::NoButton);
+    window->move(start);
+    return problems;
+}
+
 } // namespace
 
 class ScreenChecks : public QObject
@@ -183,6 +251,7 @@ private slots:
     void looks();
     // Run by its own Xvfb at 1920x1080 (app_screens_1080_x11); skipped here.
     void outputPageSmallScreen();
+    void readersFindTextsInPlace();
 
 private:
     // One capture of the look table and the checks that read it.
@@ -1161,6 +1230,25 @@ void ScreenChecks::fileDialogLook(const QString &fileName, Look *look)
     std::printf("file dialog answered \"%s\"\n", qPrintable(chosen));
     QVERIFY2(look->checked, "the file dialog did not open");
     QVERIFY2(opened, "the first click on Open did not open the file the completer listed");
+// Every page a reader opens, in both languages: texts fit and stand where
+// they belong (the same checks a capture loop calls per capture), and the
+// title bar cannot be dragged off the screen.
+void ScreenChecks::readersFindTextsInPlace()
+{
+    for (int language : {2, 1}) {
+        g_languageCode = language;
+        SetLanguage::instance()->setLanguage(language);
+        for (const char *tab : {"QBtn_inputeq", "QBtn_eq_gui", "QBtn_mixer_gui", "QBtn_setting"}) {
+            clickTab(tab);
+            QStringList problems;
+            QTRY_VERIFY2_WITH_TIMEOUT((problems = readerProblems(m_window)).isEmpty(),
+                                      qPrintable(QStringLiteral("%1, %2:\n%3").arg(QLatin1String(tab)).arg(language)
+                                                     .arg(problems.join('\n'))),
+                                      5000);
+        }
+    }
+    const QStringList dragged = dragProblems(m_window);
+    QVERIFY2(dragged.isEmpty(), qPrintable(dragged.join('\n')));
 }
 
 int main(int argc, char **argv)

@@ -23,6 +23,8 @@ private slots:
     void edgeResize();
     void dragRestoresMaximisedUnderThePointer_data();
     void dragRestoresMaximisedUnderThePointer();
+    void dragKeepsTheTopBarOnTheScreen_data();
+    void dragKeepsTheTopBarOnTheScreen();
     void initialPlacement_data();
     void initialPlacement();
     void placement_data();
@@ -168,6 +170,48 @@ void tst_FrameGeometry::dragRestoresMaximisedUnderThePointer()
     QFETCH(QPoint, position);
     QCOMPARE(restoreOffsetX(2258, press.x(), availableWidth), offset);
     QCOMPARE(restoredDragPosition(press, offset), position);
+}
+
+void tst_FrameGeometry::dragKeepsTheTopBarOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QPoint>("position");
+
+    const QRect screen(0, 0, 2560, 1400);
+    QTest::newRow("inside stays") << kWindow << screen << 1.0f << QPoint(100, 50);
+    QTest::newRow("50 above the top") << kWindow.translated(0, -100) << screen << 1.0f << QPoint(100, 0);
+    QTest::newRow("under a top panel") << kWindow.translated(0, -40) << QRect(0, 30, 2560, 1370) << 1.0f
+                                       << QPoint(100, 30);
+    // The whole 60 px title band stays above the bottom (and a bottom panel).
+    QTest::newRow("bar on the bottom edge") << kWindow.translated(0, 1290) << screen << 1.0f << QPoint(100, 1340);
+    QTest::newRow("bar below the bottom") << kWindow.translated(0, 1330) << screen << 1.0f << QPoint(100, 1340);
+    QTest::newRow("over a bottom panel") << kWindow.translated(0, 1300) << QRect(0, 0, 2560, 1360) << 1.0f
+                                         << QPoint(100, 1300);
+    // Sideways the window may leave the screen but for a 100 px grip.
+    QTest::newRow("mostly off the left stays") << kWindow.translated(-2200, 0) << screen << 1.0f
+                                               << QPoint(-2100, 50);
+    QTest::newRow("off the left") << kWindow.translated(-2300, 0) << screen << 1.0f << QPoint(-2158, 50);
+    QTest::newRow("off the right") << kWindow.translated(2450, 0) << screen << 1.0f << QPoint(2460, 50);
+    QTest::newRow("up and right at once") << kWindow.translated(2450, -80) << screen << 1.0f << QPoint(2460, 0);
+    QTest::newRow("second screen at 0.75") << QRect(2600, -40, 1693, 991) << QRect(2560, 0, 1920, 1080) << 0.75f
+                                           << QPoint(2600, 0);
+    QTest::newRow("second screen, bottom at 0.75") << QRect(2600, 1060, 1693, 991) << QRect(2560, 0, 1920, 1080)
+                                                   << 0.75f << QPoint(2600, 1035);
+    QTest::newRow("screen above the primary") << QRect(0, -1500, 1693, 991) << QRect(0, -1080, 1920, 1080) << 0.75f
+                                              << QPoint(0, -1080);
+    QTest::newRow("narrower than the grip keeps all") << QRect(-10, 10, 60, 40) << screen << 1.0f << QPoint(0, 10);
+    QTest::newRow("no screen leaves it") << kWindow.translated(0, -100) << QRect() << 1.0f << QPoint(100, -50);
+}
+
+void tst_FrameGeometry::dragKeepsTheTopBarOnTheScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, available);
+    QFETCH(float, scale);
+    QFETCH(QPoint, position);
+    QCOMPARE(reachableDragPosition(window, available, scale), position);
 }
 
 void tst_FrameGeometry::initialPlacement_data()

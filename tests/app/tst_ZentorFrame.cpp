@@ -84,6 +84,7 @@ private slots:
     void doubleClickInTheTitleBand();
     void dragMovesTheWindow();
     void dragRestoresAMaximisedWindow();
+    void dragKeepsTheTopBarOnTheScreen();
     void edgeResize_data();
     void edgeResize();
     void systemResizeSnapsBackAndOffersARestart();
@@ -228,6 +229,26 @@ void tst_ZentorFrame::dragMovesTheWindow()
     dragBy(w, edge, w.mapToGlobal(edge), QPoint(30, 30));
     release(w, edge);
     QCOMPARE(w.pos().x(), before.x());
+}
+
+void tst_ZentorFrame::dragKeepsTheTopBarOnTheScreen()
+{
+    Zentor w;
+    w.show();
+    const QPoint start = w.pos();
+    // Grabbed low in the title band and pulled far up: the bar stops at the top.
+    const QPoint at(300, int(55 * g_uiScale));
+    const QPoint global = w.mapToGlobal(at);
+    press(w, at);
+    dragBy(w, at, global, QPoint(20, -start.y() - 300));
+    QCOMPARE(w.pos(), QPoint(start.x() + 20, available().top()));
+    // Back down, the window follows the pointer as grabbed.
+    dragBy(w, at, global, QPoint(20, 10));
+    QCOMPARE(w.pos(), start + QPoint(20, 10));
+    // Down past the screen's bottom, the title band stays above it.
+    dragBy(w, at, global, QPoint(0, available().bottom() + 200 - global.y()));
+    QCOMPARE(w.pos().y(), available().bottom() + 1 - int(60 * g_uiScale));
+    release(w, w.mapFromGlobal(global));
 }
 
 void tst_ZentorFrame::dragRestoresAMaximisedWindow()

@@ -3,6 +3,7 @@
 // that it leaves the locale codec alone.
 #include "dialogs/UpgradeDlg.h"
 
+#include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
@@ -10,7 +11,9 @@
 #include "device/SettingsStore.h"
 #include "tests/TestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "widgets/myPushButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +35,8 @@ private slots:
     void confirm();
     void confirmHoldsTwoSeconds();
     void dragOnlyFromTheTopBand();
+    void browseCaptionFits_data();
+    void browseCaptionFits();
 
 private:
     TestSettingsDir m_settings;
@@ -171,6 +176,38 @@ void tst_UpgradeDlg::dragOnlyFromTheTopBand()
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&d, &move2);
     QCOMPARE(d.pos(), start + QPoint(60, 50));
+}
+
+void tst_UpgradeDlg::browseCaptionFits_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("language");
+    QTest::newRow("1.0 Chinese") << 1.0f << 2;
+    QTest::newRow("1.0 English") << 1.0f << 1;
+    QTest::newRow("0.75 Chinese") << 0.75f << 2;
+    QTest::newRow("0.75 English") << 0.75f << 1;
+}
+
+void tst_UpgradeDlg::browseCaptionFits()
+{
+    QFETCH(float, scale);
+    QFETCH(int, language);
+    g_uiScale = scale;
+    SetLanguage::instance()->setLanguage(language);
+    const QStringList problems = [] {
+        UpgradeDlg d;
+        auto *browse = d.findChild<myPushButton *>(QStringLiteral("m_bBrowse"));
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("m_EHexFile"));
+        QStringList found = LayoutChecks::captionFits(browse);
+        // Beside the path field, inside the dialog.
+        if (browse->geometry().intersects(edit->geometry()) || browse->geometry().right() >= d.width())
+            found << QStringLiteral("browse button at %1,%2 %3x%4").arg(browse->x()).arg(browse->y())
+                         .arg(browse->width()).arg(browse->height());
+        return found;
+    }();
+    SetLanguage::instance()->setLanguage(2);
+    g_uiScale = 1.0f;
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
 QTEST_MAIN(tst_UpgradeDlg)

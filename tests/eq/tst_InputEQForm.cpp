@@ -21,6 +21,7 @@
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumLabel.h"
@@ -30,6 +31,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -141,6 +143,40 @@ private slots:
         for (int n : {8, 9, 10, 11, 26, 27, 28, 29})
             QVERIFY(m_page->m_inputStrips[n]->isHidden());
         QVERIFY(!m_page->m_inputStrips[20]->isHidden());
+    }
+
+    // A second unit found before the page was ever shown: the page's row has
+    // no real width yet, so it takes its place when the page first shows.
+    void rowPlacedWhenFirstShown_data()
+    {
+        QTest::addColumn<int>("master");
+        QTest::addColumn<int>("centred");
+        QTest::newRow("master unit: the first strip whole") << 1 << 0;
+        QTest::newRow("slave unit: its last input in the middle") << 0 << 35;
+    }
+
+    void rowPlacedWhenFirstShown()
+    {
+        QFETCH(int, master);
+        QFETCH(int, centred);
+        delete m_page;
+        m_page = new InputEQForm;
+        g_cascadePresent = true;
+        g_showMasterUnit = master;
+        m_page->updateChannelButtons();
+        m_page->resize(1800, 900);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page));
+        QScrollArea *row = m_page->stripScrollArea();
+        QWidget *strip = m_page->m_inputStrips[centred];
+        const int target = qBound(0, strip->x() + strip->width() / 2 - row->viewport()->width() / 2,
+                                  row->horizontalScrollBar()->maximum());
+        QTRY_COMPARE(row->horizontalScrollBar()->value(), target);
+        // Settled there, not on the way through.
+        QTRY_VERIFY(m_page->findChildren<QPropertyAnimation *>().isEmpty());
+        QCOMPARE(row->horizontalScrollBar()->value(), target);
+        if (master)
+            QCOMPARE(LayoutChecks::firstStripWhole(row), QStringList());
     }
 
     void currentInputFallsBackWhenTheUnitGoes()

@@ -20,6 +20,8 @@ private slots:
     void selectedMirrorsCheckedOnlyWhenCheckable();
     void ownStyleReplacedAfter100ms();
     void sizeFollowsScale();
+    void longCaptionElidedWithTip_data();
+    void longCaptionElidedWithTip();
 
 private:
     KitImages m_images;
@@ -194,6 +196,55 @@ void TestMyPushButton::sizeFollowsScale()
     g_uiScale = 1.0f;
     QCOMPARE(button.size(), QSize(61, 30)); // trunc(41 x 1.5) by trunc(20 x 1.5)
     QCOMPARE(button.minimumSize(), button.maximumSize());
+}
+
+// Columns of the button's picture where the caption left light pixels.
+static QPair<int, int> captionColumns(myPushButton &button)
+{
+    const QImage shot = button.grab().toImage();
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) > 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+void TestMyPushButton::longCaptionElidedWithTip_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("elide");
+    QTest::addColumn<bool>("tip");
+    QTest::addColumn<bool>("clearOfTheSides");
+    QTest::newRow("fits") << "Night" << true << false << true;
+    QTest::newRow("too long: ellipsis, whole caption as tip") << "WWWWWWWWWW" << true << true << true;
+    // Without the option a long caption is cut at both sides, as the kit draws it.
+    QTest::newRow("too long, no eliding") << "WWWWWWWWWW" << false << false << false;
+}
+
+void TestMyPushButton::longCaptionElidedWithTip()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, elide);
+    QFETCH(bool, tip);
+    QFETCH(bool, clearOfTheSides);
+    myPushButton button;
+    button.setPixmaps(m_images.make("e1", 60, 30, Qt::black), QString(), QString());
+    button.setTextColors(Qt::white, Qt::white, Qt::white);
+    button.setFontPixelSize(14);
+    button.setElideCaption(elide);
+    button.setTexts(caption);
+    QCOMPARE(button.toolTip(), tip ? caption : QString());
+    const QPair<int, int> columns = captionColumns(button);
+    QVERIFY(columns.first >= 0);
+    QCOMPARE(columns.first > 0 && columns.second < button.width() - 1, clearOfTheSides);
+    // A caption that fits again takes the tip away.
+    button.setTexts(QStringLiteral("Day"));
+    QCOMPARE(button.toolTip(), QString());
 }
 
 QTEST_MAIN(TestMyPushButton)
