@@ -1230,6 +1230,8 @@ void ScreenChecks::fileDialogLook(const QString &fileName, Look *look)
     std::printf("file dialog answered \"%s\"\n", qPrintable(chosen));
     QVERIFY2(look->checked, "the file dialog did not open");
     QVERIFY2(opened, "the first click on Open did not open the file the completer listed");
+}
+
 // Every page a reader opens, in both languages: texts fit and stand where
 // they belong (the same checks a capture loop calls per capture), and the
 // title bar cannot be dragged off the screen.
