@@ -116,7 +116,9 @@ void tst_LoadDisplayDlg::idleTimeoutHides()
     QVERIFY(idle->isActive());
     QCOMPARE(idle->interval(), 3000);
     // No event runs here, so the timer cannot fire; only its clock moves on.
-    QTest::qSleep(200);
+    // More than twice the coarse timer's 5 % slack (150 ms), so the re-armed
+    // end cannot round onto the first one.
+    QTest::qSleep(600);
     const int left = idle->remainingTime();
     veil.setPersent(2); // re-arms the 3 s timer
     QElapsedTimer sinceRearmed;
