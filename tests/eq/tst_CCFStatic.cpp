@@ -11,6 +11,7 @@
 #include "device/Units.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
+#include "tests/support/Contrast.h"
 #include "widgets/Circlewidget.h"
 
 #include <QSignalSpy>
@@ -76,21 +77,6 @@ int countColour(const QImage &image, const QColor &colour, const QRect &area, in
                 ++n;
         }
     return n;
-}
-
-// The largest difference of one colour channel between two images.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
-            worst = std::max(worst, d);
-        }
-    return worst;
 }
 
 // Antialiased edges composited through the layer round differently, by a

@@ -18,6 +18,7 @@
 #include "presets/PresetFileBtn.h"
 #include "presets/PresetFileCodec.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
@@ -58,19 +59,6 @@ QByteArray withBump(QByteArray record, int hertz, int gain)
     put16(entry + 4, 40);
     record[entry + 7] = 0;
     return record;
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 
 // The most frequent colour inside r: the face behind a widget's drawing.
@@ -57,4 +58,19 @@ inline double textContrast(const QImage &image, const QRect &r)
         for (int x = area.left(); x <= area.right(); ++x)
             best = qMax(best, contrastRatio(image.pixel(x, y), face));
     return best;
+}
+
+// The largest difference of one colour channel between two images of one
+// size (255 when the sizes differ).
+inline int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
 }
