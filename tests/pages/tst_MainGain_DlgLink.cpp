@@ -77,12 +77,8 @@ private slots:
 
     void mainVolumeMoveSendsItsItemAndStays()
     {
-        m_sim->setSystemByte(1, SystemByte::MainSource, kHighLevel);
-        m_sim->setSystemByte(1, SystemByte::MainVolume + kHighLevel, 30);
-        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
-        QVERIFY(connectedWindow());
-        MainGain_Dlg *panel = g_outputEqPage->volumePanel();
-        QTRY_COMPARE_WITH_TIMEOUT(panel->form()->QSP_Gain->value(), 30, kLinkWaitMs);
+        MainGain_Dlg *panel = connectedAtVolume30();
+        QVERIFY(panel);
         m_sim->clearRecords();
         typeInto(panel->form()->QSP_Gain, 50);
         QCOMPARE(int(g_statusHold), 1);
@@ -105,12 +101,8 @@ private slots:
     // the old volume, which must not undo the edit still waiting to be sent.
     void editHeldBackPastTheHoldReachesTheDevice()
     {
-        m_sim->setSystemByte(1, SystemByte::MainSource, kHighLevel);
-        m_sim->setSystemByte(1, SystemByte::MainVolume + kHighLevel, 30);
-        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
-        QVERIFY(connectedWindow());
-        MainGain_Dlg *panel = g_outputEqPage->volumePanel();
-        QTRY_COMPARE_WITH_TIMEOUT(panel->form()->QSP_Gain->value(), 30, kLinkWaitMs);
+        MainGain_Dlg *panel = connectedAtVolume30();
+        QVERIFY(panel);
         QVERIFY(idle());
         m_sim->setReplyDelay(kLateReplyMs);
         const int polls = m_sim->statusPolls(1);
@@ -187,6 +179,21 @@ private slots:
     }
 
 private:
+    // The device on the high-level source at volume 30, main on; the panel
+    // once it shows that, or null.
+    MainGain_Dlg *connectedAtVolume30()
+    {
+        m_sim->setSystemByte(1, SystemByte::MainSource, kHighLevel);
+        m_sim->setSystemByte(1, SystemByte::MainVolume + kHighLevel, 30);
+        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+        if (!connectedWindow())
+            return nullptr;
+        MainGain_Dlg *panel = g_outputEqPage->volumePanel();
+        if (!QTest::qWaitFor([&] { return panel->form()->QSP_Gain->value() == 30; }, kLinkWaitMs))
+            return nullptr;
+        return panel;
+    }
+
     Zentor *connectedWindow()
     {
         m_window = new Zentor;
