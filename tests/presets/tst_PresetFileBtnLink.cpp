@@ -66,7 +66,7 @@ private slots:
         files.answer(path);
         files.whileOpen = [this] {
             m_sim->unplug();
-            QTest::qWaitFor([] { return g_linkActive == 0; }, kLinkWaitMs);
+            (void)QTest::qWaitFor([] { return g_linkActive == 0; }, kLinkWaitMs); // checked below
         };
         choose(SaveAll);
         QCOMPARE(files.requests.size(), 1);
