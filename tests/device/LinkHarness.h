@@ -94,11 +94,7 @@ public:
         g_sendQueue.clear();
         g_progressTags.clear();
         g_upgradeTags.clear();
-        g_requestReadAllGroups = g_requestPresetFileComplete = g_requestPresetFileSingle = 0;
-        g_requestStoreUpload = g_requestRestart = g_requestStoreDownload = 0;
-        g_requestNameSend = g_requestBulkPending = 0;
-        g_groupToDelete = 0;
-        g_storeRequestGroup = 0;
+        dropLinkRequests();
         std::fill(std::begin(g_lampStatus), std::end(g_lampStatus), 0);
     }
 
