@@ -81,8 +81,11 @@ void applyTheme(int themeNumber)
         if (zero >= 0)
             raw.truncate(zero);
         const QString sheet = scaleStyleSheetPixels(QString::fromUtf8(raw), g_uiScale);
-        if (qApp)
+        if (qApp) {
+            if (!qApp->styleSheet().isEmpty())
+                qApp->setStyleSheet(QString());
             qApp->setStyleSheet(sheet);
+        }
         file.close();
     }
 

@@ -200,8 +200,13 @@ void tst_OptionsMenuBtn::themeSwitch()
 {
     QFETCH(QString, text);
     QFETCH(int, theme);
+    // Start from the other theme, switched fully only when not already there
+    // (every switch re-polishes the whole window).
     g_themeIndex = 1 - theme;
-    applyTheme(g_themeIndex);
+    if (!g_themeDir.endsWith(g_themeIndex ? QLatin1String("GrayTheme/") : QLatin1String("Default/"))) {
+        applyTheme(g_themeIndex);
+        m_window->ThemeChangedUI();
+    }
     m_button->updateThemeActions();
     m_window->show();
     auto *overlay = m_window->findChild<SwichGuiForm *>();
