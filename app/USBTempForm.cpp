@@ -7,13 +7,18 @@
 
 namespace {
 constexpr int kTemperatureMode = 18;
+constexpr int kHoldMs = 3000;
 }
 
 USBTempForm::USBTempForm(QWidget *parent)
     : QWidget(parent)
     , m_ui(new Ui::USBTempForm)
+    , m_holdTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
+    m_holdTimer->setObjectName(QStringLiteral("temperatureHold"));
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(kHoldMs);
     m_ui->spinBox_temp->setMode(kTemperatureMode);
     m_ui->spinBox_temp->setLimits(0, 150);
     m_ui->widget_temp_lamp->setRange(0, 100);
@@ -30,10 +35,13 @@ USBTempForm::~USBTempForm()
 
 void USBTempForm::setTemperature(int degrees, bool force)
 {
-    if (m_hold && !force)
-        return;
-    m_hold = true;
-    QTimer::singleShot(3000, this, [this] { m_hold = false; });
+    // A forced reading inside the hold does not lengthen it.
+    if (m_holdTimer->isActive()) {
+        if (!force)
+            return;
+    } else {
+        m_holdTimer->start();
+    }
     m_ui->spinBox_temp->setValueChecked(degrees);
     m_ui->widget_temp_lamp->setValue(degrees);
 }

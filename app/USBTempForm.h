@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QTimer;
+
 namespace Ui {
 class USBTempForm;
 }
@@ -21,5 +23,7 @@ public:
 
 private:
     Ui::USBTempForm *m_ui;
-    bool m_hold = false;
+    // Runs while a shown reading is held (named "temperatureHold" so a test
+    // can step it).
+    QTimer *m_holdTimer;
 };

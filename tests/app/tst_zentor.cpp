@@ -488,8 +488,14 @@ void tst_Zentor::liveStatus()
     QFETCH(bool, pending);
     QFETCH(bool, copied);
     QFETCH(bool, temperatureShown);
-    // The read-out holds a shown temperature for 3 s: a new window per row.
-    Zentor *window = freshWindow();
+    Zentor *window = shownWindow();
+    // The read-out holds a shown temperature for 3 s: each row starts at 0
+    // with the hold run out.
+    auto *temperature = window->findChild<USBTempForm *>("widget_temperature");
+    auto *temperatureHold = temperature->findChild<QTimer *>(QStringLiteral("temperatureHold"));
+    QVERIFY(temperatureHold);
+    temperature->setTemperature(0, true);
+    temperatureHold->stop();
     g_linkActive = 1;
     g_statusHold = hold ? 1 : 0;
     SystemBlock &work = g_systemBlocks[0];
@@ -519,7 +525,6 @@ void tst_Zentor::liveStatus()
     // Volumes go to the working block only; bytes without an edit still follow the device.
     QCOMPARE(int(shadow[SystemByte::MainVolume]), 10);
     QCOMPARE(int(work[SystemByte::MainVolume]), copied || pending ? 22 : 10);
-    auto *temperature = window->findChild<USBTempForm *>("widget_temperature");
     QCOMPARE(temperature->temperature(), temperatureShown ? 57 : 0);
     g_statusHold = 0;
 }
