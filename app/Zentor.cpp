@@ -53,6 +53,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -270,16 +271,20 @@ void Zentor::setupTabButtons()
 void Zentor::createPages()
 {
     QTabWidget *stack = m_ui->mainTabWidget;
-    m_outputEqPage = new EQForm;
+    // Each page is built inside the tab widget's page stack: a page built on
+    // its own would be styled once as a window and again, widget by widget,
+    // when the tab widget takes it in.
+    QWidget *pageArea = stack->findChild<QStackedWidget *>();
+    m_outputEqPage = new EQForm(pageArea);
     stack->insertTab(0, m_outputEqPage, QStringLiteral("1"));
     stack->setCurrentIndex(0);
-    m_mixerPage = new MixerForm;
+    m_mixerPage = new MixerForm(pageArea);
     stack->insertTab(1, m_mixerPage, QStringLiteral("2"));
-    m_inputEqPage = new InputEQForm;
+    m_inputEqPage = new InputEQForm(pageArea);
     stack->insertTab(2, m_inputEqPage, QStringLiteral("3"));
-    m_delayPage = new DelayForm;
+    m_delayPage = new DelayForm(pageArea);
     stack->insertTab(3, m_delayPage, QStringLiteral("4"));
-    m_wholeUnitEqPage = new EQGlobalForm;
+    m_wholeUnitEqPage = new EQGlobalForm(pageArea);
     stack->insertTab(5, m_wholeUnitEqPage, QStringLiteral("6"));
 }
 
