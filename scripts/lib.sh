@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qtbase5-dev qtbase5-dev-tools
                 qttools5-dev qttools5-dev-tools libhidapi-dev libudev-dev fonts-noto-cjk)
 TEST_PACKAGES=(xvfb xauth imagemagick x11-apps clang libclang-rt-14-dev libgtest-dev
-               libbenchmark-dev python3-numpy)
+               libbenchmark-dev python3-numpy lld)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
