@@ -110,6 +110,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
+    // These share one window, linked again for each test that needs a link.
     void fromTheAboutBox();
     void unplugDuringDataBlocks();
     void deviceFaults_data();
@@ -118,14 +120,17 @@ private slots:
     void twoDevices();
     void unplugDuringEnterStepIsIgnored();
     void noCloseWhileWriting();
-    void quitSignalWaitsForTheWriting();
-    void upgradeBeforeAnyLink();
     void startRetries_data();
     void startRetries();
+    void quitSignalWaitsForTheWriting();   // the last: it leaves the window closing
+    // A window of its own, one that never linked.
+    void upgradeBeforeAnyLink();
 
 private:
     bool linkedWindow();
-    void newWindow();
+    Zentor *buildWindow();
+    void sharedWindow();
+    void ownWindow();
     void openUpgradeDialog();
     QString writeFile(const QString &name, const QByteArray &bytes);
 
@@ -134,6 +139,9 @@ private:
     MsgBoxRecorder m_box;
     SimulatedAmplifier *m_sim = nullptr;
     Zentor *m_window = nullptr;
+    // Building a window is the slow part: one serves every test that can
+    // start from an unlinked window, and cleanup() unlinks and replugs it.
+    Zentor *m_shared = nullptr;
     QPointer<UpgradeDlg> m_upgradeDlg;
     int m_upgradeDlgOpened = 0;
 };
@@ -153,7 +161,8 @@ void tst_ZentorFirmware::init()
 {
     m_box.calls.clear();
     m_upgradeDlgOpened = 0;
-    m_sim = plugInFreshSimulator();
+    if (!m_sim)
+        m_sim = plugInFreshSimulator();
     m_sim->setRestartAfterAnnounce(50);
     LinkDataGuard guard;
     g_upgradeMode = 0;
@@ -166,8 +175,34 @@ void tst_ZentorFirmware::init()
 void tst_ZentorFirmware::cleanup()
 {
     delete m_upgradeDlg;
+    if (m_shared && m_shared->isClosing()) {
+        m_window = nullptr;
+        delete m_shared;   // a closing window is not used again
+        m_shared = nullptr;
+        HidTransport::install(nullptr);
+        m_sim = nullptr;
+        return;
+    }
+    if (m_shared && (!m_window || m_window == m_shared)) {
+        m_window = nullptr;
+        m_sim = unlinkAndReplug(m_shared, kLinkWaitMs);
+        if (m_sim)
+            return;
+        delete m_shared;   // the next test builds a new one
+        m_shared = nullptr;
+        HidTransport::install(nullptr);
+        QFAIL("the shared window did not unlink");
+    }
     delete m_window;
     m_window = nullptr;
+    HidTransport::install(nullptr);
+    m_sim = nullptr;
+}
+
+void tst_ZentorFirmware::cleanupTestCase()
+{
+    delete m_shared;
+    m_shared = nullptr;
     HidTransport::install(nullptr);
     m_sim = nullptr;
 }
@@ -181,20 +216,35 @@ QString tst_ZentorFirmware::writeFile(const QString &name, const QByteArray &byt
     return b.writeTo(path) ? path : QString();
 }
 
-void tst_ZentorFirmware::newWindow()
+Zentor *tst_ZentorFirmware::buildWindow()
 {
-    m_window = new Zentor;
-    m_window->show();
+    auto *window = new Zentor;
+    window->show();
     // What the options menu does: the firmware dialog again after a failure,
     // shown here instead of run modally so nothing blocks.
-    auto *menu = m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
-    disconnect(m_window, &Zentor::sig_Upgrade, menu, nullptr);
-    connect(m_window, &Zentor::sig_Upgrade, this, &tst_ZentorFirmware::openUpgradeDialog, Qt::QueuedConnection);
+    auto *menu = window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
+    disconnect(window, &Zentor::sig_Upgrade, menu, nullptr);
+    connect(window, &Zentor::sig_Upgrade, this, &tst_ZentorFirmware::openUpgradeDialog, Qt::QueuedConnection);
+    return window;
+}
+
+void tst_ZentorFirmware::sharedWindow()
+{
+    if (!m_shared)
+        m_shared = buildWindow();
+    m_window = m_shared;
+}
+
+void tst_ZentorFirmware::ownWindow()
+{
+    // One main window at a time, as in the program.
+    delete m_shared;
+    m_shared = nullptr;
+    m_window = buildWindow();
 }
 
 bool tst_ZentorFirmware::linkedWindow()
 {
-    newWindow();
     m_window->SLOT_AutoConnectUSB();
     auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
     return QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs);
@@ -212,6 +262,7 @@ void tst_ZentorFirmware::fromTheAboutBox()
 {
     const QByteArray mcu = firmwareData(200, 3);
     const QString path = writeFile(QStringLiteral("固件 ü.bin"), FirmwareBuilder().section("WMCU", mcu).bytes);
+    sharedWindow();
     QVERIFY(linkedWindow());
 
     AboutDlg about;
@@ -265,8 +316,7 @@ void tst_ZentorFirmware::fromTheAboutBox()
 
 void tst_ZentorFirmware::noCloseWhileWriting()
 {
-    m_window = new Zentor;
-    m_window->show();
+    sharedWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     g_upgradeMode = 1;
     g_upgradeLinkOpen = 1;
@@ -287,6 +337,7 @@ void tst_ZentorFirmware::quitSignalWaitsForTheWriting()
     // firmware is written, not across it.
     const QByteArray mcu = firmwareData(1200, 8);
     const QString path = writeFile(QStringLiteral("q.bin"), FirmwareBuilder().section("WMCU", mcu).bytes);
+    sharedWindow();
     QVERIFY(linkedWindow());
     QStringList steps;
     m_window->quitSequence().tellLauncher = [&](int command) {
@@ -336,7 +387,7 @@ void tst_ZentorFirmware::upgradeBeforeAnyLink()
     }
     const QByteArray mcu = firmwareData(150, 9);
     const QString path = writeFile(QStringLiteral("e.bin"), FirmwareBuilder().section("WMCU", mcu).bytes);
-    newWindow();
+    ownWindow();
     m_window->startFirmwareUpgrade(path);
     QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件更新完成")) == 1, kUpgradeWaitMs);
     QCOMPARE(m_box.calls.size(), 1);
@@ -370,12 +421,12 @@ void tst_ZentorFirmware::startRetries()
     m_sim->setObserver(std::unique_ptr<SimulatedAmplifier::Observer>(gate));
     // Whatever happens below, the worker is let go before the window goes.
     auto letGo = qScopeGuard([gate] { gate->open(); });
+    sharedWindow();
     if (busy) {
         QVERIFY(linkedWindow());
         gate->close();
         QTRY_VERIFY(gate->holding);   // from here on the test leaves the simulator alone
     } else {
-        newWindow();
         m_sim->unplug();
     }
 
@@ -415,6 +466,7 @@ void tst_ZentorFirmware::startRetries()
 void tst_ZentorFirmware::unplugDuringDataBlocks()
 {
     const QString path = writeFile(QStringLiteral("a.bin"), FirmwareBuilder().section("WMCU", firmwareData(500, 4)).bytes);
+    sharedWindow();
     QVERIFY(linkedWindow());
     m_sim->unplugAfterUpgradeFrames(4);   // 0x36, 0x37, two blocks
     m_window->startFirmwareUpgrade(path);
@@ -451,6 +503,7 @@ void tst_ZentorFirmware::deviceFaults()
         file.dsp();
     file.section("WMCU", firmwareData(300, 5));
     const QString path = writeFile(QStringLiteral("b.bin"), file.bytes);
+    sharedWindow();
     QVERIFY(linkedWindow());
     m_sim->setUpgradeFault(command, SimulatedAmplifier::UpgradeFault(fault));
     m_window->startFirmwareUpgrade(path);
@@ -468,6 +521,7 @@ void tst_ZentorFirmware::deviceFaults()
 void tst_ZentorFirmware::corruptedFileLeavesTheLink()
 {
     const QString path = writeFile(QStringLiteral("c.bin"), firmwareData(4000, 6));
+    sharedWindow();
     QVERIFY(linkedWindow());
     m_sim->clearRecords();
     m_window->startFirmwareUpgrade(path);
@@ -486,7 +540,7 @@ void tst_ZentorFirmware::twoDevices()
 {
     const QString path = writeFile(QStringLiteral("d.bin"), FirmwareBuilder().section("WMCU", firmwareData(100, 7)).bytes);
     m_sim->setExtraDevicePaths({QStringLiteral("sim:other")});
-    m_window = new Zentor;
+    sharedWindow();
     m_window->startFirmwareUpgrade(path);
     QCOMPARE(m_box.count(QStringLiteral("当前已接入多台设备，为防止固件误更新至非目标设备，请您先拔出多余设备。")), 1);
     QTest::qWait(700);
@@ -496,6 +550,7 @@ void tst_ZentorFirmware::twoDevices()
 void tst_ZentorFirmware::unplugDuringEnterStepIsIgnored()
 {
     // While the unit switches into upgrade mode its removal changes nothing.
+    sharedWindow();
     QVERIFY(linkedWindow());
     {
         // The link's worker then runs upgrade cycles with nothing to send.

@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QtTest>
 
@@ -137,6 +138,16 @@ void tst_ZentorQuit::waysOut()
     if (way == "button") {
         w.on_btnMenu_Close_clicked();
         QVERIFY(steps.isEmpty()); // the fade-out comes first
+        // Its second is stepped, not waited for.
+        QPropertyAnimation *fade = nullptr;
+        for (auto *a : w.findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (a->targetObject() == &w && a->propertyName() == "windowOpacity")
+                fade = a;
+        }
+        QVERIFY(fade && fade->state() == QAbstractAnimation::Running);
+        QVERIFY(w.windowOpacity() > 0.0);
+        QVERIFY(steps.isEmpty());
+        fade->setCurrentTime(fade->totalDuration());
         QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, kLinkWaitMs);
         QCOMPARE(opacityAtFirstStep, 0.0);
         expected << "launcher 0: " + done;
