@@ -159,16 +159,16 @@ private slots:
         g_inputLinkGroup[4] = g_inputLinkGroup[6] = 3;
         rec(6).delay = 0;
         m_page->reloadFromRecord();
+        // A click: its one step comes 100 ms after the press (a held press
+        // would go on repeating however late the check looks).
         auto *add = strip(4)->findChild<QWidget *>("QBtn_Delay_Add");
-        QTest::mousePress(add, Qt::LeftButton);
+        QTest::mouseClick(add, Qt::LeftButton);
         QTRY_COMPARE(int(rec(4).delay), 11);
-        QTest::mouseRelease(add, Qt::LeftButton);
         QCOMPARE(int(rec(6).delay), 1);
         QCOMPARE(part<NumSpin>(strip(6), "QSpin_CH_Delay")->value(), 1);
         auto *down = strip(6)->findChild<QWidget *>("QBtn_Delay_Redu");
-        QTest::mousePress(down, Qt::LeftButton);
+        QTest::mouseClick(down, Qt::LeftButton);
         QTRY_COMPARE(int(rec(6).delay), 0);
-        QTest::mouseRelease(down, Qt::LeftButton);
         QCOMPARE(int(rec(4).delay), 10);
     }
 

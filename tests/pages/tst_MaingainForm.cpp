@@ -137,15 +137,15 @@ private slots:
     {
         setStored(10);
         m_form->refresh();
+        // A click: its one step comes 100 ms after the press (a held press
+        // would go on repeating however late the check looks).
         CustomButton *add = m_form->form()->QBtn_Add;
-        QTest::mousePress(add, Qt::LeftButton);
+        QTest::mouseClick(add, Qt::LeftButton);
         QTRY_COMPARE(MaingainForm::storedVolume(), 11);
-        QTest::mouseRelease(add, Qt::LeftButton);
         QCOMPARE(m_form->form()->QSP_Gain->value(), 11);
         CustomButton *down = m_form->form()->QBtn_Redu;
-        QTest::mousePress(down, Qt::LeftButton);
+        QTest::mouseClick(down, Qt::LeftButton);
         QTRY_COMPARE(MaingainForm::storedVolume(), 10);
-        QTest::mouseRelease(down, Qt::LeftButton);
         QCOMPARE(m_form->form()->MainGain_widget->value(), 10);
         QCOMPARE(m_form->form()->QSP_Gain->value(), 10);
     }

@@ -53,8 +53,9 @@ void TestCustomButton::shortClickStepsOnce()
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     QSignalSpy steps(&button, &CustomButton::mouseClicked);
+    // Released at once: a wait between press and release could outlast the
+    // first step on a busy machine.
     QTest::mousePress(&button, Qt::LeftButton);
-    QTest::qWait(50);
     QTest::mouseRelease(&button, Qt::LeftButton);
     QCOMPARE(steps.count(), 0);
     QVERIFY(steps.wait(1000));
