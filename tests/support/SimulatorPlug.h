@@ -60,7 +60,7 @@ bool closeWindowAndUnplug(Window *&window)
 // Ends the link of a window the tests keep, the way the link button does,
 // then unplugs the simulator: the worker gone, the main page shown, no
 // reconnect or status hold left to fire into the next test. False when the
-// link did not end or the window did not go back.
+// link did not end or the window did not go back to its unconnected look.
 template <class Window>
 bool unplugSharedWindow(Window *window, int ms)
 {
@@ -76,7 +76,10 @@ bool unplugSharedWindow(Window *window, int ms)
     // An edit's hold ends on a single-shot of its own.
     const bool released = QTest::qWaitFor([] { return g_statusHold == 0; }, ms);
     HidTransport::install(nullptr);
-    return stopped && released && g_linkActive == 0 && window->currentPage() == 0;
+    // Cleared by the unlink: the next connect's wait is for its own read-all.
+    auto *name = window->template findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+    return stopped && released && g_linkActive == 0 && window->currentPage() == 0 && name
+           && name->text().isEmpty();
 }
 
 // Shows the window, connects it to the simulator and waits for the read-all
