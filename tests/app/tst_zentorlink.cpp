@@ -61,6 +61,7 @@ private slots:
     void versionMismatch();
     void unitLeftInUpgradeMode();
     void disconnectButton();
+    void lateWorkerNewsAfterTheLinkEnds();
     void waitDeliversBlockingCalls();
     void connectingToTheDemoWritesNothing();
     void closingStopsTheWorker(); // last: it closes the window the others share
@@ -304,6 +305,27 @@ void tst_ZentorLink::disconnectButton()
         QCOMPARE(m_box.last().text, QStringLiteral("通信服务进程正被占用，稍候（几秒）待进程停止后再操作"));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), 5000);
+}
+
+// A read-all end and a name change the worker sent just before the link
+// ended are delivered after it: the window stays as a disconnected one.
+void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
+{
+    m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    DataCommunication *worker = m_window->worker();
+    QVERIFY(worker);
+    // Queued as the worker thread's signals are, ahead of the unlink.
+    QMetaObject::invokeMethod(worker, [worker] {
+        emit worker->reDataOver(2);
+        emit worker->updateEffName();
+    }, Qt::QueuedConnection);
+    m_window->SLOT_USB_UnLink(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
+    QCoreApplication::processEvents();
+    QVERIFY(m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty());
+    QVERIFY(!g_cascadePresent);
+    QVERIFY(m_window->findChild<QWidget *>("widget_MACLink")->isHidden());
 }
 
 void tst_ZentorLink::closingStopsTheWorker()
