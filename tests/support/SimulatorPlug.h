@@ -78,8 +78,11 @@ bool unplugSharedWindow(Window *window, int ms)
     HidTransport::install(nullptr);
     // Cleared by the unlink: the next connect's wait is for its own read-all.
     auto *name = window->template findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
-    return stopped && released && g_linkActive == 0 && window->currentPage() == 0 && name
-           && name->text().isEmpty();
+    const bool cleared = name && name->text().isEmpty();
+    if (!stopped || !released || g_linkActive || window->currentPage() != 0 || !cleared)
+        qWarning("unplugSharedWindow: worker ended %d, hold released %d, link %d, page %d, name \"%s\"", stopped,
+                 released, int(g_linkActive), window->currentPage(), name ? qPrintable(name->text()) : "?");
+    return stopped && released && g_linkActive == 0 && window->currentPage() == 0 && cleared;
 }
 
 // Shows the window, connects it to the simulator and waits for the read-all
