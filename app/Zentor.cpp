@@ -1334,11 +1334,20 @@ void Zentor::startCommunication()
     DataCommunication *worker = m_worker;
     connect(worker, &QThread::finished, this, &Zentor::onCommunicationFinished);
     connect(worker, &DataCommunication::USB_Closed, this, &Zentor::SLOT_USB_UnLink);
-    connect(worker, &DataCommunication::reDataOver, this, &Zentor::SLOT_ReDataOver);
+    // A read-all end or a name change the worker sent just before the link
+    // ended arrives after it: a disconnected window shows no name or unit 2.
+    const auto current = [this, worker] { return g_linkActive && m_worker == worker; };
+    connect(worker, &DataCommunication::reDataOver, this, [this, current](int unit) {
+        if (current())
+            SLOT_ReDataOver(unit);
+    });
     connect(worker, &DataCommunication::readSysDataOver, this, &Zentor::SLOT_ReSystemOver);
     connect(worker, &DataCommunication::reLampDataOver, this, &Zentor::SLOT_ReLampDataOver, Qt::QueuedConnection);
     connect(worker, &DataCommunication::readOutAllData, m_ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
-    connect(worker, &DataCommunication::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
+    connect(worker, &DataCommunication::updateEffName, this, [this, current] {
+        if (current())
+            SLOT_Show_CurEffName();
+    });
     connect(worker, &DataCommunication::showProcessBar, this, &Zentor::SLOT_showProcessBar, Qt::QueuedConnection);
     connect(worker, &DataCommunication::submitPersent, m_loadingVeil, &LoadDisplayDlg::setPersent,
             Qt::QueuedConnection);

@@ -643,6 +643,13 @@ HidHotplugMonitor *SimulatedAmplifier::createHotplugMonitor(QObject *parent)
     return monitor;
 }
 
+void SimulatedAmplifier::watchHotplug(HidHotplugMonitor *monitor)
+{
+    QMutexLocker lock(&d->mutex);
+    if (monitor && !d->monitors.contains(monitor))
+        d->monitors.append(monitor);
+}
+
 void SimulatedAmplifier::setSecondUnit(char model)
 {
     QMutexLocker lock(&d->mutex);

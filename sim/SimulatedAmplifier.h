@@ -39,6 +39,9 @@ public:
     HidResult readReport(quint8 *report, int timeoutMs) override;
     void purge() override;
     HidHotplugMonitor *createHotplugMonitor(QObject *parent) override;
+    // Reports plug-ins and removals to a monitor made by an earlier
+    // transport too: a window kept across simulators hears this one.
+    void watchHotplug(HidHotplugMonitor *monitor);
 
     // --- Set-up ----------------------------------------------------------
     // Second unit by model letter 'A', 'C' or 'D'; 0 for none.

@@ -50,6 +50,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void typedValueTakenBeforeTheKeyActs_data();
     void typedValueTakenBeforeTheKeyActs();
 
@@ -59,6 +60,7 @@ private:
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
     SimulatedAmplifier *m_sim = nullptr;
+    // One window for every row, disconnected and reconnected between them.
     Zentor *m_window = nullptr;
 };
 
@@ -72,8 +74,8 @@ void tst_ZentorKeys::initTestCase()
 
 void tst_ZentorKeys::init()
 {
+    m_sim = plugInFreshSimulatorFor(m_window);
     m_box.calls.clear();
-    m_sim = plugInFreshSimulator();
     g_keyNavigationEnabled = 1;
     g_currentOutputChannel = 0;
 }
@@ -81,6 +83,14 @@ void tst_ZentorKeys::init()
 void tst_ZentorKeys::cleanup()
 {
     m_sim = nullptr;
+    if (m_window)
+        QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+    else
+        HidTransport::install(nullptr);
+}
+
+void tst_ZentorKeys::cleanupTestCase()
+{
     QVERIFY(closeWindowAndUnplug(m_window));
 }
 
@@ -151,8 +161,10 @@ void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs()
     QFETCH(int, code);
     QFETCH(int, focusStep);
     QFETCH(int, output);
-    m_window = new Zentor;
-    qApp->installEventFilter(m_window);
+    if (!m_window) {
+        m_window = new Zentor;
+        qApp->installEventFilter(m_window);
+    }
     QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs));
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QTest::mouseClick(m_window->findChild<myPushButton *>(page), Qt::LeftButton);

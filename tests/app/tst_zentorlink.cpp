@@ -52,6 +52,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void autoConnectReadsTheDevice();
     void secondUnitAppears();
     void unplugAndPlugIn();
@@ -60,17 +61,24 @@ private slots:
     void versionMismatch();
     void unitLeftInUpgradeMode();
     void disconnectButton();
-    void closingStopsTheWorker();
+    void lateWorkerNewsAfterTheLinkEnds();
     void waitDeliversBlockingCalls();
     void connectingToTheDemoWritesNothing();
+    void closingStopsTheWorker(); // last: it closes the window the others share
 
 private:
+    Zentor *window();
+    Zentor *newWindow();
     Zentor *connectedWindow();
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
     SimulatedAmplifier *m_sim = nullptr;
+    // One window for the tests, disconnected and reconnected between them as
+    // the link button does; a test that needs a new one builds it, and the
+    // tests after keep using that.
     Zentor *m_window = nullptr;
+    bool m_windowSpent = false; // closed: the next test builds a new one
 };
 
 void tst_ZentorLink::initTestCase()
@@ -82,27 +90,52 @@ void tst_ZentorLink::initTestCase()
 
 void tst_ZentorLink::init()
 {
+    m_sim = plugInFreshSimulatorFor(m_window);
     m_box.calls.clear();
-    m_sim = plugInFreshSimulator();
 }
 
 void tst_ZentorLink::cleanup()
 {
     m_sim = nullptr;
+    if (m_window && m_windowSpent) {
+        m_windowSpent = false;
+        QVERIFY(closeWindowAndUnplug(m_window));
+    } else if (m_window) {
+        QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+    } else {
+        HidTransport::install(nullptr);
+    }
+}
+
+void tst_ZentorLink::cleanupTestCase()
+{
     QVERIFY(closeWindowAndUnplug(m_window));
 }
 
+Zentor *tst_ZentorLink::window()
+{
+    if (!m_window)
+        m_window = new Zentor;
+    return m_window;
+}
+
+Zentor *tst_ZentorLink::newWindow()
+{
+    delete m_window;
+    m_window = new Zentor;
+    return m_window;
+}
 
 Zentor *tst_ZentorLink::connectedWindow()
 {
-    m_window = new Zentor;
-    return connectAndWaitForReadAll(m_window, kLinkWaitMs) ? m_window : nullptr;
+    return connectAndWaitForReadAll(window(), kLinkWaitMs) ? m_window : nullptr;
 }
 
 void tst_ZentorLink::autoConnectReadsTheDevice()
 {
+    // A window as the program starts: never connected before.
+    newWindow();
     m_sim->setTemperature(1, 42);
-    m_window = new Zentor;
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     ShowCounter veilShown;
@@ -171,8 +204,7 @@ void tst_ZentorLink::unplugAndPlugIn()
 void tst_ZentorLink::manualConnectWithoutDevice()
 {
     m_sim->unplug();
-    m_window = new Zentor;
-    m_window->SLOT_AutoConnectUSB(); // silent
+    window()->SLOT_AutoConnectUSB(); // silent
     QVERIFY(m_box.calls.isEmpty());
     QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_LinkUSB"), Qt::LeftButton);
     QCOMPARE(m_box.calls.size(), 1);
@@ -184,7 +216,7 @@ void tst_ZentorLink::manualConnectWithoutDevice()
 
 void tst_ZentorLink::foreignDeviceIsNeverOpened()
 {
-    m_window = new Zentor;
+    window();
     QVERIFY(m_window->deviceMonitor());
     // Another HID device: no connect, only the notice.
     emit m_window->deviceMonitor()->deviceArrived(QStringLiteral("/dev/hidraw-keyboard"));
@@ -203,7 +235,7 @@ void tst_ZentorLink::foreignDeviceIsNeverOpened()
 void tst_ZentorLink::versionMismatch()
 {
     m_sim->setFirmwareId(1, QByteArray("KVRS-CV2.00"));
-    m_window = new Zentor;
+    window();
     m_window->SLOT_AutoConnectUSB();
     QTRY_COMPARE_WITH_TIMEOUT(m_box.count(QStringLiteral("版本号与固件版本不匹配")), 1, kLinkWaitMs);
     QCOMPARE(int(g_linkActive), 0);
@@ -220,7 +252,7 @@ void tst_ZentorLink::unitLeftInUpgradeMode()
     // so, and every new attempt (the button, a replug) asks the unit again.
     const QString failed = QStringLiteral("固件更新异常，请重新尝试更新");
     m_sim->enterUpgradeMode();
-    m_window = new Zentor;
+    window();
     m_window->show();
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     const auto refused = [&](int times) {
@@ -275,12 +307,34 @@ void tst_ZentorLink::disconnectButton()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), 5000);
 }
 
+// A read-all end and a name change the worker sent just before the link
+// ended are delivered after it: the window stays as a disconnected one.
+void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
+{
+    m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    DataCommunication *worker = m_window->worker();
+    QVERIFY(worker);
+    // Queued as the worker thread's signals are, ahead of the unlink.
+    QMetaObject::invokeMethod(worker, [worker] {
+        emit worker->reDataOver(2);
+        emit worker->updateEffName();
+    }, Qt::QueuedConnection);
+    m_window->SLOT_USB_UnLink(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
+    QCoreApplication::processEvents();
+    QVERIFY(m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty());
+    QVERIFY(!g_cascadePresent);
+    QVERIFY(m_window->findChild<QWidget *>("widget_MACLink")->isHidden());
+}
+
 void tst_ZentorLink::closingStopsTheWorker()
 {
     QVERIFY(connectedWindow());
     QPointer<DataCommunication> worker = m_window->worker();
     QVERIFY(worker);
     QVERIFY(worker->isRunning());
+    m_windowSpent = true;
     m_window->close();
     // Gone before close() returned: the thread has ended and the device is closed.
     QVERIFY(!worker);

@@ -65,15 +65,20 @@ private slots:
     void init()
     {
         std::memset(g_outputDelayLinkGroup, 0, sizeof g_outputDelayLinkGroup);
+        m_sim = plugInFreshSimulatorFor(m_window);
         m_box.calls.clear();
-        m_sim = plugInFreshSimulator();
     }
 
     void cleanup()
     {
         m_sim = nullptr;
-        QVERIFY(closeWindowAndUnplug(m_window));
+        if (m_window)
+            QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+        else
+            HidTransport::install(nullptr);
     }
+
+    void cleanupTestCase() { QVERIFY(closeWindowAndUnplug(m_window)); }
 
     void delayEditSendsItsEntries()
     {
@@ -185,9 +190,11 @@ private slots:
     }
 
 private:
+    // The one window, reconnected for each test.
     Zentor *connectedWindow()
     {
-        m_window = new Zentor;
+        if (!m_window)
+            m_window = new Zentor;
         if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
             return nullptr;
         return m_window;

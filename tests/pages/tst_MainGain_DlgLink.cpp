@@ -65,15 +65,20 @@ private slots:
 
     void init()
     {
+        m_sim = plugInFreshSimulatorFor(m_window);
         m_box.calls.clear();
-        m_sim = plugInFreshSimulator();
     }
 
     void cleanup()
     {
         m_sim = nullptr;
-        QVERIFY(closeWindowAndUnplug(m_window));
+        if (m_window)
+            QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+        else
+            HidTransport::install(nullptr);
     }
+
+    void cleanupTestCase() { QVERIFY(closeWindowAndUnplug(m_window)); }
 
     void mainVolumeMoveSendsItsItemAndStays()
     {
@@ -194,9 +199,11 @@ private:
         return panel;
     }
 
+    // The one window, reconnected for each test.
     Zentor *connectedWindow()
     {
-        m_window = new Zentor;
+        if (!m_window)
+            m_window = new Zentor;
         if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
             return nullptr;
         return g_outputEqPage ? m_window : nullptr;

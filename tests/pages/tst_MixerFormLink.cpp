@@ -64,15 +64,20 @@ private slots:
 
     void init()
     {
+        m_sim = plugInFreshSimulatorFor(m_window);
         m_box.calls.clear();
-        m_sim = plugInFreshSimulator();
     }
 
     void cleanup()
     {
         m_sim = nullptr;
-        QVERIFY(closeWindowAndUnplug(m_window));
+        if (m_window)
+            QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+        else
+            HidTransport::install(nullptr);
     }
+
+    void cleanupTestCase() { QVERIFY(closeWindowAndUnplug(m_window)); }
 
     void cellEditSendsOneEntry()
     {
@@ -155,9 +160,11 @@ private slots:
     }
 
 private:
+    // The one window, reconnected for each test.
     Zentor *connectedWindow()
     {
-        m_window = new Zentor;
+        if (!m_window)
+            m_window = new Zentor;
         if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
             return nullptr;
         return m_window;

@@ -35,6 +35,17 @@ inline SimulatedAmplifier *plugInFreshSimulator()
     return sim;
 }
 
+// The same for a window kept from an earlier test: the new simulator also
+// reports plug-ins and removals to the window's monitor.
+template <class Window>
+SimulatedAmplifier *plugInFreshSimulatorFor(Window *window)
+{
+    SimulatedAmplifier *sim = plugInFreshSimulator();
+    if (window)
+        sim->watchHotplug(window->deviceMonitor());
+    return sim;
+}
+
 // Closes the window, then unplugs the simulator. False when the worker was
 // still running after the window had gone.
 template <class Window>
@@ -45,6 +56,34 @@ bool closeWindowAndUnplug(Window *&window)
     const bool stopped = g_linkActive == 0;
     HidTransport::install(nullptr);
     return stopped;
+}
+
+// Ends the link of a window the tests keep, the way the link button does,
+// then unplugs the simulator: the worker gone, the main page shown, no
+// reconnect or status hold left to fire into the next test. False when the
+// link did not end or the window did not go back to its unconnected look.
+template <class Window>
+bool unplugSharedWindow(Window *window, int ms)
+{
+    window->SLOT_USB_UnLink(true);
+    const bool stopped = QTest::qWaitFor([window] { return !window->worker(); }, ms);
+    if (auto *relink = window->template findChild<QTimer *>(QStringLiteral("m_relinkTimer")))
+        relink->stop();
+    qDeleteAll(window->template findChildren<QTimer *>(QStringLiteral("reconnectAfterUpgrade")));
+    // Back on the main page, where a new window starts; leaving a page drops
+    // its links as it does for the user.
+    if (window->currentPage() != 0)
+        QTest::mouseClick(window->template findChild<QWidget *>(QStringLiteral("QBtn_eq_gui")), Qt::LeftButton);
+    // An edit's hold ends on a single-shot of its own.
+    const bool released = QTest::qWaitFor([] { return g_statusHold == 0; }, ms);
+    HidTransport::install(nullptr);
+    // Cleared by the unlink: the next connect's wait is for its own read-all.
+    auto *name = window->template findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+    const bool cleared = name && name->text().isEmpty();
+    if (!stopped || !released || g_linkActive || window->currentPage() != 0 || !cleared)
+        qWarning("unplugSharedWindow: worker ended %d, hold released %d, link %d, page %d, name \"%s\"", stopped,
+                 released, int(g_linkActive), window->currentPage(), name ? qPrintable(name->text()) : "?");
+    return stopped && released && g_linkActive == 0 && window->currentPage() == 0 && cleared;
 }
 
 // Shows the window, connects it to the simulator and waits for the read-all
