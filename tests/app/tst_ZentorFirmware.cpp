@@ -161,8 +161,7 @@ void tst_ZentorFirmware::init()
 {
     m_box.calls.clear();
     m_upgradeDlgOpened = 0;
-    if (!m_sim)
-        m_sim = plugInFreshSimulator();
+    m_sim = plugInFreshSimulatorFor(m_shared);
     m_sim->setRestartAfterAnnounce(50);
     LinkDataGuard guard;
     g_upgradeMode = 0;
@@ -185,8 +184,8 @@ void tst_ZentorFirmware::cleanup()
     }
     if (m_shared && (!m_window || m_window == m_shared)) {
         m_window = nullptr;
-        m_sim = unlinkAndReplug(m_shared, kLinkWaitMs);
-        if (m_sim)
+        m_sim = nullptr;
+        if (unplugSharedWindow(m_shared, kLinkWaitMs))
             return;
         delete m_shared;   // the next test builds a new one
         m_shared = nullptr;

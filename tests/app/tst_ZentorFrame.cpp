@@ -75,25 +75,32 @@ private slots:
     void init();
     void cleanup();
 
+    void cleanupTestCase();
+
+    // Each builds its window: what is built, or how it grows, is the test.
     void placedAboveTheCentreWithoutStoredGeometry();
     void storedGeometryComesBack();
     void badStoredGeometryLandsOnTheScreen_data();
     void badStoredGeometryLandsOnTheScreen();
+    void edgeResize_data();
+    void edgeResize();
+    void systemResizeSnapsBackAndOffersARestart();
+    // These share one window, back at its first place and size for each.
     void maximiseAndRestore();
     void doubleClickInTheTitleBand_data();
     void doubleClickInTheTitleBand();
     void dragMovesTheWindow();
     void dragRestoresAMaximisedWindow();
     void dragKeepsTheTopBarOnTheScreen();
-    void edgeResize_data();
-    void edgeResize();
-    void systemResizeSnapsBackAndOffersARestart();
 
 private:
     void storeGeometryAt(const QRect &geometry);
+    Zentor &sharedWindow();
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
+    Zentor *m_shared = nullptr;
+    QRect m_sharedStart;
 };
 
 void tst_ZentorFrame::initTestCase()
@@ -114,6 +121,29 @@ void tst_ZentorFrame::init()
 void tst_ZentorFrame::cleanup()
 {
     g_uiScale = 1.0f;
+}
+
+void tst_ZentorFrame::cleanupTestCase()
+{
+    delete m_shared;
+    m_shared = nullptr;
+}
+
+// Built once (building is the slow part), shown; restored and moved back to
+// where it first stood before each test. None of these tests resizes it.
+Zentor &tst_ZentorFrame::sharedWindow()
+{
+    if (!m_shared) {
+        m_shared = new Zentor;
+        m_shared->show();
+        if (!QTest::qWaitForWindowExposed(m_shared))
+            qWarning("main window not exposed");
+        m_sharedStart = m_shared->geometry();
+    }
+    if (m_shared->isMaximised())
+        m_shared->on_btnMenu_Max_clicked();
+    m_shared->move(m_sharedStart.topLeft());
+    return *m_shared;
 }
 
 void tst_ZentorFrame::storeGeometryAt(const QRect &geometry)
@@ -175,8 +205,8 @@ void tst_ZentorFrame::badStoredGeometryLandsOnTheScreen()
 
 void tst_ZentorFrame::maximiseAndRestore()
 {
-    Zentor w;
-    w.show();
+    Zentor &w = sharedWindow();
+    QCOMPARE(w.geometry(), m_sharedStart);
     const QRect normal = w.geometry();
     w.on_btnMenu_Max_clicked();
     QVERIFY(w.isMaximised());
@@ -201,8 +231,8 @@ void tst_ZentorFrame::doubleClickInTheTitleBand()
     QFETCH(int, y);
     QFETCH(bool, toggles);
     y = int(y * g_uiScale);
-    Zentor w;
-    w.show();
+    Zentor &w = sharedWindow();
+    QCOMPARE(w.geometry(), m_sharedStart);
     QTest::mouseDClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(100, y));
     release(w, QPoint(100, y));
     QCOMPARE(w.isMaximised(), toggles);
@@ -210,8 +240,8 @@ void tst_ZentorFrame::doubleClickInTheTitleBand()
 
 void tst_ZentorFrame::dragMovesTheWindow()
 {
-    Zentor w;
-    w.show();
+    Zentor &w = sharedWindow();
+    QCOMPARE(w.geometry(), m_sharedStart);
     const QPoint start = w.pos();
     const QPoint at(200, int(10 * g_uiScale));
     const QPoint global = w.mapToGlobal(at);
@@ -233,8 +263,8 @@ void tst_ZentorFrame::dragMovesTheWindow()
 
 void tst_ZentorFrame::dragKeepsTheTopBarOnTheScreen()
 {
-    Zentor w;
-    w.show();
+    Zentor &w = sharedWindow();
+    QCOMPARE(w.geometry(), m_sharedStart);
     const QPoint start = w.pos();
     // Grabbed low in the title band and pulled far up: the bar stops at the top.
     const QPoint at(300, int(55 * g_uiScale));
@@ -253,8 +283,8 @@ void tst_ZentorFrame::dragKeepsTheTopBarOnTheScreen()
 
 void tst_ZentorFrame::dragRestoresAMaximisedWindow()
 {
-    Zentor w;
-    w.show();
+    Zentor &w = sharedWindow();
+    QCOMPARE(w.geometry(), m_sharedStart);
     w.on_btnMenu_Max_clicked();
     QVERIFY(w.isMaximised());
     const QPoint at(400, int(10 * g_uiScale));

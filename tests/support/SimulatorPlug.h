@@ -104,30 +104,3 @@ inline bool waitUntilLinkIdle(SimulatedAmplifier *sim, int ms)
     const int from = sim->statusPolls(1);
     return QTest::qWaitFor([sim, from] { return sim->statusPolls(1) >= from + 3; }, ms);
 }
-
-// A window built once for several tests, made ready for the next one: the
-// link ended as the link button ends it, the worker gone, no reconnect left
-// from an upgrade's end, and a fresh simulator plugged in. The window's
-// hotplug monitor came from the simulator it was built against, so the new
-// one's plug and unplug are passed on to it. Null when the worker did not
-// end or the preset's name still showed (the read-all wait relies on it).
-template <class Window>
-SimulatedAmplifier *unlinkAndReplug(Window *window, int ms)
-{
-    qDeleteAll(window->template findChildren<QTimer *>(QStringLiteral("reconnectAfterUpgrade")));
-    window->SLOT_USB_UnLink(true);
-    if (!QTest::qWaitFor([window] { return !window->worker(); }, ms))
-        return nullptr;
-    auto *name = window->template findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
-    if (!name || !name->text().isEmpty())
-        return nullptr;
-    SimulatedAmplifier *sim = plugInFreshSimulator();
-    const QString relayName = QStringLiteral("simulatorHotplugRelay");
-    delete window->template findChild<HidHotplugMonitor *>(relayName, Qt::FindDirectChildrenOnly);
-    HidHotplugMonitor *relay = sim->createHotplugMonitor(window);
-    relay->setObjectName(relayName);
-    HidHotplugMonitor *own = window->deviceMonitor();
-    QObject::connect(relay, &HidHotplugMonitor::deviceArrived, own, &HidHotplugMonitor::deviceArrived);
-    QObject::connect(relay, &HidHotplugMonitor::deviceRemoved, own, &HidHotplugMonitor::deviceRemoved);
-    return sim;
-}
