@@ -1,4 +1,5 @@
 #include "app/FrameGeometry.h"
+#include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "device/ParameterImage.h"
 #include "device/DisplayScale.h"
@@ -106,6 +107,9 @@ private:
 void tst_ZentorFrame::initTestCase()
 {
     QVERIFY(m_settings.isValid());
+    // As at start-up: without a theme every image would be looked for, and
+    // missed, under a bare name in the working folder.
+    applyTheme(0);
     initParameterImage(); // the pages load the image while the window is built
 }
 
