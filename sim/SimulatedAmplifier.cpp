@@ -638,8 +638,7 @@ void SimulatedAmplifier::purge()
 HidHotplugMonitor *SimulatedAmplifier::createHotplugMonitor(QObject *parent)
 {
     auto *monitor = new HidHotplugMonitor(parent);
-    QMutexLocker lock(&d->mutex);
-    d->monitors.append(monitor);
+    watchHotplug(monitor);
     return monitor;
 }
 

@@ -83,10 +83,7 @@ void tst_ZentorKeys::init()
 void tst_ZentorKeys::cleanup()
 {
     m_sim = nullptr;
-    if (m_window)
-        QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
-    else
-        HidTransport::install(nullptr);
+    QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
 }
 
 void tst_ZentorKeys::cleanupTestCase()

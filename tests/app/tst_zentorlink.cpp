@@ -100,10 +100,8 @@ void tst_ZentorLink::cleanup()
     if (m_window && m_windowSpent) {
         m_windowSpent = false;
         QVERIFY(closeWindowAndUnplug(m_window));
-    } else if (m_window) {
-        QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
     } else {
-        HidTransport::install(nullptr);
+        QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
     }
 }
 

@@ -72,10 +72,7 @@ private slots:
     void cleanup()
     {
         m_sim = nullptr;
-        if (m_window)
-            QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
-        else
-            HidTransport::install(nullptr);
+        QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
     }
 
     void cleanupTestCase() { QVERIFY(closeWindowAndUnplug(m_window)); }

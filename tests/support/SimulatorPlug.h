@@ -65,6 +65,10 @@ bool closeWindowAndUnplug(Window *&window)
 template <class Window>
 bool unplugSharedWindow(Window *window, int ms)
 {
+    if (!window) {   // no window kept yet: only the simulator goes
+        HidTransport::install(nullptr);
+        return true;
+    }
     window->SLOT_USB_UnLink(true);
     const bool stopped = QTest::qWaitFor([window] { return !window->worker(); }, ms);
     if (auto *relink = window->template findChild<QTimer *>(QStringLiteral("m_relinkTimer")))
