@@ -191,6 +191,10 @@ void EQForm::buildStripRow()
         strip->show();
         row->addWidget(strip);
         m_outputStrips[j] = strip;
+        // A bridge button stands on its partner strip's edge wherever the
+        // row's layout moves that strip (strips shown or hidden, a second
+        // unit found).
+        strip->installEventFilter(this);
         connect(strip, &CH_OutRoute::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
         connect(strip, &CH_OutRoute::sig_Pressed, this, [this] {
             m_dragStartValue = ui->scrollArea->horizontalScrollBar()->value();
@@ -248,6 +252,10 @@ bool EQForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->QOutputEQ_Map && event->type() == QEvent::Resize) {
         m_curveRect = ui->QOutputEQ_Map->geometry();
         ui->QOutputEQ_Map->setupPlot(m_curveRect, CCFStatic::kOutputMode, currentOutput());
+    } else if (event->type() == QEvent::Move) {
+        for (myPushButton *b : m_bridgeButtons)
+            if (b && partnerStrip(b) == watched)
+                moveBridgeButton(b);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -650,7 +658,6 @@ void EQForm::updateChannelButtons()
         Changed_EQScorllBar(g_showMasterUnit ? 0 : kUnitOutputs);
     ui->scrollArea->show();
     placeBridgeButtons();
-    QTimer::singleShot(1000, this, [this] { placeBridgeButtons(); });
 }
 
 void EQForm::Slot_switch_Route()

@@ -101,6 +101,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    CH_OutRoute *partnerStrip(const myPushButton *bridgeButton) const;
+    void moveBridgeButton(myPushButton *bridgeButton);
     void buildStripRow();
     void buildBandRow();
     void applyFixedSizes();

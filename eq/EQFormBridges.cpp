@@ -110,16 +110,28 @@ void EQForm::refreshBridgeButton(int pairStart)
         setCurrentChannel(s);
 }
 
+// The second strip of the button's pair, or null for a pair this model
+// does not have.
+CH_OutRoute *EQForm::partnerStrip(const myPushButton *b) const
+{
+    const int partner = b->m_value.toInt() + 1;
+    return partner >= 1 && partner < kOutputCount ? m_outputStrips[partner] : nullptr;
+}
+
+void EQForm::moveBridgeButton(myPushButton *b)
+{
+    if (const QWidget *strip = partnerStrip(b))
+        b->move(strip->x() - b->width() / 2, strip->y() + 13);
+}
+
 void EQForm::placeBridgeButtons()
 {
     for (int i = 0; i < kBridgePairStartCount; ++i) {
         myPushButton *b = m_bridgeButtons[i];
-        const int partner = b->m_value.toInt() + 1;
-        if (partner < 1 || partner >= kOutputCount)
+        if (!partnerStrip(b))
             continue;
-        const QWidget *strip = m_outputStrips[partner];
         b->raise();
-        b->move(strip->x() - b->width() / 2, strip->y() + 13);
+        moveBridgeButton(b);
         b->setVisible(i < 2 || g_cascadePresent);
     }
     // An overlay left from another model's pairs comes off.

@@ -237,19 +237,20 @@ private slots:
     }
 
     // The bridge buttons stand over the left edge of each pair's second strip
-    // and show the second unit's pairs only while it is there.
+    // as soon as the row's layout has moved the strips, and show the second
+    // unit's pairs only while it is there.
     void placement()
     {
+        openPage();
         {
             LinkDataGuard guard;
             g_cascadePresent = true;
             g_secondUnitModel = 1;
             setBridgePairStartsForModel(1);
         }
-        openPage();
+        // The second unit's strips come in: the layout moves them later.
         m_page->updateChannelButtons();
         QTRY_VERIFY(m_page->m_outputStrips[13]->x() > m_page->m_outputStrips[12]->x());
-        m_page->placeBridgeButtons();
         for (int i = 0; i < kBridgePairStartCount; ++i) {
             myPushButton *b = m_page->bridgeButton(i);
             const QWidget *strip = m_page->m_outputStrips[g_bridgePairStarts[i] + 1];
@@ -262,6 +263,15 @@ private slots:
             g_cascadePresent = false;
         }
         m_page->placeBridgeButtons();
+        // One unit's strips fill the row: a wider window moves them.
+        m_page->updateChannelButtons();
+        const int before = m_page->m_outputStrips[5]->x();
+        m_page->resize(3000, 700);
+        QTRY_VERIFY(m_page->m_outputStrips[5]->x() != before);
+        for (int i = 0; i < 2; ++i) {
+            myPushButton *b = m_page->bridgeButton(i);
+            QCOMPARE(b->x(), m_page->m_outputStrips[g_bridgePairStarts[i] + 1]->x() - b->width() / 2);
+        }
         QVERIFY(!m_page->bridgeButton(0)->isHidden());
         QVERIFY(!m_page->bridgeButton(1)->isHidden());
         QVERIFY(m_page->bridgeButton(2)->isHidden());
