@@ -92,11 +92,35 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <cstdio>
 
 namespace {
 
 constexpr int kLinkWaitMs = 20000;
+
+// Runs `act` once from inside the loop of a menu or dialog being opened, as
+// soon as `find` returns it shown and painted; a loaded machine may take
+// long to show it, so the poll only gives up after a generous limit.
+void whenShown(QTimer *poll, std::function<QWidget *()> find, std::function<void(QWidget *)> act)
+{
+    constexpr int kPollMs = 20;
+    constexpr int kLimitMs = 20000;
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        QWidget *w = find();
+        if (!w || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed()) {
+            if (++*polls * kPollMs > kLimitMs)
+                poll->stop();
+            return;
+        }
+        poll->stop();
+        w->repaint();
+        QTest::qWait(100);
+        act(w);
+    });
+    poll->start(kPollMs);
+}
 
 // Standard deviation of the grey values inside r: an empty or uniformly
 // filled area is near 0, a drawn one is far from it.
@@ -249,6 +273,9 @@ private slots:
     // Every theme and language: the pages and dialogs a reader must read.
     void looks_data();
     void looks();
+public:
+    static QString s_lookTheme;   // "dark" or "gray": the look table of one theme only
+private slots:
     // Run by its own Xvfb at 1920x1080 (app_screens_1080_x11); skipped here.
     void outputPageSmallScreen();
     void readersFindTextsInPlace();
@@ -290,6 +317,8 @@ private:
     SimulatedAmplifier *m_sim = nullptr;
     Zentor *m_window = nullptr;
 };
+
+QString ScreenChecks::s_lookTheme;
 
 void ScreenChecks::initTestCase()
 {
@@ -398,7 +427,8 @@ void ScreenChecks::initTestCase()
     // The demo chains a second unit, whose read brings the veil back once more.
     QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
     // The loading veil fades out.
-    settle(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    settle(200);
 }
 
 void ScreenChecks::cleanupTestCase()
@@ -526,7 +556,14 @@ void ScreenChecks::outputStrips()
     QTest::mouseClick(third->findChild<myPushButton *>("QButton_CH"), Qt::LeftButton);
     QTest::mouseClick(g_outputEqPage->m_outputStrips[2]->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
     QTest::mouseClick(g_outputEqPage->curveRow()->button(1), Qt::LeftButton);
-    settle(1500); // a few status polls light the clip lamps
+    // Status polls light the clip lamps of outputs 2 and 3.
+    for (int strip : {1, 2}) {
+        auto *lamp = g_outputEqPage->m_outputStrips[strip]->findChild<QLabel *>("label_CLIP_ICO");
+        QVERIFY(lamp);
+        QTRY_VERIFY_WITH_TIMEOUT(lamp->pixmap(Qt::ReturnByValue).cacheKey() != g_clipIcons.at(0).cacheKey(),
+                                 kLinkWaitMs);
+    }
+    settle(200);
 
     const QImage shot = capture(QStringLiteral("output_strips.png"));
     requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
@@ -537,12 +574,11 @@ void ScreenChecks::outputStrips()
     // The type menu, open on the current strip.
     auto *picker = third->findChild<CH_Map_Button *>("QB_CH_TypeName");
     double menuSpread = -1;
-    QTimer::singleShot(800, this, [&] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            const QImage menuShot = capture(QStringLiteral("output_strips_menu.png"));
-            menuSpread = spread(menuShot, screenRect(popup));
-            popup->close();
-        }
+    QTimer poll;
+    whenShown(&poll, [] { return QApplication::activePopupWidget(); }, [&](QWidget *popup) {
+        const QImage menuShot = capture(QStringLiteral("output_strips_menu.png"));
+        menuSpread = spread(menuShot, screenRect(popup));
+        popup->close();
     });
     QTest::mouseClick(picker, Qt::LeftButton);
     std::printf("the type menu spread: %.4f\n", menuSpread);
@@ -612,10 +648,8 @@ void ScreenChecks::presetSlots()
     // A slot's Save opens the naming dialog; it is captured, then cancelled.
     double dialogSpread = -1;
     QString dialogName;
-    QTimer::singleShot(900, this, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
+    QTimer dialogPoll;
+    whenShown(&dialogPoll, [] { return QApplication::activeModalWidget(); }, [&](QWidget *dialog) {
         dialogName = dialog->metaObject()->className();
         const QImage open = capture(QStringLiteral("preset_save_dialog.png"));
         const QRect area(dialog->mapToGlobal(QPoint(0, 0)) - m_window->windowHandle()->screen()->geometry().topLeft(),
@@ -651,10 +685,11 @@ void ScreenChecks::optionsMenuOpen()
     QImage shot;
     bool shown = false;
     // The menu runs its own loop; capture from inside it, then close it.
-    QTimer::singleShot(800, this, [&] {
-        shown = button->menu()->isVisible();
+    QTimer poll;
+    whenShown(&poll, [button] { return button->menu(); }, [&](QWidget *menu) {
+        shown = true;
         shot = capture(QStringLiteral("options_menu_open.png"));
-        button->menu()->close();
+        menu->close();
     });
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     QVERIFY2(shown, "the options menu did not open");
@@ -679,10 +714,10 @@ void ScreenChecks::advancedSettingsDialog()
 
 void ScreenChecks::runLockDialog(const QByteArray &password, const std::function<void(QDialog *)> &during)
 {
-    QTimer::singleShot(800, this, [this, password, during] {
-        auto *dialog = qobject_cast<EncryPwd_Dlg *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    QTimer poll;
+    whenShown(&poll, [] { return qobject_cast<EncryPwd_Dlg *>(QApplication::activeModalWidget()); },
+              [password, during](QWidget *shown) {
+        auto *dialog = static_cast<EncryPwd_Dlg *>(shown);
         if (during)
             during(dialog);
         QTest::keyClicks(dialog->findChild<QLineEdit *>("QEdit_Encry"), QString::fromLatin1(password));
@@ -1129,10 +1164,13 @@ void ScreenChecks::looks_data()
         const char *name;
         int theme, language;
     } looks[] = {{"dark_zh", 0, 2}, {"dark_en", 0, 1}, {"gray_zh", 1, 2}, {"gray_en", 1, 1}};
-    for (const auto &l : looks)
+    for (const auto &l : looks) {
+        if (!s_lookTheme.isEmpty() && !QLatin1String(l.name).startsWith(s_lookTheme + QLatin1Char('_')))
+            continue;
         for (const char *page : {"output", "input", "mixer", "wholeunit", "msgbox", "slotchoice", "filedialog", "firmware"})
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(l.name), QLatin1String(page))))
                 << l.theme << l.language << QString::fromLatin1(page);
+    }
 }
 
 void ScreenChecks::looks()
@@ -1253,12 +1291,47 @@ void ScreenChecks::readersFindTextsInPlace()
     QVERIFY2(dragged.isEmpty(), qPrintable(dragged.join('\n')));
 }
 
+// The check runs as three processes, so none outlasts a test's time limit
+// on a slow machine: `--pages` runs every slot but the look table,
+// `--looks=dark` and `--looks=gray` the look table of one theme. A new slot
+// lands in the pages part by itself.
+static QStringList checkArguments(const QObject &checks, int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--looks="))) {
+            ScreenChecks::s_lookTheme = a.mid(8);
+            args << QStringLiteral("looks");
+        } else if (a == QLatin1String("--pages")) {
+            const QStringList own{"initTestCase", "cleanupTestCase", "looks", "looks_data", "outputPageSmallScreen"};
+            const QMetaObject *meta = checks.metaObject();
+            for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+                const QMetaMethod method = meta->method(m);
+                const QString name = QString::fromLatin1(method.name());
+                if (method.access() == QMetaMethod::Private && method.methodType() == QMetaMethod::Slot
+                    && !own.contains(name))
+                    args << name;
+            }
+        } else {
+            args << a;
+        }
+    }
+    return args;
+}
+
 int main(int argc, char **argv)
 {
     HarloApplication app(argc, argv);
     releaseLinkDataLockWhileIdle();
     ScreenChecks checks;
-    return QTest::qExec(&checks, argc, argv);
+    const QStringList args = checkArguments(checks, argc, argv);
+    if (!ScreenChecks::s_lookTheme.isEmpty() && ScreenChecks::s_lookTheme != QLatin1String("dark")
+        && ScreenChecks::s_lookTheme != QLatin1String("gray")) {
+        std::fprintf(stderr, "--looks= takes dark or gray\n");
+        return 2;
+    }
+    return QTest::qExec(&checks, args);
 }
 
 #include "ScreenChecks.moc"
