@@ -37,10 +37,14 @@ void holdStatus()
 InputSourceDlg::InputSourceDlg(QWidget *parent)
     : QWidget(parent)
     , m_ui(new Ui::InputSourceDlg)
+    , m_languageGuard(new QTimer(this))
 {
     m_ui->setupUi(this);
     fillItems();
     m_guard = false;
+    m_languageGuard->setObjectName(QStringLiteral("languageGuard"));
+    m_languageGuard->setSingleShot(true);
+    connect(m_languageGuard, &QTimer::timeout, this, [this] { m_guard = false; });
     m_conflicting = {6, 2};
     applyThemeIcons();
 }
@@ -110,7 +114,7 @@ void InputSourceDlg::refreshFromData()
 void InputSourceDlg::retranslate()
 {
     m_guard = true;
-    QTimer::singleShot(kLanguageGuardMs, this, [this] { m_guard = false; });
+    m_languageGuard->start(kLanguageGuardMs);
     m_ui->labelInputsouce->setText(tr("主音源"));
     m_ui->LabelMixerSource->setText(tr("混音音源"));
     fillItems();

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+class QTimer;
+
 namespace Ui {
 class InputSourceDlg;
 }
@@ -40,5 +42,8 @@ private:
 
     Ui::InputSourceDlg *m_ui;
     bool m_guard = false;
+    // One guard however often the language changes: a second change
+    // restarts it rather than being ended by the first one's timer.
+    QTimer *m_languageGuard;
     QList<int> m_conflicting;
 };

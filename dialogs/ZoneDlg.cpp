@@ -27,6 +27,7 @@ ZoneDlg::ZoneDlg(QWidget *parent)
                                        g_themePublicDir + QStringLiteral("EQ/HLPFreq_Open"),
                                        g_themePublicDir + QStringLiteral("EQ/HLPFreq_Open"));
     m_ui->QBtn_NoiseSwitch->setSelected(g_systemBlocks[0][kZoneByte] != 0);
+    m_guardTimer->setObjectName(QStringLiteral("clickGuard"));
     connect(m_guardTimer, &QTimer::timeout, this, [this] {
         m_guardTimer->stop();
         m_guard = false;

@@ -9,6 +9,7 @@
 #include "widgets/ComBoxBtn.h"
 #include "widgets/PopupLineEdit.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 class tst_InputSourceDlg : public QObject
@@ -166,7 +167,19 @@ void tst_InputSourceDlg::languageChangeGuardsTheCombos()
     m_strip->retranslate();
     mainCombo()->setCurrentIndex(2);
     QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 1);
-    QTest::qWait(750);
+    // A second change inside the guard restarts it: the first change's
+    // time running out does not end it.
+    QTest::qWait(400);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    m_strip->retranslate();
+    QTest::qWait(400);
+    mainCombo()->setCurrentIndex(3);
+    if (sinceSecond.elapsed() < 600)   // a busy machine may be past the second guard too
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 1);
+    auto *guard = m_strip->findChild<QTimer *>("languageGuard");
+    QVERIFY(guard);
+    QTRY_VERIFY_WITH_TIMEOUT(!guard->isActive(), 10000);
     mainCombo()->setCurrentIndex(4);
     QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 2);
 }

@@ -28,7 +28,10 @@ private slots:
         QTest::mouseClick(toggle, Qt::LeftButton);
         QCOMPARE(int(g_systemBlocks[0][104]), 0);
         QVERIFY(!toggle->isSelected());
-        QTest::qWait(1100);
+        // The guard's own timer, however late a busy machine runs it.
+        auto *guard = dialog.findChild<QTimer *>("clickGuard");
+        QVERIFY(guard && guard->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!guard->isActive(), 10000);
         QTest::mouseClick(toggle, Qt::LeftButton);
         QCOMPARE(int(g_systemBlocks[0][104]), 1);
         QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
