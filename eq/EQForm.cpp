@@ -658,6 +658,9 @@ void EQForm::updateChannelButtons()
         Changed_EQScorllBar(g_showMasterUnit ? 0 : kUnitOutputs);
     ui->scrollArea->show();
     placeBridgeButtons();
+    // Once more after the layout pass (it also re-applies which pairs show);
+    // the strips' moves in between are followed by the event filter.
+    QTimer::singleShot(1000, this, [this] { placeBridgeButtons(); });
 }
 
 void EQForm::Slot_switch_Route()
