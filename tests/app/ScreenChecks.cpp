@@ -92,7 +92,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <cstdio>
 
 namespace {
@@ -106,11 +105,10 @@ void whenShown(QTimer *poll, std::function<QWidget *()> find, std::function<void
 {
     constexpr int kPollMs = 20;
     constexpr int kLimitMs = 20000;
-    auto polls = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+    QObject::connect(poll, &QTimer::timeout, poll, [=, polls = 0]() mutable {
         QWidget *w = find();
         if (!w || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed()) {
-            if (++*polls * kPollMs > kLimitMs)
+            if (++polls * kPollMs > kLimitMs)
                 poll->stop();
             return;
         }
@@ -249,6 +247,9 @@ QStringList dragProblems(Zentor *window)
 class ScreenChecks : public QObject
 {
     Q_OBJECT
+public:
+    static QString s_lookTheme;   // "dark" or "gray": the look table of one theme only
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -273,9 +274,6 @@ private slots:
     // Every theme and language: the pages and dialogs a reader must read.
     void looks_data();
     void looks();
-public:
-    static QString s_lookTheme;   // "dark" or "gray": the look table of one theme only
-private slots:
     // Run by its own Xvfb at 1920x1080 (app_screens_1080_x11); skipped here.
     void outputPageSmallScreen();
     void readersFindTextsInPlace();
