@@ -1,0 +1,439 @@
+// The main window's frame: painting and window events, the frameless drag
+// and resize, its geometry and the screens it may stand on.
+
+#include "app/Zentor.h"
+#include "ui_Zentor.h"
+
+#include "app/FrameGeometry.h"
+#include "app/LauncherLink.h"
+#include "app/SwichGuiForm.h"
+#include "device/DisplayScale.h"
+#include "device/GlobalConstants.h"
+#include "device/LauncherArguments.h"
+#include "device/MessageHelper.h"
+#include "device/SettingsStore.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "eq/EQForm.h"
+#include "eq/EQGlobalForm.h"
+#include "eq/InputEQForm.h"
+#include "pages/DelayForm.h"
+#include "pages/MixerForm.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+const QString kGeometryKey = QStringLiteral("geometry");
+const QString kLastScreenKey = QStringLiteral("lastScreenIndex");
+
+Qt::Edges qtEdges(int edge)
+{
+    switch (edge) {
+    case ResizeEdge::Top:
+        return Qt::TopEdge;
+    case ResizeEdge::Bottom:
+        return Qt::BottomEdge;
+    case ResizeEdge::Left:
+        return Qt::LeftEdge;
+    case ResizeEdge::Right:
+        return Qt::RightEdge;
+    case ResizeEdge::Corner:
+        return Qt::BottomEdge | Qt::RightEdge;
+    default:
+        return Qt::Edges();
+    }
+}
+
+} // namespace
+
+void Zentor::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    if (g_themeIndex == 0) {
+        painter.fillRect(rect(), QColor("#000000"));
+        return;
+    }
+    const int band = m_ui->widget_topnav->geometry().bottom() + int(6 * g_uiScale);
+    painter.fillRect(QRect(0, 0, width(), band), QColor("#000000"));
+    painter.fillRect(QRect(0, band, width(), height() - band), QColor("#8a8a8a"));
+}
+
+void Zentor::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    m_outputEqPage->updateLayout();
+    m_inputEqPage->retargetCurve();
+    m_lockLabel->setGeometry(m_ui->mainTabWidget->geometry());
+    m_mixerPage->layoutControls();
+    m_delayPage->placeBridgeButtons();
+    m_wholeUnitEqPage->updateLayout();
+    m_themeSwitchOverlay->move(width() / 2 - m_themeSwitchOverlay->width() / 2,
+                               height() / 2 - m_themeSwitchOverlay->height() / 2);
+    m_loadingVeil->setOverlayGeometry(rect());
+
+    // A resize the window did not make itself (a display setting changed,
+    // say) snaps back to the design size and asks about a restart. Resizes
+    // the window manager makes for an edge drag we started are our own.
+    if (m_startupSettled && !m_ManualChanged && !m_edgeResizing && !m_dragging) {
+        m_displayChanged = true;
+        setMinimumSize(designSize());
+        setOwnGeometry(QRect(pos(), designSize()));
+        onDisplayChanged();
+        return;
+    }
+    m_ManualChanged = false;
+}
+
+void Zentor::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QDialog::showEvent(event);
+    m_inputEqPage->retargetCurve();
+}
+
+void Zentor::closeEvent(QCloseEvent *event)
+{
+    if (upgradeWriting()) {
+        event->ignore();   // a cut transfer can leave the unit unusable
+        return;
+    }
+    // The window manager's close leaves the same way as the close button.
+    SLOT_CloseWindows(LauncherCommand::Close);
+    shutdownLink();
+    QDialog::closeEvent(event);
+}
+
+void Zentor::done(int result)
+{
+    // A dialog can also end without a close event.
+    shutdownLink();
+    QDialog::done(result);
+}
+
+// --- Frame, screens and geometry -------------------------------------------
+
+QSize Zentor::designSize() const
+{
+    return FrameGeometry::designSize(g_uiScale);
+}
+
+QRect Zentor::currentAvailableGeometry() const
+{
+    return m_currentScreen ? m_currentScreen->availableGeometry() : QRect(QPoint(0, 0), designSize());
+}
+
+bool Zentor::updateResizeEdge(const QPoint &globalPos)
+{
+    const QRect global(mapToGlobal(QPoint(0, 0)), mapToGlobal(QPoint(width() - 1, height() - 1)));
+    m_resizeEdge = FrameGeometry::resizeEdgeAt(global, globalPos, g_uiScale);
+    setCursor(FrameGeometry::cursorForEdge(m_resizeEdge));
+    return m_resizeEdge != ResizeEdge::None;
+}
+
+void Zentor::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    m_systemMoveResize = false;
+    if (FrameGeometry::inTitleBand(event->pos(), width(), g_uiScale)) {
+        m_dragging = true;
+        m_windowPosAtPress = pos();
+        m_pressGlobalPos = event->globalPos();
+        m_restoreOffsetX = FrameGeometry::restoreOffsetX(minimumWidth(), m_pressGlobalPos.x(),
+                                                         currentAvailableGeometry().width());
+        event->accept();
+        m_dragStartScreenIndex = m_screens.indexOf(m_currentScreen);
+    }
+    if (!m_maximised && updateResizeEdge(event->globalPos())) {
+        m_edgeResizing = true;
+        // Where the platform resizes windows itself, let it.
+        if (windowHandle() && windowHandle()->startSystemResize(qtEdges(m_resizeEdge)))
+            m_systemMoveResize = true;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void Zentor::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_systemMoveResize) {
+        if (event->buttons() == Qt::NoButton)
+            endSystemMoveResize();
+        return;
+    }
+    if (!m_maximised) {
+        if (m_edgeResizing && m_resizeEdge != ResizeEdge::None) {
+            const QRect global(mapToGlobal(QPoint(0, 0)), mapToGlobal(QPoint(width() - 1, height() - 1)));
+            const QRect next = FrameGeometry::resizedGeometry(global, m_resizeEdge, event->globalPos(), minimumSize());
+            setOwnGeometry(next);
+        } else if (!m_edgeResizing) {
+            updateResizeEdge(event->globalPos());
+        }
+    }
+    if (!m_dragging)
+        return;
+
+    if (event->buttons() == Qt::LeftButton && m_maximised) {
+        // Pulling a maximised window restores it under the pointer.
+        const QPoint at = reachablePosition(FrameGeometry::restoredDragPosition(m_pressGlobalPos, m_restoreOffsetX),
+                                            event->globalPos());
+        setOwnGeometry(QRect(at, minimumSize()));
+        m_maximised = false;
+        m_windowPosAtPress = at;
+        setMaximiseButton(false);
+        return;
+    }
+    // Where the platform moves windows itself, let it.
+    if (event->buttons() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+        m_systemMoveResize = true;
+        return;
+    }
+    move(reachablePosition(m_windowPosAtPress + (event->globalPos() - m_pressGlobalPos), event->globalPos()));
+}
+
+QPoint Zentor::reachablePosition(const QPoint &topLeft, const QPoint &pointer) const
+{
+    QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = m_currentScreen;
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    return FrameGeometry::reachableDragPosition(QRect(topLeft, size()), area, g_uiScale);
+}
+
+void Zentor::endSystemMoveResize()
+{
+    // The window manager may have let the top bar leave the screen.
+    if (m_dragging && !m_maximised) {
+        const QPoint kept = reachablePosition(pos(), QCursor::pos());
+        if (kept != pos())
+            move(kept);
+    }
+    m_systemMoveResize = false;
+    m_dragging = false;
+    m_edgeResizing = false;
+}
+
+void Zentor::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_systemMoveResize)
+        endSystemMoveResize();
+    m_systemMoveResize = false;
+    m_dragging = false;
+    m_edgeResizing = false;
+    if (m_resizeEdge != ResizeEdge::None) {
+        releaseMouse();
+        setCursor(Qt::ArrowCursor);
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void Zentor::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (FrameGeometry::inDoubleClickBand(event->pos().y(), g_uiScale))
+        on_btnMenu_Max_clicked();
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+void Zentor::setMaximiseButton(bool maximised)
+{
+    m_ui->btnMenu_Max->setSelected(maximised);
+    m_ui->btnMenu_Max->setToolTip(maximised ? tr("还原") : tr("最大化"));
+}
+
+void Zentor::on_btnMenu_Max_clicked()
+{
+    if (m_maximised) {
+        setOwnGeometry(m_normalGeometry);
+    } else {
+        m_normalGeometry = geometry();
+        setOwnGeometry(currentAvailableGeometry());
+    }
+    m_maximised = !m_maximised;
+    setMaximiseButton(m_maximised);
+}
+
+void Zentor::setOwnGeometry(const QRect &geometry)
+{
+    // Only a change of size brings a resize event that clears the mark.
+    if (geometry.size() != size())
+        m_ManualChanged = true;
+    setGeometry(geometry);
+}
+
+void Zentor::resetGeometry()
+{
+    const QRect design(pos(), designSize());
+    if (geometry() == design)
+        return;
+    setOwnGeometry(design);
+    activateWindow();
+}
+
+// --- Screens ---------------------------------------------------------------
+
+void Zentor::watchScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Zentor::onScreenMetricsChanged);
+    connect(screen, &QScreen::geometryChanged, this, &Zentor::onScreenMetricsChanged);
+}
+
+void Zentor::setTargetScreen()
+{
+    m_ManualChanged = false;
+    m_displayChanged = false;
+    m_startupSettled = false;
+    setMouseTracking(true);
+
+    m_screens = QGuiApplication::screens();
+    for (QScreen *screen : qAsConst(m_screens))
+        watchScreen(screen);
+
+    const int chosen = chooseScreenIndex(SettingsStore(g_keySetting).readInt(kLastScreenKey, 0), m_screens.size(),
+                                         m_screens.indexOf(QGuiApplication::primaryScreen()));
+    m_currentScreen = chosen >= 0 ? m_screens.at(chosen) : nullptr;
+
+    winId(); // the native window, so it can be put on the screen
+    QWindow *window = windowHandle();
+    if (window && m_currentScreen) {
+        window->setScreen(m_currentScreen);
+        const QByteArray stored = SettingsStore(g_keySetting).settings().value(kGeometryKey).toByteArray();
+        // A stored geometry that does not restore counts as none.
+        if (!stored.isEmpty() && restoreGeometry(stored)) {
+            QTimer::singleShot(500, this, &Zentor::settleRestoredGeometry);
+        } else {
+            setOwnGeometry(FrameGeometry::initialGeometry(currentAvailableGeometry(), designSize(), g_uiScale));
+        }
+    }
+    if (window)
+        connect(window, &QWindow::screenChanged, this, &Zentor::onScreenChanged, Qt::UniqueConnection);
+    connect(qApp, &QGuiApplication::screenAdded, this, &Zentor::onScreenAdded);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Zentor::onScreenRemoved);
+
+    // Precise: a coarse timer of this length may fire half a second late.
+    QTimer::singleShot(3000, Qt::PreciseTimer, this, [this] { m_startupSettled = true; });
+
+    if (m_currentScreen) {
+        m_screenDpi = int(m_currentScreen->logicalDotsPerInch());
+        m_screenRect = m_currentScreen->availableGeometry();
+        m_screenIndex = m_dragStartScreenIndex = m_screens.indexOf(m_currentScreen);
+    }
+    m_MSGTimer = new QTimer(this);
+    connect(m_MSGTimer, &QTimer::timeout, this, &Zentor::askRestartForDisplay);
+}
+
+void Zentor::settleRestoredGeometry()
+{
+    setOwnGeometry(FrameGeometry::settledGeometry(geometry(), currentAvailableGeometry(), designSize()));
+}
+
+void Zentor::onScreenAdded(QScreen *screen)
+{
+    if (m_screens.contains(screen))
+        return;
+    m_screens.append(screen);
+    watchScreen(screen);
+}
+
+void Zentor::onScreenRemoved(QScreen *screen)
+{
+    if (!m_screens.contains(screen))
+        return;
+    disconnect(screen, nullptr, this, nullptr);
+    m_screens.removeAll(screen);
+    if (m_currentScreen == screen)
+        m_currentScreen = nullptr; // the system moves the window; screenChanged follows
+}
+
+void Zentor::onScreenChanged(QScreen *screen)
+{
+    if (!screen || screen == m_currentScreen)
+        return;
+    m_currentScreen = screen;
+    m_screenIndex = m_screens.indexOf(screen);
+    const int dpi = int(screen->logicalDotsPerInch());
+    const QRect area = screen->availableGeometry();
+    if (FrameGeometry::displayDiffers(m_screenDpi, m_screenRect, dpi, area)) {
+        m_displayChanged = true;
+        m_screenRect = area;
+        m_screenDpi = dpi;
+        onDisplayChanged();
+    }
+    // Back on the screen where the drag began: nothing to ask.
+    if (m_screenIndex == m_dragStartScreenIndex)
+        m_MSGTimer->stop();
+}
+
+void Zentor::onScreenMetricsChanged()
+{
+    auto *screen = qobject_cast<QScreen *>(sender());
+    if (!screen || screen != m_currentScreen)
+        return;
+    const int dpi = int(screen->logicalDotsPerInch());
+    const QRect area = screen->availableGeometry();
+    if (dpi == m_screenDpi && area == m_screenRect)
+        return;
+    m_screenDpi = dpi;
+    m_screenRect = area;
+    QTimer::singleShot(300, this, &Zentor::resetGeometry);
+    m_displayChanged = true;
+    onDisplayChanged();
+}
+
+void Zentor::onDisplayChanged()
+{
+    if (isVisible())
+        m_MSGTimer->start(1500);
+}
+
+void Zentor::askRestartForDisplay()
+{
+    // Not during a drag, and never a second question over an open one.
+    if (m_dragging || m_restartQuestion)
+        return;
+    m_MSGTimer->stop();
+    if (!m_displayChanged)
+        return;
+    m_restartQuestion = true;
+    const bool restart = showMsgBox(tr("监测到分辨率改变，是否重启软件以适应当前分辨率？"), MsgBoxKind::Tip,
+                                    MsgBoxButtonMode::OkCancel, 0) == 1;
+    m_restartQuestion = false;
+    m_displayChanged = false;
+    if (restart)
+        restartForDisplay();
+}
+
+void Zentor::restartForDisplay()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    // The arguments as started: Qt never saw a launcher's, so its own list lacks them.
+    QStringList arguments = LauncherArguments::commandLine();
+    if (arguments.isEmpty())
+        arguments = QCoreApplication::arguments();
+    m_quit.restart(QCoreApplication::applicationFilePath(), arguments.mid(1));
+}
+
+void Zentor::saveWindowState()
+{
+    SettingsStore store(g_keySetting);
+    store.settings().setValue(kGeometryKey, saveGeometry());
+    store.settings().setValue(kLastScreenKey, m_screenIndex);
+    store.settings().sync();
+    qDebug() << "[reg screen]" << m_screenIndex;
+}
+
+void Zentor::dropDeviceClaim()
+{
+    // Only our own claim: a copy that never held the device leaves the
+    // running copy's claim alone.
+    const QString claimed = SettingsStore(g_keyUsb).readText(g_keyPath);
+    if (!claimed.isEmpty() && claimed == g_devicePath)
+        m_hidTool.forgetDevicePath();
+}

@@ -1,0 +1,113 @@
+// The main window's application-wide key and wheel filter: arrows, Tab and
+// Return over the focus list, steps of the focused box or slider.
+
+#include "app/Zentor.h"
+#include "ui_Zentor.h"
+
+#include "app/ShellGlobals.h"
+#include "dialogs/AdvDlg.h"
+#include "eq/EQForm.h"
+#include "eq/InputEQForm.h"
+#include "pages/DelayOFFDlg.h"
+#include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
+#include "widgets/SpinNavigation.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+bool Zentor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        if (handleKeyPress(static_cast<QKeyEvent *>(event)))
+            return true;
+    } else if (event->type() == QEvent::Wheel) {
+        if (handleWheel(static_cast<QWheelEvent *>(event)))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Zentor::handleKeyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Tab && m_currentPage != 1 && !g_deviceLocked) {
+        // What the user typed belongs to the output shown before the step.
+        if (NumSpin *spin = focusedSpin())
+            spin->commitTypedText();
+        m_outputEqPage->setCurrentChannel(m_outputEqPage->nextShownChannel());
+        return true;
+    }
+    if (navigateFocusList(event))
+        return true;
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        if (stepFocusedSlider(key == Qt::Key_Up))
+            return true;
+    }
+    if (m_advancedDialog->isVisible() && m_advancedDialog->handleKey(event))
+        return true;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (g_keyNavigationEnabled && (enter || key == Qt::Key_Escape)) {
+        // A box outside the lists (a dialog's) takes its typed number too.
+        if (NumSpin *spin = focusedSpin(); enter && spin)
+            navigateSpins({spin}, key, false);
+        return true;
+    }
+    return false;
+}
+
+bool Zentor::navigateFocusList(QKeyEvent *event)
+{
+    return navigateSpins(m_focusList, event->key(), true);
+}
+
+bool Zentor::stepFocusedSpin(const QList<NumSpin *> &spins, bool up)
+{
+    for (NumSpin *spin : spins) {
+        if (spin->hasFocus()) {
+            if (up)
+                spin->stepUpValue();
+            else
+                spin->stepDownValue();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Zentor::stepFocusedSlider(bool up)
+{
+    for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
+        if (slider->hasFocus()) {
+            if (up)
+                slider->stepUp();
+            else
+                slider->stepDown();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Zentor::handleWheel(QWheelEvent *event)
+{
+    if (m_currentPage == 2 && m_inputEqPage->wheelScrollChannels(event))
+        return true;
+    if (m_currentPage == 0 && m_outputEqPage->wheelScrollChannels(event))
+        return true;
+    const bool up = event->angleDelta().y() > 0;
+    if (stepFocusedSpin(m_focusList, up))
+        return true;
+    if (stepFocusedSlider(up))
+        return true;
+    if (m_advancedDialog->isVisible() && stepFocusedSpin(m_advancedDialog->spinBoxes(), up))
+        return true;
+    if (g_delayOffDialog && g_delayOffDialog->spinBox()->hasFocus()) {
+        if (up)
+            g_delayOffDialog->stepUp();
+        else
+            g_delayOffDialog->stepDown();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,367 @@
+// The main window's side of the device link: connecting and unlinking, the
+// worker's news, hot plug, the live status and the cascade version.
+
+#include "app/Zentor.h"
+#include "ui_Zentor.h"
+
+#include "app/ShellGlobals.h"
+#include "device/ChannelModel.h"
+#include "device/DataCommunication.h"
+#include "device/DeviceText.h"
+#include "device/FirmwareParts.h"
+#include "device/GlobalConstants.h"
+#include "device/LinkDataLock.h"
+#include "device/MessageHelper.h"
+#include "device/UndoHistory.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/UpgradeProcessDlg.h"
+#include "eq/EQForm.h"
+#include "eq/EQGlobalForm.h"
+#include "eq/InputEQForm.h"
+#include "pages/MainGain_Dlg.h"
+#include "pages/MixerForm.h"
+#include "widgets/NumSpin.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kAutoConnectDelayMs = 1500;
+
+} // namespace
+
+void Zentor::scheduleAutoConnect()
+{
+    QTimer::singleShot(kAutoConnectDelayMs, this, &Zentor::SLOT_AutoConnectUSB);
+}
+
+void Zentor::SLOT_AutoConnectUSB()
+{
+    tryConnect(true);
+}
+
+void Zentor::Slot_RelinkUSB_Func()
+{
+    SLOT_AutoConnectUSB();
+}
+
+void Zentor::SLOT_LinkUSB_Func(bool connect)
+{
+    if (connect)
+        tryConnect(false);
+    else
+        SLOT_USB_UnLink(true);
+}
+
+void Zentor::on_QBtn_LinkUSB_clicked()
+{
+    SLOT_LinkUSB_Func(!m_ui->QBtn_LinkUSB->isSelected());
+}
+
+void Zentor::tryConnect(bool automatic)
+{
+    if (g_linkActive)
+        return;
+    if (m_worker) {
+        if (!automatic)
+            showMsgBox(tr("通信服务进程正被占用，稍候（几秒）待进程停止后再操作"), MsgBoxKind::Tip,
+                       MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
+        return;
+    }
+    if (m_hidTool.connectDevice()) {
+        if (m_relinkTimer->isActive())
+            m_relinkTimer->stop();
+        startCommunication();
+    } else if (!automatic) {
+        showMsgBox(tr("未连接设备"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, 2000);
+    }
+}
+
+void Zentor::startCommunication()
+{
+    g_linkActive = 1;
+    m_ui->QB_File_Menu->setDevicePresetActionsEnabled(true);
+    m_ui->QBtn_LinkUSB->setSelected(true);
+
+    m_worker = new DataCommunication;
+    DataCommunication *worker = m_worker;
+    connect(worker, &QThread::finished, this, &Zentor::onCommunicationFinished);
+    connect(worker, &DataCommunication::USB_Closed, this, &Zentor::SLOT_USB_UnLink);
+    // A read-all end or a name change the worker sent just before the link
+    // ended arrives after it: a disconnected window shows no name or unit 2.
+    const auto current = [this, worker] { return g_linkActive && m_worker == worker; };
+    connect(worker, &DataCommunication::reDataOver, this, [this, current](int unit) {
+        if (current())
+            SLOT_ReDataOver(unit);
+    });
+    connect(worker, &DataCommunication::readSysDataOver, this, &Zentor::SLOT_ReSystemOver);
+    connect(worker, &DataCommunication::reLampDataOver, this, &Zentor::SLOT_ReLampDataOver, Qt::QueuedConnection);
+    connect(worker, &DataCommunication::readOutAllData, m_ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
+    connect(worker, &DataCommunication::updateEffName, this, [this, current] {
+        if (current())
+            SLOT_Show_CurEffName();
+    });
+    connect(worker, &DataCommunication::showProcessBar, this, &Zentor::SLOT_showProcessBar, Qt::QueuedConnection);
+    connect(worker, &DataCommunication::submitPersent, m_loadingVeil, &LoadDisplayDlg::setPersent,
+            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sig_CheckUSBLink, this, &Zentor::Slot_Show_Nobridge_Tie,
+            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sendDownPresetFile, this, &Zentor::SLOT_PresetFile_Func,
+            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sig_linkCasMac, this, [this] { m_cascadeVersionTimer->start(800); });
+    connect(worker, &DataCommunication::sig_updateCasMac, this, &Zentor::refreshCascadeDisplay);
+    connect(worker, &DataCommunication::versionMismatch, this, [this] {
+        SLOT_USB_UnLink(false);
+        showMsgBox(tr("版本号与固件版本不匹配"), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
+    });
+    // A unit that a cut upgrade left behind answers nothing but 'E': it is not
+    // connected, and only a new firmware upgrade brings it back.
+    connect(worker, &DataCommunication::versionUnanswered, this, [this] {
+        SLOT_USB_UnLink(false);
+        showMsgBox(tr("固件更新异常，请重新尝试更新"), MsgBoxKind::Tip, MsgBoxButtonMode::Ok, 0);
+    });
+
+    worker->start(QThread::InheritPriority);
+    if (worker->readDeviceVersion(1))
+        m_loadingVeil->setMaxRange(worker->queuedFrameCount());
+}
+
+void Zentor::stopCommunication()
+{
+    if (m_worker && m_worker->isRunning())
+        m_worker->stop();
+}
+
+void Zentor::onCommunicationFinished()
+{
+    if (m_worker) {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        qDebug() << "[free usb server]";
+    }
+    m_hidTool.closeDevice();
+}
+
+void Zentor::waitForWorkerThread(QThread *thread, QObject *receiver)
+{
+    // The worker needs the link lock to finish its cycle, and it may sit in a
+    // blocking-queued call to the GUI thread: give up the lock and deliver
+    // such calls while waiting.
+    LinkDataUnlocker unlocker;
+    while (!thread->wait(20))
+        QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
+}
+
+void Zentor::shutdownLink()
+{
+    if (!m_worker)
+        return;
+    DataCommunication *worker = m_worker;
+    m_worker = nullptr;
+    disconnect(worker, nullptr, this, nullptr);
+    worker->stop();
+    waitForWorkerThread(worker, this);
+    delete worker;
+    m_hidTool.closeDevice();
+}
+
+void Zentor::SLOT_USB_UnLink(bool showDialog)
+{
+    if (g_linkActive) {
+        g_suppressDataErrorBox = 0;
+        m_ui->QBtn_LinkUSB->setSelected(false);
+        m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
+        stopCommunication();
+        g_linkActive = 0;
+        {
+            LinkDataGuard guard;
+            dropLinkRequests();
+        }
+        m_ui->QB_File_Menu->dropPendingSave();
+        g_cascadeLinked2 = 0;
+        if (showDialog)
+            g_cascadeLinked = 0;
+        g_cascadePresent = false;
+        g_showMasterUnit = 1;
+        refreshCascadeDisplay();
+        m_ui->QLabel_CurEffName->clear();
+        m_ui->widget_temperature->setTemperature(0, true);
+        m_loadingVeil->hide();
+        if (showDialog && !g_upgradeMode && !m_upgradeStarted)
+            showMsgBox(tr("USB连接已断开"), MsgBoxKind::UsbDisconnected, MsgBoxButtonMode::NoButtons,
+                       kMsgBoxNoticeMs);
+    }
+    if (g_upgradeMode) {
+        m_upgradeStarted = 0;
+        g_upgradeMode = 0;
+        g_upgradeLinkOpen = 0;
+        if (m_upgradeProgressDialog)
+            m_upgradeProgressDialog->finish();
+        showMsgBox(tr("固件更新失败"), MsgBoxKind::UpgradeFailed, MsgBoxButtonMode::Ok, 0);
+        emit sig_Upgrade();
+    }
+    resumeHeldQuit();
+}
+
+void Zentor::onDeviceArrived(const QString &path)
+{
+    if (g_linkActive || g_upgradeLinkOpen)
+        return;
+    // Only a device that is the amplifier is ever opened on a plug-in.
+    m_hidTool.findDevices();
+    if (!g_devicePaths.contains(path)) {
+        showMsgBox(tr("未连接设备"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, 2000);
+        return;
+    }
+    g_devicePath = path;
+    tryConnect(false);
+}
+
+void Zentor::onDeviceRemoved(const QString &path)
+{
+    if (path != g_devicePath || !g_usbConnected || !g_linkActive)
+        return;
+    if (upgradeRemovalHandled())
+        return;
+    SLOT_USB_UnLink(true);
+    g_upgradeMode = 0;
+    g_devicePath.clear();
+}
+
+void Zentor::cascadeVersionStep()
+{
+    if (!m_loadingVeil->isHidden())
+        return;
+    m_cascadeVersionTimer->stop();
+    if (m_worker)
+        m_worker->readDeviceVersion(2);
+}
+
+void Zentor::SLOT_ReDataOver(int unit)
+{
+    qDebug() << "read-all finished, unit" << unit;
+    dropSoloMutes(); // they belong to the image the read replaced
+    if (unit == 2)
+        g_cascadePresent = true;
+    refreshCascadeDisplay();
+    clearEditHistoriesForNewImage();
+    m_outputEqPage->unlinkAllChannels(true);
+    m_outputEqPage->setLinkMode(false);
+    refreshAllPages(false);
+    SLOT_Show_CurEffName();
+}
+
+void Zentor::SLOT_ReSystemOver()
+{
+    g_systemBlocks[0][27] = 0;
+    g_systemBlocks[1][27] = 0;
+}
+
+void Zentor::SLOT_ReLampDataOver(int unit)
+{
+    if (g_linkActive && g_statusHold != 1 && unit == 1)
+        takeLiveStatus();
+    switch (m_currentPage) {
+    case 0:
+        m_outputEqPage->updateClipLamps();
+        break;
+    case 1:
+        m_mixerPage->updateClipLamps();
+        break;
+    case 2:
+        m_inputEqPage->updateClipLamps();
+        break;
+    case 5:
+        m_wholeUnitEqPage->updateClipLamps();
+        break;
+    default:
+        break;
+    }
+    const int temperature = g_statusWords[22];
+    const int shownUnit = g_showMasterUnit ? 1 : 2;
+    if (m_ui->widget_temperature->temperature() != temperature && unit == shownUnit)
+        m_ui->widget_temperature->setTemperature(temperature, false);
+}
+
+void Zentor::takeLiveStatus()
+{
+    bool sourceChanged = false;
+    bool volumeChanged = false;
+    {
+        LinkDataGuard guard;
+        SystemBlock &block = g_systemBlocks[0];
+        const SystemBlock &shadow = g_shadowSystemBlocks[0];
+        // A byte that differs from its shadow is an edit the worker has not
+        // sent yet: the device's report predates it and must not undo it.
+        auto pending = [&](int byte) { return block[byte] != shadow[byte]; };
+        const int source = g_statusWords[0];
+        if (block[SystemByte::MainSource] != source && !pending(SystemByte::MainSource)) {
+            block[SystemByte::MainSource] = quint8(source);
+            g_shadowSystemBlocks[0][SystemByte::MainSource] = quint8(source);
+            sourceChanged = true;
+        }
+        // The volumes go to the working block only (status word i is byte i).
+        auto take = [&](int byte) {
+            if (block[byte] != g_statusWords[byte] && !pending(byte)) {
+                block[byte] = quint8(g_statusWords[byte]);
+                volumeChanged = true;
+            }
+        };
+        for (int byte = SystemByte::MainVolume; byte <= SystemByte::MainVolumeSource6; ++byte)
+            take(byte);
+        take(SystemByte::MainOn);
+    }
+    if (sourceChanged)
+        m_ui->widget_inputsource->refreshFromData();
+    if (sourceChanged || volumeChanged)
+        m_outputEqPage->volumePanel()->updateMainVolume();
+}
+
+void Zentor::SLOT_Show_CurEffName()
+{
+    const int group = g_systemBlocks[0][SystemByte::CurrentPreset];
+    QString name;
+    if (group == 0)
+        name = textFromField(reinterpret_cast<const char *>(g_workImage.head), 16);
+    else if (group >= 1 && group <= kPresetSlots)
+        name = textFromField(reinterpret_cast<const char *>(g_presetStore[0][group - 1].head), 16);
+    if (name.isEmpty() || name == g_customPresetName)
+        name = tr("自定义");
+    m_ui->QLabel_CurEffName->setText(name);
+}
+
+void Zentor::SLOT_showProcessBar()
+{
+    if (!m_loadingVeil->isHidden())
+        return;
+    if (m_worker)
+        m_loadingVeil->setMaxRange(m_worker->queuedFrameCount());
+    m_loadingVeil->setOverlayGeometry(rect());
+    auto *fadeIn = new QPropertyAnimation(m_loadingVeil, "windowOpacity", m_loadingVeil);
+    fadeIn->setDuration(300);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    m_loadingVeil->show();
+}
+
+void Zentor::SLOT_PresetFile_Func(bool whole)
+{
+    SLOT_showProcessBar();
+    if (whole)
+        refreshAllPages(false);
+}
+
+void Zentor::Slot_Show_Nobridge_Tie()
+{
+    if (g_cascadeLinked)
+        m_relinkTimer->start(500);
+}
+
+void Zentor::Slot_Version_Mismatch(int command)
+{
+    if (g_launcherWindowTitle.isEmpty())
+        return;
+    showMsgBox(tr("设备更换，软件即将重新检测"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+    QTimer::singleShot(1000, this, [this, command] { SLOT_CloseWindows(command); });
+}
