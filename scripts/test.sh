@@ -43,11 +43,13 @@ stage_tests() {
   run_tests tests --test-dir build-asan -LE x11
 }
 
-# Tests that need a real X server, under a private Xvfb.
+# Tests that need a real X server, under a private Xvfb. No window draws
+# with OpenGL; Qt's GLX integration leaks inside Mesa's libraries, which are
+# unloaded before LeakSanitizer could name them for a suppression.
 stage_x11_tests() {
   say "Tests (Xvfb, ASan + UBSan)"
   if ! xvfb-run -a -s "-screen 0 2560x1440x24" \
-      env -u QT_QPA_PLATFORM ctest --test-dir build-asan -L x11 --output-on-failure --no-tests=error; then
+      env -u QT_QPA_PLATFORM QT_XCB_GL_INTEGRATION=none ctest --test-dir build-asan -L x11 --output-on-failure --no-tests=error; then
     FAILED+=(x11-tests)
   fi
 }
