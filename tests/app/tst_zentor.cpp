@@ -385,6 +385,22 @@ void tst_Zentor::keysSwallowed()
     Q_UNUSED(window)
 }
 
+// Shows Qt's own dialog, active, with the focus in its file name field;
+// null when that does not come about.
+static QLineEdit *typingInto(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return nullptr;
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!name)
+        return nullptr;
+    name->setFocus();
+    return QTest::qWaitFor([name] { return name->hasFocus(); }) ? name : nullptr;
+}
+
 // Qt's file dialog is no window of the program: Return opens or saves the
 // typed path, Escape cancels and Tab moves on in it.
 void tst_Zentor::fileDialogKeysPass_data()
@@ -413,16 +429,10 @@ void tst_Zentor::fileDialogKeysPass()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QFileDialog dialog(nullptr, QStringLiteral("files"), dir.path(), QStringLiteral("Config Files (*.qxsh)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.show();
-    dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QLineEdit *name = typingInto(dialog);
     QVERIFY(name);
-    name->setFocus();
-    QTRY_VERIFY(name->hasFocus());
     name->setText(path);
     QTest::keyClick(name, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     if (result < 0) {
@@ -448,15 +458,9 @@ void tst_Zentor::fileDialogCompleterKeysPass()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QFileDialog dialog(nullptr, QStringLiteral("files"), dir.path(), QStringLiteral("Config Files (*.qxsh)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.show();
-    dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QLineEdit *name = typingInto(dialog);
     QVERIFY(name && name->completer());
     QAbstractItemView *list = name->completer()->popup();
-    name->setFocus();
-    QTRY_VERIFY(name->hasFocus());
     // The folder is listed by a thread of Qt's.
     auto *model = dialog.findChild<QFileSystemModel *>();
     QVERIFY(model);
