@@ -1,6 +1,7 @@
 #include "app/SetLanguage.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 SetLanguage *SetLanguage::instance()
@@ -11,12 +12,29 @@ SetLanguage *SetLanguage::instance()
 
 SetLanguage::SetLanguage()
     : m_translator(new QTranslator)
+    , m_qtTranslator(new QTranslator)
 {
 }
 
 SetLanguage::~SetLanguage()
 {
     delete m_translator;
+    delete m_qtTranslator;
+}
+
+void SetLanguage::applyQtTranslation(int code)
+{
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    QString file;
+    if (code == 1)
+        file = QStringLiteral("qtbase_en");
+    else if (code == 2)
+        file = QStringLiteral("qtbase_zh_CN");
+    else if (code == 3)
+        file = QStringLiteral("qtbase_ja");
+    // Without Qt's file (package not installed) its texts stay English.
+    if (!file.isEmpty() && m_qtTranslator->load(file, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTranslator);
 }
 
 void SetLanguage::setLanguage(int code)
@@ -33,5 +51,6 @@ void SetLanguage::setLanguage(int code)
         QCoreApplication::installTranslator(m_translator);
     }
     m_code = code;
+    applyQtTranslation(code);
     emit LanguageChaned();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The language service: one translator for the user-interface texts, whose
-// source language is Chinese. Every window retranslates on LanguageChaned.
+// source language is Chinese, and one for Qt's own texts (its file dialogs).
+// Every window retranslates on LanguageChaned.
 
 #include <QObject>
 
@@ -15,6 +16,10 @@ public:
     // 1 English, 2 Chinese (no translation), 3 Japanese, others: none.
     void setLanguage(int code);
     int language() const { return m_code; }
+    // Qt's own texts in the language of the code, from Qt's translations
+    // folder; setLanguage does it on every switch, start-up for the source
+    // language, which needs no switch.
+    void applyQtTranslation(int code);
 
 signals:
     void LanguageChaned();
@@ -24,5 +29,6 @@ private:
     ~SetLanguage() override;
 
     QTranslator *m_translator; // no parent: it must outlive any window
+    QTranslator *m_qtTranslator;
     int m_code = 0;
 };

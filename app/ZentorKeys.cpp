@@ -13,13 +13,36 @@
 #include "widgets/PixmapSlider.h"
 #include "widgets/SpinNavigation.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QWheelEvent>
+
+namespace {
+
+// Qt's file dialogs stand in for the desktop's own, which the program's keys
+// never reach: in them Return opens or saves a typed path and Escape cancels.
+// Their completer list is a parentless popup whose focus proxy is the name field.
+bool fileDialogIsActive()
+{
+    QWidget *w = QApplication::activePopupWidget();
+    if (!w)
+        w = QApplication::activeWindow();
+    if (w && w->focusProxy())
+        w = w->focusProxy();
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<QFileDialog *>(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool Zentor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        if (handleKeyPress(static_cast<QKeyEvent *>(event)))
+        if (!fileDialogIsActive() && handleKeyPress(static_cast<QKeyEvent *>(event)))
             return true;
     } else if (event->type() == QEvent::Wheel) {
         if (handleWheel(static_cast<QWheelEvent *>(event)))

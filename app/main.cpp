@@ -41,6 +41,8 @@ void applyLanguage()
     g_languageCode = SettingsStore::resolveLanguageCode(g_languageCode, QLocale::system().language());
     if (g_languageCode != 2)
         language->setLanguage(g_languageCode);
+    else
+        language->applyQtTranslation(2);
 }
 
 } // namespace

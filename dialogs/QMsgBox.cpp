@@ -158,6 +158,21 @@ void QMsgBox::applyButtonMode()
         // Modes 2 and 11..15 and unknown ones keep the form's empty buttons.
         break;
     }
+    focusConfirmButton();
+}
+
+// Return and Enter press QB_next whatever has the focus: the focus ring and
+// Space must point at the same button, not at the first one of the row.
+void QMsgBox::focusConfirmButton()
+{
+    if (!m_ui->QB_next->isHidden())
+        m_ui->QB_next->setFocus(Qt::OtherFocusReason);
+}
+
+void QMsgBox::showEvent(QShowEvent *event)
+{
+    focusConfirmButton();
+    QDialog::showEvent(event);
 }
 
 void QMsgBox::scaleToDisplay()

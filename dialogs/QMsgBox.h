@@ -23,6 +23,9 @@ public:
     // Makes showMsgBox build a box on the stack and run it modally.
     static void installAsMessageHook();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void on_QB_next_clicked();
     void on_QB_cancel_clicked();
@@ -32,6 +35,7 @@ private slots:
 private:
     void applyKind();
     void applyButtonMode();
+    void focusConfirmButton();
     void scaleToDisplay();
     bool isThreeWay() const;
 

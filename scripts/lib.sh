@@ -2,7 +2,8 @@
 # and configuring and building a build folder.
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qtbase5-dev qtbase5-dev-tools
-                qttools5-dev qttools5-dev-tools libhidapi-dev libudev-dev fonts-noto-cjk)
+                qttools5-dev qttools5-dev-tools libhidapi-dev libudev-dev fonts-noto-cjk
+                qttranslations5-l10n)
 TEST_PACKAGES=(xvfb xauth imagemagick x11-apps clang libclang-rt-14-dev libgtest-dev
                libbenchmark-dev python3-numpy lld)
 

@@ -1129,7 +1129,7 @@ void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, L
         box->activateWindow();
         auto *next = box->findChild<QPushButton *>("QB_next");
         auto *skip = box->findChild<QPushButton *>("QB_skip");
-        next->setFocus();
+        // As it opens: the ring must already be on the button Return presses.
         // From outside onto Skip: the pointer may already rest where it lies.
         QTest::mouseMove(box->windowHandle(), QPoint(2, 2));
         QTest::mouseMove(box->windowHandle(), skip->mapTo(box, skip->rect().center()));

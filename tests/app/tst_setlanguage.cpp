@@ -3,6 +3,8 @@
 #include "widgets/NumSpin.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -18,6 +20,7 @@ private slots:
     void englishTwiceEmitsOnce();
     void missingTranslationChangesNothing();
     void otherCodeRemovesTranslation();
+    void qtTextsFollowTheLanguage();
 };
 
 static QString offText()
@@ -75,6 +78,32 @@ void TestSetLanguage::otherCodeRemovesTranslation()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(lang->language(), 7);
     QCOMPARE(offText(), QString::fromUtf8("关闭"));
+}
+
+// Qt's own dialogs (the file dialogs) speak the chosen language too.
+void TestSetLanguage::qtTextsFollowTheLanguage()
+{
+    QTranslator chinese;
+    QVERIFY2(chinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)),
+             "Qt's Chinese translation is not installed");
+    const QString lookIn = chinese.translate("QFileDialog", "Look in:");
+    QVERIFY(!lookIn.isEmpty() && lookIn != QLatin1String("Look in:"));
+    const auto shown = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+
+    SetLanguage *lang = SetLanguage::instance();
+    QCOMPARE(lang->language(), 7);
+    lang->setLanguage(2);
+    QCOMPARE(shown(), lookIn);
+    lang->setLanguage(1);
+    QCOMPARE(shown(), QStringLiteral("Look in:"));
+    QCOMPARE(offText(), QStringLiteral("OFF"));
+    lang->setLanguage(2);
+    QCOMPARE(shown(), lookIn);
+    // A failed switch keeps the Qt texts of the language still shown.
+    lang->setLanguage(3);
+    QCOMPARE(shown(), lookIn);
+    lang->setLanguage(7);
+    QCOMPARE(shown(), QStringLiteral("Look in:"));
 }
 
 QTEST_MAIN(TestSetLanguage)

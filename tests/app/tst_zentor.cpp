@@ -25,6 +25,10 @@
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -49,6 +53,9 @@ private slots:
     void focusListWheel();
     void keysSwallowed_data();
     void keysSwallowed();
+    void fileDialogKeysPass_data();
+    void fileDialogKeysPass();
+    void fileDialogCompleterKeysPass();
     void lockedDevice();
     void linkSettings_data();
     void linkSettings();
@@ -376,6 +383,94 @@ void tst_Zentor::keysSwallowed()
     QTest::keyClick(&dialog, Qt::Key(key));
     QCOMPARE(dialog.isVisible(), !closes);
     Q_UNUSED(window)
+}
+
+// Shows Qt's own dialog, active, with the focus in its file name field;
+// null when that does not come about.
+static QLineEdit *typingInto(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return nullptr;
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!name)
+        return nullptr;
+    name->setFocus();
+    return QTest::qWaitFor([name] { return name->hasFocus(); }) ? name : nullptr;
+}
+
+// Qt's file dialog is no window of the program: Return opens or saves the
+// typed path, Escape cancels and Tab moves on in it.
+void tst_Zentor::fileDialogKeysPass_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("return opens") << false << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("keypad enter opens") << false << int(Qt::Key_Enter) << int(QDialog::Accepted);
+    QTest::newRow("return saves") << true << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("escape cancels") << false << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    QTest::newRow("tab stays in the dialog") << false << int(Qt::Key_Tab) << -1;
+}
+
+void tst_Zentor::fileDialogKeysPass()
+{
+    QFETCH(bool, save);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    shownWindow();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("scene.qxsh"));
+    if (!save) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFileDialog dialog(nullptr, QStringLiteral("files"), dir.path(), QStringLiteral("Config Files (*.qxsh)"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QLineEdit *name = typingInto(dialog);
+    QVERIFY(name);
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (result < 0) {
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!name->hasFocus());
+        QCOMPARE(g_currentOutputChannel, 0);
+        return;
+    }
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), result);
+    if (result == QDialog::Accepted)
+        QCOMPARE(dialog.selectedFiles(), QStringList{path});
+}
+
+// Its name completer is a window of its own: Escape there closes the list.
+void tst_Zentor::fileDialogCompleterKeysPass()
+{
+    shownWindow();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *n : {"alpha.qxsh", "alpine.qxsh"}) {
+        QFile file(dir.filePath(QLatin1String(n)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFileDialog dialog(nullptr, QStringLiteral("files"), dir.path(), QStringLiteral("Config Files (*.qxsh)"));
+    QLineEdit *name = typingInto(dialog);
+    QVERIFY(name && name->completer());
+    QAbstractItemView *list = name->completer()->popup();
+    // The folder is listed by a thread of Qt's.
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(model->index(dir.path())), 2, 10000);
+    QTest::keyClicks(name, QStringLiteral("al"));
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), list);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!list->isVisible());
+    QVERIFY(dialog.isVisible());
 }
 
 void tst_Zentor::lockedDevice()

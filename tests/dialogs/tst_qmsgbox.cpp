@@ -50,6 +50,8 @@ private slots:
     void buttons();
     void answers_data();
     void answers();
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
     void tweeterGuardToggles();
     void autoClose();
     void noTimeoutStaysOpen();
@@ -185,6 +187,56 @@ void tst_QMsgBox::answers()
     QCOMPARE(showMsgBox(QStringLiteral("question"), MsgBoxKind::Tip, mode, 0), returned);
     QVERIFY(acted);
     QCOMPARE(seenCode, resultCode);
+}
+
+// The focus ring sits where Return and Enter act: right after opening the
+// focused button is QB_next, and Space on it answers as Return does.
+void tst_QMsgBox::keysPressTheFocusedButton_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("returned");
+    QTest::addColumn<int>("resultCode");
+    QTest::newRow("0 ok") << 0 << 1 << 0;
+    QTest::newRow("1 ok cancel") << 1 << 1 << 0;
+    QTest::newRow("2 empty") << 2 << 1 << 0;
+    QTest::newRow("3 ignore") << 3 << 1 << 0;
+    QTest::newRow("4 yes no") << 4 << 1 << 0;
+    QTest::newRow("5 confirm clear cancel") << 5 << 2 << 2;
+    QTest::newRow("8 guard") << 8 << 1 << 0;
+    QTest::newRow("9 delete save call") << 9 << 2 << 2;
+    QTest::newRow("10 mute choice") << 10 << 2 << 2;
+    QTest::newRow("13 empty") << 13 << 1 << 0;
+    QTest::newRow("16 ok cancel") << 16 << 1 << 0;
+}
+
+void tst_QMsgBox::keysPressTheFocusedButton()
+{
+    QFETCH(int, mode);
+    QFETCH(int, returned);
+    QFETCH(int, resultCode);
+    // Each key in a fresh box.
+    for (const char *key : {"Return", "Enter", "Space"}) {
+        g_systemBlocks[0][SystemByte::TweeterGuard] = 0;
+        QString focused;
+        int seenCode = -1;
+        whenBoxIsUp([&](QMsgBox *box) {
+            QWidget *f = QApplication::focusWidget();
+            focused = f ? f->objectName() : QStringLiteral("nothing");
+            QObject::connect(box, &QDialog::finished, [&seenCode, box] { seenCode = box->resultCode; });
+            if (qstrcmp(key, "Return") == 0)
+                QTest::keyClick(f, Qt::Key_Return);
+            else if (qstrcmp(key, "Enter") == 0)
+                QTest::keyClick(f, Qt::Key_Enter, Qt::KeypadModifier);
+            else
+                QTest::keyClick(f, Qt::Key_Space);
+        });
+        const int answer = showMsgBox(QStringLiteral("question"), MsgBoxKind::Tip, mode, 0);
+        QCOMPARE(focused, QStringLiteral("QB_next"));
+        QVERIFY2(answer == returned && seenCode == resultCode,
+                 qPrintable(QStringLiteral("%1 answered %2 (code %3)").arg(QLatin1String(key)).arg(answer).arg(seenCode)));
+        if (mode == MsgBoxButtonMode::TweeterGuard)
+            QCOMPARE(int(g_systemBlocks[0][SystemByte::TweeterGuard]), 1);
+    }
 }
 
 void tst_QMsgBox::tweeterGuardToggles()
