@@ -729,8 +729,10 @@ void tst_CCFStatic::flaggedChannelsInTheirColours_data()
     QTest::addColumn<int>("shown");
     QTest::addColumn<QList<int>>("flagged");
     QTest::newRow("none flagged") << 0 << QList<int>();
-    QTest::newRow("two flagged") << 0 << QList<int>{4, 10};
+    QTest::newRow("two flagged") << 0 << QList<int>{4, 6};
     QTest::newRow("own flag ignored") << 2 << QList<int>{2, 6};
+    // Output 10 has no button on the row: its flag draws nothing.
+    QTest::newRow("an output the row does not offer") << 0 << QList<int>{4, 10};
 }
 
 void tst_CCFStatic::flaggedChannelsInTheirColours()
@@ -748,7 +750,7 @@ void tst_CCFStatic::flaggedChannelsInTheirColours()
     const QImage image = paint();
     for (int o : probe) {
         const int n = countColour(image, QColor(g_channelColours.at(o)), QRect(kPlotLeft, kPlotTop, 926, 350), 30);
-        const bool expected = o == shown || flagged.contains(o);
+        const bool expected = o == shown || (flagged.contains(o) && isChannelShown(o, true));
         QVERIFY2(expected ? n > 100 : n < 10, qPrintable(QStringLiteral("output %1: %2 pixels").arg(o).arg(n)));
     }
     std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
