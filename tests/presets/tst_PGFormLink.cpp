@@ -20,9 +20,7 @@
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/myPushButton.h"
 
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,17 +36,6 @@ constexpr int kSlot = 3;
 constexpr int kSaveSingleEntry = 1;
 
 const QString kCutSaveText = QStringLiteral("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！");
-
-// Types the name into the naming dialog once it shows and confirms it.
-void answerNamingDialog(const QString &name)
-{
-    whenModalDialogShows([=](QDialog *dialog) {
-        auto *edit = dialog->findChild<QLineEdit *>("QEdit_Name");
-        edit->selectAll();
-        QTest::keyClicks(edit, name);
-        QTest::mouseClick(dialog->findChild<QPushButton *>("QB_next"), Qt::LeftButton);
-    });
-}
 
 int currentGroupOnTheDevice(SimulatedAmplifier *sim)
 {
@@ -98,7 +85,7 @@ private slots:
         QVERIFY(connectedWindow());
         clickSlot(kChoiceRecall);
         QVERIFY(idle());
-        QCOMPARE(selectedSlot(), kSlot - 1);
+        QCOMPARE(selectedIndex(*row()), kSlot - 1);
 
         if (change == "edit") {
             // A band gain changes the sound (an output's level does not).
@@ -114,11 +101,11 @@ private slots:
         }
         QVERIFY(idle());
         QCOMPARE(int(g_systemBlocks[0][SystemByte::CurrentPreset]), 0);
-        QCOMPARE(selectedSlot(), -1);
+        QCOMPARE(selectedIndex(*row()), -1);
         // Across a page switch too.
         QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
         QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("QBtn_eq_gui")), Qt::LeftButton);
-        QCOMPARE(selectedSlot(), -1);
+        QCOMPARE(selectedIndex(*row()), -1);
     }
 
     // A save sends the slot's name first, then its records: a link lost in
@@ -172,15 +159,6 @@ private:
         m_box.answerChoice(choice);
         myPushButton *button = row()->slotButtons().at(kSlot - 1);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    }
-
-    int selectedSlot() const
-    {
-        int found = -1;
-        for (int i = 0; i < row()->slotButtons().size(); ++i)
-            if (row()->slotButtons().at(i)->isSelected())
-                found = found == -1 ? i : -2;
-        return found;
     }
 
     PGForm *row() const { return m_window->findChild<PGForm *>(QStringLiteral("widget_PG")); }
