@@ -124,9 +124,12 @@ private slots:
         const QByteArray oldRecord = pattern(kOutputRecordSize, 41);
         m_sim->setOutputRecord(1, kSlot, 11, oldRecord);
         QVERIFY(connectedWindow());
+        // Slower replies: the test sees the name arrive well before the last record.
+        if (cut)
+            m_sim->setReplyDelay(40);
         answerNamingDialog(QStringLiteral("Night"));
         clickSlot(kChoiceSave);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sim->presetName(1, kSlot).startsWith("Night"), kLinkWaitMs);
+        QVERIFY(QTest::qWaitFor([this] { return m_sim->presetName(1, kSlot).startsWith("Night"); }, kLinkWaitMs));
         if (cut) {
             m_sim->unplugAfterFrames(5);
             QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
