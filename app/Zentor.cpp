@@ -108,6 +108,8 @@ void Zentor::initWindow()
 
     setupTopBar();
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
+    // A file saved or loaded while linked renames the live preset.
+    connect(m_ui->QB_File_Menu, &PresetFileBtn::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
     setupTabButtons();
     m_ui->mainTabWidget->tabBar()->hide();
     createPages();

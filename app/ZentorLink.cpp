@@ -168,6 +168,8 @@ void Zentor::shutdownLink()
 void Zentor::SLOT_USB_UnLink(bool showDialog)
 {
     if (g_linkActive) {
+        // Asked before the worker's queue is emptied.
+        const int cutSlotSave = m_worker ? m_worker->unfinishedSlotSave() : 0;
         g_suppressDataErrorBox = 0;
         m_ui->QBtn_LinkUSB->setSelected(false);
         m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
@@ -190,6 +192,10 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         if (showDialog && !g_upgradeMode && !m_upgradeStarted)
             showMsgBox(tr("USB连接已断开"), MsgBoxKind::UsbDisconnected, MsgBoxButtonMode::NoButtons,
                        kMsgBoxNoticeMs);
+        // The names went first: the slot may now hold the new name over old records.
+        if (cutSlotSave)
+            showMsgBox(tr("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！").arg(cutSlotSave),
+                       MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
     }
     if (g_upgradeMode) {
         m_upgradeStarted = 0;
@@ -328,6 +334,9 @@ void Zentor::SLOT_Show_CurEffName()
     if (name.isEmpty() || name == g_customPresetName)
         name = tr("自定义");
     m_ui->QLabel_CurEffName->setText(name);
+    // Every change of the current group ends here (an edit making the
+    // preset custom, a file naming it): the row follows the label.
+    m_ui->widget_PG->selectCurrentGroup();
 }
 
 void Zentor::SLOT_showProcessBar()

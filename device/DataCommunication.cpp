@@ -389,8 +389,17 @@ bool DataCommunication::sentUnit1VersionRead() const
 
 void DataCommunication::popAnsweredHead()
 {
-    if (answersHead())
-        popHead();
+    if (!answersHead())
+        return;
+    popHead();
+    if (m_slotSaveFramesLeft > 0 && --m_slotSaveFramesLeft == 0)
+        m_slotSaveGroup = 0;
+}
+
+int DataCommunication::unfinishedSlotSave() const
+{
+    LinkDataGuard guard;
+    return m_slotSaveFramesLeft > 0 ? m_slotSaveGroup : 0;
 }
 
 void DataCommunication::resetAssembly()
@@ -538,6 +547,8 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     }
     queueRecordWrites(DeviceFrame::BlockInput, group);
     queueRecordWrites(DeviceFrame::BlockOutput, group);
+    m_slotSaveGroup = group;
+    m_slotSaveFramesLeft = g_sendQueue.size();
     if (!nFlag)
         setMainOutput(true);
     emit showProcessBar();
@@ -609,6 +620,7 @@ bool DataCommunication::readDeviceVersion(int unit)
         g_sendQueue.clear();
         g_progressTags.clear();
         g_upgradeTags.clear();
+        m_slotSaveFramesLeft = 0;
     }
     qDebug() << "Read_MCU_Version----------" << unit;
     queueRead(DeviceFrame::BlockSystem, IdVersion, 0, 0, 0, unit);

@@ -48,6 +48,9 @@ public:
     void markPresetCustom(bool force);
     // Main output on or off on every unit, as the next progress step.
     void setMainOutput(bool on);
+    // The preset group whose save to the device has frames still queued
+    // (0 none): a link lost now leaves that slot partly written.
+    int unfinishedSlotSave() const;
     // Read-all sequences; queued by the version check, in the worker.
     bool readAllUnit1();
     bool readAllUnit2();
@@ -166,6 +169,10 @@ private:
     std::atomic<bool> m_linkLost{false};
     std::atomic<int> m_progressCounter{0};
     int m_repeatCount = 0;
+    // The slot save in flight: its group, and how many queued frames up to
+    // and including its last one are still to be answered.
+    int m_slotSaveGroup = 0;
+    int m_slotSaveFramesLeft = 0;
     QElapsedTimer m_cycleStart;
     int m_upgradeCommand = 0;
     bool m_upgradeCycle = false;   // the cycle in flight is an upgrade cycle

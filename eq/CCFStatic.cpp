@@ -177,6 +177,13 @@ const quint8 *CCFStatic::shownFlags() const
     return m_wholeUnitMode ? g_outputCurveVisibleAlt : g_outputCurveVisible;
 }
 
+bool CCFStatic::otherCurveShown(int channel) const
+{
+    if (channel == m_channel || !shownFlags()[channel])
+        return false;
+    return m_mode == kInputMode ? isRegularInput(channel) : isChannelShown(channel, true);
+}
+
 QColor CCFStatic::channelColour(int channel) const
 {
     if (channel < 0 || channel >= g_channelColours.size())
@@ -250,9 +257,8 @@ QByteArray CCFStatic::layerKey() const
     // Every shown channel by number, with what its curve is computed from.
     const bool input = m_mode == kInputMode;
     const int count = input ? kInputCount : kOutputCount;
-    const quint8 *flags = shownFlags();
     for (int i = 0; i < count; ++i) {
-        if (i == m_channel || !flags[i])
+        if (!otherCurveShown(i))
             continue;
         add(&i, sizeof i);
         if (input) {
@@ -337,9 +343,8 @@ void CCFStatic::paintOtherCurves(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(m_plot);
     const int count = m_mode == kInputMode ? kInputCount : kOutputCount;
-    const quint8 *flags = shownFlags();
     for (int i = 0; i < count; ++i) {
-        if (i == m_channel || !flags[i])
+        if (!otherCurveShown(i))
             continue;
         if (m_otherFilter->setGeometry(m_plot, i, m_mode))
             strokeChannel(painter, *m_otherFilter, i);

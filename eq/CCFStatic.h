@@ -101,6 +101,9 @@ private:
     QColor channelColour(int channel) const;
     // The visibility row of the other channels' curves on this page.
     const quint8 *shownFlags() const;
+    // Whether another channel's curve is drawn: its flag is set and the
+    // channel exists now (a flag of a unit that left waits for its return).
+    bool otherCurveShown(int channel) const;
 
     int m_mode = kOutputMode;
     int m_channel = 0;

@@ -25,6 +25,8 @@ public:
     // Selects the button at index, unselects the others; an index outside
     // 0..5 leaves all six unselected.
     void selectSlotButton(int index);
+    // The button of the current group (byte 40 of unit 1's system block).
+    void selectCurrentGroup();
     void loadSlot(int index);   // 0..5
     void saveSlot(int group);   // 1..6
     void deleteSlot(int group); // 1..6
@@ -44,8 +46,6 @@ protected:
     // them; the concrete class connects their clicks to its OnClickPresetBtn.
     void buildSlotButtons(QWidget *row, const QColor &normalTextColour);
     void onSlotButtonClicked(QObject *sender);
-    // The button of the current group (byte 40 of unit 1's system block).
-    void selectCurrentGroup();
     QString numberedCaption(int group) const;
 
     int m_operation = 0;

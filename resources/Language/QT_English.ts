@@ -428,6 +428,10 @@
         <translation>USB disconnected!</translation>
     </message>
     <message>
+        <source>第%1组预置场景保存未完成，该组可能存有新旧混合的数据！</source>
+        <translation>Saving to Preset %1 did not finish: the preset may hold a mix of old and new data!</translation>
+    </message>
+    <message>
         <source>版本号与固件版本不匹配</source>
         <translation>Version number does not match firmware version</translation>
     </message>

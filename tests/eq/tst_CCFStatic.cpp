@@ -132,6 +132,8 @@ private slots:
     void layerFollowsWhatItShows_data();
     void layerFollowsWhatItShows();
     void layerPaintedOnlyWhenItChanges();
+    void secondUnitsCurveFollowsTheUnit_data();
+    void secondUnitsCurveFollowsTheUnit();
 
 private:
     void makeCurve(int mode = CCFStatic::kOutputMode, int channel = 0, bool wholeUnit = false);
@@ -170,6 +172,7 @@ void tst_CCFStatic::init()
         clearInputHistory();
     }
     g_deviceLocked = 0;
+    g_cascadePresent = false;
     g_currentOutputChannel = 0;
     g_currentInputChannel = 0;
     makeCurve();
@@ -729,8 +732,10 @@ void tst_CCFStatic::flaggedChannelsInTheirColours_data()
     QTest::addColumn<int>("shown");
     QTest::addColumn<QList<int>>("flagged");
     QTest::newRow("none flagged") << 0 << QList<int>();
-    QTest::newRow("two flagged") << 0 << QList<int>{4, 10};
+    QTest::newRow("two flagged") << 0 << QList<int>{4, 6};
     QTest::newRow("own flag ignored") << 2 << QList<int>{2, 6};
+    // Output 10 has no button on the row: its flag draws nothing.
+    QTest::newRow("an output the row does not offer") << 0 << QList<int>{4, 10};
 }
 
 void tst_CCFStatic::flaggedChannelsInTheirColours()
@@ -748,7 +753,7 @@ void tst_CCFStatic::flaggedChannelsInTheirColours()
     const QImage image = paint();
     for (int o : probe) {
         const int n = countColour(image, QColor(g_channelColours.at(o)), QRect(kPlotLeft, kPlotTop, 926, 350), 30);
-        const bool expected = o == shown || flagged.contains(o);
+        const bool expected = o == shown || (flagged.contains(o) && isChannelShown(o, true));
         QVERIFY2(expected ? n > 100 : n < 10, qPrintable(QStringLiteral("output %1: %2 pixels").arg(o).arg(n)));
     }
     std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
@@ -930,6 +935,46 @@ void tst_CCFStatic::layerPaintedOnlyWhenItChanges()
     QVERIFY(difference <= kLayerTolerance);
     QVERIFY(m_curve->layerBuilds() > builds);
     std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+}
+
+// A shown channel of the second unit: drawn while the unit is there, not
+// drawn (the layer painted anew) while it is gone, its flag kept for its
+// return.
+void tst_CCFStatic::secondUnitsCurveFollowsTheUnit_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("channel");
+    QTest::newRow("output CH16") << CCFStatic::kOutputMode << 17;
+    QTest::newRow("input Hi.level 11") << CCFStatic::kInputMode << 20;
+}
+
+void tst_CCFStatic::secondUnitsCurveFollowsTheUnit()
+{
+    QFETCH(int, mode);
+    QFETCH(int, channel);
+    const bool input = mode == CCFStatic::kInputMode;
+    quint8 &flag = input ? g_inputCurveVisible[channel] : g_outputCurveVisible[channel];
+    if (input)
+        g_workImage.inputs[channel].bands[1] = {2000, 720, 30, 0, 0};
+    else
+        setOutBand(channel, 5, 2000, 720, 0, 30);
+    g_cascadePresent = true;
+    makeCurve(mode, 0);
+    const QImage hidden = paintCached();
+    flag = 1;
+    const QImage shown = paintCached();
+    QVERIFY2(largestDifference(hidden, shown) > 60, "the curve is drawn");
+
+    const int builds = m_curve->layerBuilds();
+    g_cascadePresent = false;
+    const QImage gone = paintCached();
+    QCOMPARE(int(flag), 1);
+    QVERIFY(m_curve->layerBuilds() > builds);
+    g_cascadePresent = true;
+    const QImage back = paintCached();
+    flag = 0;
+    QCOMPARE(largestDifference(gone, hidden), 0);
+    QCOMPARE(largestDifference(back, shown), 0);
 }
 
 QTEST_MAIN(tst_CCFStatic)

@@ -24,14 +24,17 @@
 #include "eq/HLP_Dlg.h"
 #include "eq/InputEQForm.h"
 #include "channels/CH_InRoute.h"
+#include "channels/Channel_LineDlg.h"
 #include "eq/OutEQControls.h"
 #include "eq/XOverDlg.h"
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
+#include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 
@@ -135,6 +138,7 @@ private slots:
     void languageSwitch();
     void stripRowScrollsOnceAtATime();
     void crossoverWindowRefreshesOnlyWhenOpen();
+    void secondUnitsCurveGoesAndComesBack();
 
 private:
     OutEQControls *strip(int position) const { return m_page->bandStrip(position); }
@@ -144,6 +148,8 @@ private:
     }
     myPushButton *button(const char *name) const { return m_page->findChild<myPushButton *>(QLatin1String(name)); }
     void reload();
+    // The curve as painted now, without the animated handle.
+    QImage curveImage() const;
 
     TestSettingsDir m_settings;
     std::unique_ptr<MsgBoxRecorder> m_box;
@@ -211,6 +217,14 @@ void tst_EQFormPage::cleanupTestCase()
 void tst_EQFormPage::reload()
 {
     m_page->reloadFromRecord(false);
+}
+
+QImage tst_EQFormPage::curveImage() const
+{
+    QImage image(m_page->curve()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    m_page->curve()->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
 }
 
 // --- GEQ/PEQ ----------------------------------------------------------------------
@@ -1023,6 +1037,46 @@ void tst_EQFormPage::crossoverWindowRefreshesOnlyWhenOpen()
     window.reset();
     QVERIFY(!g_xoverDialog);
     typeInto(m_page->lowPassPanel()->findChild<NumSpin *>("QSP_Lo_Freq"), QStringLiteral("7000"));
+}
+
+// A second unit's output shown on the curve: when the unit leaves, its
+// button goes and so does its curve, while the flag stays; when the unit
+// returns, the curve is drawn again.
+void tst_EQFormPage::secondUnitsCurveGoesAndComesBack()
+{
+    constexpr int ch16 = 17;
+    g_cascadePresent = true;
+    m_window->refreshCascadeDisplay();
+    EqBandEntry &bump = band(ch16, 5);
+    bump.frequency = 2000;
+    bump.gain = 720;
+    bump.bandwidth = 30;
+    reload();
+    LineButton *button = m_page->findChild<Channel_LineDlg *>()->button(ch16);
+    QCOMPARE(button->label(), QStringLiteral("CH16"));
+    QVERIFY(button->isVisible());
+    const QImage hidden = curveImage();
+    click(button);
+    QVERIFY(button->isSelected());
+    const QImage shown = curveImage();
+    QVERIFY2(largestDifference(hidden, shown) > 60, "CH16's curve is drawn");
+
+    const int builds = m_page->curve()->layerBuilds();
+    g_cascadePresent = false;
+    m_window->refreshCascadeDisplay();
+    QVERIFY(!button->isVisible());
+    QCOMPARE(int(g_outputCurveVisible[ch16]), 1);
+    // Painted again without being asked, and without CH16's curve.
+    QTRY_VERIFY(m_page->curve()->layerBuilds() > builds);
+    QCOMPARE(largestDifference(curveImage(), hidden), 0);
+
+    g_cascadePresent = true;
+    m_window->refreshCascadeDisplay();
+    QVERIFY(button->isVisible());
+    QVERIFY(button->isSelected());
+    QCOMPARE(largestDifference(curveImage(), shown), 0);
+    click(button);
+    QVERIFY(!button->isSelected());
 }
 
 int main(int argc, char **argv)

@@ -2,9 +2,12 @@
 // Shared by the preset tests: patterned parameter data, files written from it
 // and the bytes a device or a file holds for a group.
 
+#include "device/HID_UsbTool.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "presets/PresetFileCodec.h"
+#include "presets/PresetSlotButtons.h"
+#include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -13,6 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
@@ -124,6 +130,30 @@ inline void whenModalDialogShows(const std::function<void(QDialog *)> &action)
         }
     });
     poll->start(10);
+}
+
+// Types the name into the naming dialog once it shows and confirms it (or
+// cancels); dropLink takes the link away while the dialog is open.
+inline void answerNamingDialog(const QString &name, bool confirm = true, bool dropLink = false)
+{
+    whenModalDialogShows([=](QDialog *dialog) {
+        if (dropLink)
+            g_linkActive = 0;
+        auto *edit = dialog->findChild<QLineEdit *>("QEdit_Name");
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(confirm ? "QB_next" : "QB_skip"), Qt::LeftButton);
+    });
+}
+
+// The selected slot button's index: -1 none, -2 more than one.
+inline int selectedIndex(const PresetSlotButtons &row)
+{
+    int found = -1;
+    for (int i = 0; i < row.slotButtons().size(); ++i)
+        if (row.slotButtons().at(i)->isSelected())
+            found = found == -1 ? i : -2;
+    return found;
 }
 
 } // namespace presettest

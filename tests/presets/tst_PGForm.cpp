@@ -41,32 +41,9 @@ QByteArray nameField(const QByteArray &text)
     return f;
 }
 
-int selectedIndex(const PresetSlotButtons &row)
-{
-    int found = -1;
-    for (int i = 0; i < row.slotButtons().size(); ++i)
-        if (row.slotButtons().at(i)->isSelected())
-            found = found == -1 ? i : -2;
-    return found;
-}
-
 void click(myPushButton *b)
 {
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-}
-
-// Types the name into the naming dialog once it shows and confirms it (or
-// cancels); dropLink takes the link away while the dialog is open.
-void answerNamingDialog(const QString &name, bool confirm, bool dropLink = false)
-{
-    whenModalDialogShows([=](QDialog *dialog) {
-        if (dropLink)
-            g_linkActive = 0;
-        auto *edit = dialog->findChild<QLineEdit *>("QEdit_Name");
-        edit->selectAll();
-        QTest::keyClicks(edit, name);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(confirm ? "QB_next" : "QB_skip"), Qt::LeftButton);
-    });
 }
 
 } // namespace

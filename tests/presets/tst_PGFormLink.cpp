@@ -1,0 +1,186 @@
+// The slot row in the main window against the simulated amplifier, through
+// the real link worker: its selection follows the current group whatever
+// changes it, and a save the link cuts short is told.
+#include "app/HarloApplication.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "eq/EQForm.h"
+#include "eq/OutEQControls.h"
+#include "presets/PGForm.h"
+#include "presets/PresetFileBtn.h"
+#include "tests/TestSupport.h"
+#include "tests/device/LinkHarness.h"
+#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/FileDialogRecorder.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
+#include "tests/support/SimulatorPlug.h"
+#include "widgets/myPushButton.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace presettest;
+
+namespace {
+
+constexpr int kLinkWaitMs = 15000;
+constexpr int kChoiceSave = 1;
+constexpr int kChoiceRecall = 2;
+constexpr int kSlot = 3;
+// The file menu's entry "Save as PC Preset".
+constexpr int kSaveSingleEntry = 1;
+
+const QString kCutSaveText = QStringLiteral("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！");
+
+int currentGroupOnTheDevice(SimulatedAmplifier *sim)
+{
+    return quint8(sim->systemBlock(1).at(SystemByte::CurrentPreset));
+}
+
+} // namespace
+
+class TestPGFormLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QVERIFY(m_dir.isValid());
+        g_uiScale = 1.0f;
+        applyTheme(0);
+    }
+
+    void init()
+    {
+        m_box.calls.clear();
+        m_sim = plugInFreshSimulator();
+        m_sim->setPresetName(1, kSlot, "Club");
+        m_sim->setSystemByte(1, SystemByte::CurrentPreset, 0);
+    }
+
+    void cleanup()
+    {
+        m_sim = nullptr;
+        QVERIFY(closeWindowAndUnplug(m_window));
+    }
+
+    // After a recall the program itself makes the live preset another one:
+    // the recalled slot is no longer lit, on this page or another.
+    void selectionFollowsTheCurrentGroup_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("an edit makes it custom") << "edit";
+        QTest::newRow("a saved file names it") << "file save";
+    }
+
+    void selectionFollowsTheCurrentGroup()
+    {
+        QFETCH(QString, change);
+        QVERIFY(connectedWindow());
+        clickSlot(kChoiceRecall);
+        QVERIFY(idle());
+        QCOMPARE(selectedIndex(*row()), kSlot - 1);
+
+        if (change == "edit") {
+            // A band gain changes the sound (an output's level does not).
+            NumSpin *gain = g_outputEqPage->bandStrip(0)->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
+            typeInto(gain, QStringLiteral("3"));
+            QTRY_VERIFY_WITH_TIMEOUT(m_sim->presetName(1, 0).startsWith("Custom"), kLinkWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentGroupOnTheDevice(m_sim), 0, kLinkWaitMs);
+        } else {
+            FileDialogRecorder files;
+            files.answer(m_dir.filePath(QStringLiteral("Evening.qxsh")));
+            fileButton()->menu()->actions().at(kSaveSingleEntry)->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(m_sim->presetName(1, 0).startsWith("Evening"), kLinkWaitMs);
+        }
+        QVERIFY(idle());
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::CurrentPreset]), 0);
+        QCOMPARE(selectedIndex(*row()), -1);
+        // Across a page switch too.
+        QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
+        QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("QBtn_eq_gui")), Qt::LeftButton);
+        QCOMPARE(selectedIndex(*row()), -1);
+    }
+
+    // A save sends the slot's name first, then its records: a link lost in
+    // between leaves the new name over old records, and the user is told.
+    // A save that finished tells nothing, not even at a later unplug.
+    void saveCutByAnUnplug_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("unplugged among the records") << true;
+        QTest::newRow("finished, then unplugged") << false;
+    }
+
+    void saveCutByAnUnplug()
+    {
+        QFETCH(bool, cut);
+        const QByteArray oldRecord = pattern(kOutputRecordSize, 41);
+        m_sim->setOutputRecord(1, kSlot, 11, oldRecord);
+        QVERIFY(connectedWindow());
+        // Slower replies: the test sees the name arrive well before the last record.
+        if (cut)
+            m_sim->setReplyDelay(40);
+        answerNamingDialog(QStringLiteral("Night"));
+        clickSlot(kChoiceSave);
+        QVERIFY(QTest::qWaitFor([this] { return m_sim->presetName(1, kSlot).startsWith("Night"); }, kLinkWaitMs));
+        if (cut) {
+            m_sim->unplugAfterFrames(5);
+            QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+            QCOMPARE(m_sim->outputRecord(1, kSlot, 11), oldRecord);
+        } else {
+            QVERIFY(idle());
+            QVERIFY(m_sim->outputRecord(1, kSlot, 11) != oldRecord);
+            m_sim->unplug();
+            QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+        }
+        QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
+        QCOMPARE(m_box.count(kCutSaveText.arg(kSlot)), cut ? 1 : 0);
+        if (cut) {
+            QCOMPARE(m_box.last().text, kCutSaveText.arg(kSlot));
+            QCOMPARE(m_box.last().kind, MsgBoxKind::Warning);
+            QCOMPARE(m_box.last().mode, MsgBoxButtonMode::Ok);
+        }
+    }
+
+private:
+    bool connectedWindow()
+    {
+        m_window = new Zentor;
+        m_sim->watchHotplug(m_window->deviceMonitor());
+        return connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle();
+    }
+
+    void clickSlot(int choice)
+    {
+        m_box.answerChoice(choice);
+        myPushButton *button = row()->slotButtons().at(kSlot - 1);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+
+    PGForm *row() const { return m_window->findChild<PGForm *>(QStringLiteral("widget_PG")); }
+    PresetFileBtn *fileButton() const { return m_window->findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu")); }
+    bool idle() { return waitUntilLinkIdle(m_sim, kLinkWaitMs); }
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    QTemporaryDir m_dir;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    TestPGFormLink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_PGFormLink.moc"
