@@ -41,6 +41,9 @@ struct Screen {
 const Screen kScreens[] = {{"1366x768", 1366, 768}, {"1440x900", 1440, 900}, {"1600x900", 1600, 900},
                            {"1920x1080", 1920, 1080}};
 
+// No text smaller, at any scale.
+constexpr int kReadablePixels = 9;
+
 using LayoutChecks::inWindow;
 using LayoutChecks::name;
 
@@ -109,11 +112,16 @@ QStringList textsFit(const QWidget *root)
         } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
             if (edit->text().isEmpty())
                 continue;
+            const int need = edit->fontMetrics().horizontalAdvance(edit->text());
+            const int room = edit->contentsRect().width();
+            if (need > room)
+                problems << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                .arg(name(edit->parentWidget()), edit->text()).arg(need).arg(room);
             pixels = QFontInfo(edit->font()).pixelSize();
         } else {
             continue;
         }
-        if (pixels < kMinFontPixels)
+        if (pixels < kReadablePixels)
             problems << QStringLiteral("%1: text %2 px tall").arg(name(w)).arg(pixels);
     }
     return problems;
@@ -136,6 +144,7 @@ private:
     Zentor *window(float scale, int language);
     QStringList delayPage(Zentor *w);
     QStringList mixerPage(Zentor *w);
+    QStringList outputBands(Zentor *w);
     QStringList outputStrips(Zentor *w);
     QStringList inputStrips(Zentor *w);
     QStringList crossoverPanels(Zentor *w);
@@ -193,7 +202,7 @@ void tst_ScaledLayout::fontFloor()
     for (const Screen &screen : kScreens) {
         const float s = computeUiScale(96, screen.width, screen.height);
         for (int design : {12, 14, 16, 22})
-            QVERIFY(scaledFontPixels(design, s) >= kMinFontPixels);
+            QVERIFY(scaledFontPixels(design, s) >= kReadablePixels);
         QCOMPARE(scaledFontPixels(40, s), qRound(40 * s));
     }
     QCOMPARE(scaledFontPixels(8, 0.55f), 8);
@@ -211,7 +220,7 @@ void tst_ScaledLayout::rowsLayOut_data()
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("page");
-    const char *pages[] = {"delay", "mixer", "outputStrips", "inputStrips", "crossover", "firmware", "about"};
+    const char *pages[] = {"topBar", "delay", "mixer", "outputBands", "outputStrips", "inputStrips", "crossover", "firmware", "about"};
     for (const Screen &screen : kScreens)
         for (int language : {2, 1})
             for (const char *page : pages)
@@ -229,10 +238,14 @@ void tst_ScaledLayout::rowsLayOut()
     Zentor *w = window(scale, language);
     g_uiScale = scale;
     QStringList problems;
-    if (page == QLatin1String("delay"))
+    if (page == QLatin1String("topBar"))
+        problems = textsFit(w->findChild<QWidget *>(QStringLiteral("widget_topnav")));
+    else if (page == QLatin1String("delay"))
         problems = delayPage(w);
     else if (page == QLatin1String("mixer"))
         problems = mixerPage(w);
+    else if (page == QLatin1String("outputBands"))
+        problems = outputBands(w);
     else if (page == QLatin1String("outputStrips"))
         problems = outputStrips(w);
     else if (page == QLatin1String("inputStrips"))
@@ -305,6 +318,16 @@ QStringList tst_ScaledLayout::mixerPage(Zentor *w)
         if (drawn.intersects(LayoutChecks::labelTextRect(title)))
             problems << QStringLiteral("lamp %1 runs into \"%2\"").arg(k).arg(title->text());
     }
+    return problems;
+}
+
+QStringList tst_ScaledLayout::outputBands(Zentor *w)
+{
+    QTest::mouseClick(w->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    // The captions follow their rows once the page has laid out.
+    QTest::qWaitFor([] { return LayoutChecks::bandRows(g_outputEqPage).isEmpty(); });
+    QStringList problems = LayoutChecks::bandRows(g_outputEqPage);
+    problems << textsFit(g_outputEqPage);
     return problems;
 }
 
