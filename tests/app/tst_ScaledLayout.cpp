@@ -283,6 +283,7 @@ QStringList tst_ScaledLayout::delayPage(Zentor *w)
     }
     if (rows == 0)
         problems << QStringLiteral("no delay row shown");
+    problems << textsFit(g_delayForm);
     return problems;
 }
 
@@ -300,7 +301,7 @@ QStringList tst_ScaledLayout::mixerPage(Zentor *w)
         return {QStringLiteral("the sensitivity selectors never took their places")};
     QTest::qWait(300);
     QStringList problems = LayoutChecks::mixerLamps(textArea);
-    problems << textsFit(textArea) << textsFit(mixer->findChild<QWidget *>(QStringLiteral("widget_title")));
+    problems << textsFit(mixer);
     for (int i = 0; i < 8; ++i) {
         const auto *label = textArea->findChild<QLabel *>(QStringLiteral("label_input_%1").arg(i));
         if (inWindow(selectors[i / 2]).intersects(LayoutChecks::labelTextRect(label)))
@@ -354,8 +355,9 @@ QStringList tst_ScaledLayout::inputStrips(Zentor *w)
         auto *slider = strip->findChild<PixmapSlider *>(QStringLiteral("QSlider_Delay"));
         problems << handleInside(slider, {strip->findChild<QWidget *>(QStringLiteral("QBtn_Delay_Add")),
                                           strip->findChild<QWidget *>(QStringLiteral("QBtn_Delay_Redu"))});
-        problems << textsFit(strip);
     }
+    // The strips, their band row and the volume column.
+    problems << textsFit(g_inputEqPage);
     return problems;
 }
 
