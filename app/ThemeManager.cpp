@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <climits>
+
 const QList<QStringList> g_themeList = {
     {QStringLiteral("0"), QStringLiteral("Default"), QStringLiteral("深色主题"),
      QStringLiteral(":/Theme/") + QStringLiteral("Default/ThumbPic")},
@@ -33,6 +35,25 @@ static QStringList buildChannelColours()
 
 const QStringList g_channelColours = buildChannelColours();
 
+namespace {
+// Whether the value at position at belongs to a font or font-size property.
+bool isFontSize(const QString &sheet, int at)
+{
+    int start = at;
+    while (start > 0 && sheet.at(start - 1) != QLatin1Char(';') && sheet.at(start - 1) != QLatin1Char('{'))
+        --start;
+    const int colon = sheet.indexOf(QLatin1Char(':'), start);
+    if (colon < 0 || colon > at)
+        return false;
+    QString property = sheet.mid(start, colon - start);
+    const int comment = property.lastIndexOf(QLatin1String("*/"));
+    if (comment >= 0)
+        property = property.mid(comment + 2);
+    property = property.trimmed().toLower();
+    return property == QLatin1String("font-size") || property == QLatin1String("font");
+}
+} // namespace
+
 QString scaleStyleSheetPixels(const QString &styleSheet, double scale)
 {
     if (scale == 1.0)
@@ -50,7 +71,9 @@ QString scaleStyleSheetPixels(const QString &styleSheet, double scale)
         const int at = m.capturedStart();
         const int digits = m.capturedLength() - 2;
         const qint64 v = text.mid(at, digits).toLongLong();
-        const QString scaled = QString::number(qRound64(double(v) * scale));
+        const QString scaled = QString::number(isFontSize(text, at) && v <= INT_MAX
+                                                   ? qint64(scaledFontPixels(int(v), float(scale)))
+                                                   : qRound64(double(v) * scale));
         text.replace(at, digits, scaled);
         const int next = at + scaled.length();
         if (next >= text.length() - 1)

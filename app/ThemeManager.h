@@ -26,7 +26,8 @@ extern const QStringList g_channelColours;
 void applyTheme(int themeNumber);
 
 // Every "<digits>px" of the text with the digits multiplied by scale and
-// rounded half away from zero. The text is returned unchanged at exactly 1.0.
+// rounded half away from zero; font sizes (font and font-size values) stop
+// shrinking at kMinFontPixels. The text is returned unchanged at exactly 1.0.
 QString scaleStyleSheetPixels(const QString &styleSheet, double scale);
 
 // The image at path scaled by g_uiScale; a null image for an empty path.

@@ -66,7 +66,8 @@ CH_InRoute::CH_InRoute(QWidget *parent)
 
     PixmapSlider *slider = m_ui->QSlider_Delay;
     slider->setRange(0, kInputDelayMax);
-    slider->setMargins(0, 5, 0, 0);
+    // The same air at the bottom: at 0 the handle stops above "-".
+    slider->setMargins(0, 5, 0, 5);
     slider->setBuddy(m_ui->QSpin_CH_Delay, true);
     NumSpin *spin = m_ui->QSpin_CH_Delay;
     spin->setLimits(0, kInputDelayMax);

@@ -46,7 +46,7 @@ QAction *CH_Map_Button::typeAction(int code) const
 
 int CH_Map_Button::fontPixelSize() const
 {
-    return qRound(g_uiScale * (g_languageCode == 2 ? 17 : 15));
+    return scaledFontPixels(g_languageCode == 2 ? 17 : 15, g_uiScale);
 }
 
 QAction *CH_Map_Button::addCode(QMenu *menu, int code, const QString &text)

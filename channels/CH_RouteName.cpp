@@ -35,7 +35,7 @@ void CH_RouteName::paintEvent(QPaintEvent *)
     p.drawPixmap(0, iconTop, m_icon);
     QFont font = p.font();
     font.setBold(true);
-    font.setPixelSize(qMax(1, qRound(12 * g_uiScale)));
+    font.setPixelSize(scaledFontPixels(12, g_uiScale));
     p.setFont(font);
     p.setPen(QColor(m_highlighted ? "#3ca5ff" : "#bac6da"));
     const QRect text(m_icon.width(), 0, width() - m_icon.width(), height());

@@ -94,7 +94,7 @@ void FreeLinkButton::paintEvent(QPaintEvent *)
     if (!pix.isNull())
         p.drawPixmap(0, 0, pix);
     QFont font = p.font();
-    font.setPixelSize(qMax(1, qRound(m_fontPixelSize * g_uiScale)));
+    font.setPixelSize(scaledFontPixels(m_fontPixelSize, g_uiScale));
     p.setFont(font);
     p.setPen(m_linked ? m_linkedColor : (m_hover ? m_hoverColor : m_normalColor));
     p.drawText(rect(), Qt::AlignCenter, m_letter);

@@ -1,5 +1,6 @@
 #include "device/DisplayScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 float g_uiScale = 1.0f;
@@ -12,6 +13,13 @@ float computeUiScale(double logicalDpi, int availableWidth, int availableHeight)
     while (s > kMinUiScale && (kDesignWidth * s >= availableWidth || kDesignHeight * s >= availableHeight))
         s -= kScaleStep;
     return s < kMinUiScale ? kMinUiScale : s;
+}
+
+int scaledFontPixels(int designPixels, float s)
+{
+    const long scaled = std::lround(double(designPixels) * double(s));
+    const long floor = designPixels < kMinFontPixels ? designPixels : kMinFontPixels;
+    return int(std::max({scaled, floor, 1L}));
 }
 
 int chooseScreenIndex(int storedIndex, int screenCount, int primaryIndex)

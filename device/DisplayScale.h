@@ -13,6 +13,15 @@ constexpr float kScaleStep = 0.05f;
 // zero or negative size.
 constexpr float kMinUiScale = 0.1f;
 
+// Smallest font a scaled text gets: below it text is not read at a glance.
+// Fonts stop shrinking there while the rest of the layout scales on.
+constexpr int kMinFontPixels = 9;
+
+// A design font pixel size at scale s: scaled and rounded, but not below
+// kMinFontPixels (nor below 1); a design size already under the floor is
+// kept as designed.
+int scaledFontPixels(int designPixels, float s);
+
 // dpi / 96, stepped down by kScaleStep until the design size fits strictly
 // inside the available area.
 float computeUiScale(double logicalDpi, int availableWidth, int availableHeight);

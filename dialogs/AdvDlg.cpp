@@ -1,6 +1,7 @@
 #include "dialogs/AdvDlg.h"
 #include "ui_AdvDlg.h"
 
+#include "app/FrameGeometry.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
@@ -9,8 +10,10 @@
 #include "widgets/NumSpin.h"
 #include "widgets/SpinNavigation.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -207,6 +210,19 @@ void AdvDlg::mousePressEvent(QMouseEvent *event)
 void AdvDlg::mouseMoveEvent(QMouseEvent *event)
 {
     m_drag.move(this, event);
+    if (!m_drag.dragging())
+        return;
+    // As the main window's: the top band stays on the screen to grab again.
+    QScreen *screen = QGuiApplication::screenAt(event->globalPos());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    // Our own band, not the window system's frame around it.
+    const QRect inside(mapToGlobal(QPoint(0, 0)), size());
+    const QPoint kept = FrameGeometry::reachableDragPosition(inside, screen->availableGeometry(), g_uiScale);
+    if (kept != inside.topLeft())
+        move(pos() + (kept - inside.topLeft()));
 }
 
 void AdvDlg::mouseReleaseEvent(QMouseEvent *)

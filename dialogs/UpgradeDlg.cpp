@@ -46,7 +46,9 @@ UpgradeDlg::UpgradeDlg(QWidget *parent)
     browse->setTexts(tr("浏览"));
 
     for (QWidget *child : findChildren<QWidget *>()) {
-        child->setFixedSize(int(child->width() * g_uiScale), int(child->height() * g_uiScale));
+        // The browse button already has its scaled image size.
+        if (child != browse)
+            child->setFixedSize(int(child->width() * g_uiScale), int(child->height() * g_uiScale));
         child->move(int(child->x() * g_uiScale), int(child->y() * g_uiScale));
     }
     resize(int(width() * g_uiScale), int(height() * g_uiScale));

@@ -28,6 +28,7 @@
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
+#include <QFontMetrics>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,6 +44,8 @@ namespace {
 
 constexpr int kResortMs = 300;
 constexpr int kBridgeButtonWidth = 38;
+// Tall enough for the slope box (46 high at y 230) with its lower border.
+constexpr int kCrossoverPanelHeight = 280;
 constexpr int kBandCount = kOutputEqBands;
 
 int currentOutput()
@@ -124,11 +127,11 @@ EQForm::EQForm(QWidget *parent)
 
     // 7. crossover panels
     m_highPassPanel = new HLP_Dlg(ui->widget_hlp);
-    m_highPassPanel->setGeometry(15, 80, 160, 270);
+    m_highPassPanel->setGeometry(15, 80, 160, kCrossoverPanelHeight);
     m_highPassPanel->setSide(true);
     m_highPassPanel->show();
     m_lowPassPanel = new HLP_Dlg(ui->widget_hlp);
-    m_lowPassPanel->setGeometry(185, 80, 160, 270);
+    m_lowPassPanel->setGeometry(185, 80, 160, kCrossoverPanelHeight);
     m_lowPassPanel->setSide(false);
     m_lowPassPanel->show();
     for (HLP_Dlg *panel : {m_highPassPanel, m_lowPassPanel})
@@ -751,11 +754,18 @@ void EQForm::applyButtonImages()
         if (!btn)
             continue;
         btn->setPixmaps(o + "PHASENORMAL", o + "PHASEFOCUS", o + "PHASESEL", o + "PHASESEL");
-        // Centred on a strip's left edge, a wider button would cover the
-        // channel button 20 px to the right of that edge.
-        btn->setFixedWidth(int(kBridgeButtonWidth * g_uiScale));
+        fitBridgeButtonWidth(btn);
         btn->setTextColors(t, white, white, QColor());
     }
+}
+
+void EQForm::fitBridgeButtonWidth(myPushButton *button)
+{
+    // Centred on a strip's left edge, a wider button would cover the
+    // channel button 20 px to the right of that edge; only where the font
+    // stops shrinking does the caption ask for a little more.
+    const int caption = QFontMetrics(button->captionFont()).horizontalAdvance(button->captionText());
+    button->setFixedWidth(qMax(int(kBridgeButtonWidth * g_uiScale), caption));
 }
 
 void EQForm::retranslate()
@@ -767,8 +777,10 @@ void EQForm::retranslate()
     ui->QBtn_GEQPEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
     ui->QBtn_undo->setTexts(tr("撤消"));
     ui->QBtn_redo->setTexts(tr("还原"));
-    for (myPushButton *b : m_bridgeButtons)
+    for (myPushButton *b : m_bridgeButtons) {
         b->setTexts(tr("并接"), QString());
+        fitBridgeButtonWidth(b);
+    }
     m_volumePanel->retranslate();
     m_highPassPanel->retranslate();
     m_lowPassPanel->retranslate();

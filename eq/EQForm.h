@@ -101,6 +101,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitBridgeButtonWidth(myPushButton *button);
     CH_OutRoute *partnerStrip(const myPushButton *bridgeButton) const;
     void moveBridgeButton(myPushButton *bridgeButton);
     void buildStripRow();

@@ -61,18 +61,34 @@ int textBottom(const QLabel *label)
     return label->y() + (label->height() - h) / 2 + h;
 }
 
-// Top of the lamp drawn by a clip form placed at height y.
-int lampTop(const ClipForm *clip, int y)
+// The lamp a clip form draws, in the clip form's coordinates: its image at
+// the left of the lamp label, centred vertically.
+QRect drawnLamp(const ClipForm *clip)
 {
     const QLabel *lamp = clip->lamp();
     const QPixmap image = lamp->pixmap(Qt::ReturnByValue);
-    const int drawn = image.isNull() ? lamp->height() : image.height();
-    return y + lamp->mapTo(clip, QPoint(0, 0)).y() + (lamp->height() - drawn) / 2;
+    const QPoint at = lamp->mapTo(clip, QPoint(0, 0));
+    if (image.isNull())
+        return QRect(at, lamp->size());
+    return QRect(at.x(), at.y() + (lamp->height() - image.height()) / 2, image.width(), image.height());
+}
+
+// Top of the lamp drawn by a clip form placed at height y.
+int lampTop(const ClipForm *clip, int y)
+{
+    return y + drawnLamp(clip).top();
 }
 
 int scaled(int v)
 {
     return int(v * g_uiScale);
+}
+
+// Left end of a centred label's widest text line.
+int textLeft(const QLabel *label)
+{
+    const int w = label->fontMetrics().horizontalAdvance(label->text());
+    return centreX(label) - qMin(w, label->width()) / 2;
 }
 
 void scaleLayout(QLayout *layout)
@@ -412,12 +428,12 @@ void MixerForm::layoutControls()
 {
     QLabel *label0 = m_inputLabels[0];
     myPushButton *first = m_groupSwitches[0];
-    const int x = label0->width() / 2 - first->width() / 2 + 13;
-    auto top = [first](QLabel *l) { return centreY(l) - first->height() - 20; };
-    m_groupSwitches[0]->move(x, top(label0) + 8);
+    const int x = label0->width() / 2 - first->width() / 2 + scaled(13);
+    auto top = [first](QLabel *l) { return centreY(l) - first->height() - scaled(20); };
+    m_groupSwitches[0]->move(x, top(label0) + scaled(8));
     m_groupSwitches[1]->move(x, top(m_inputLabels[8]));
     m_groupSwitches[2]->move(x, top(m_inputLabels[10]));
-    m_groupSwitches[3]->move(x, top(m_inputLabels[12]) - 5);
+    m_groupSwitches[3]->move(x, top(m_inputLabels[12]) - scaled(5));
     m_strips[0]->updateSeparatorPositions();
     m_ui->scrollAreaWidgetContents->linePositions = m_strips[0]->separatorYs();
     QTimer::singleShot(kLampDelayMs, this, &MixerForm::placeLampsAndSelectors);
@@ -429,18 +445,23 @@ void MixerForm::placeLampsAndSelectors()
 {
     const int textWidth = m_ui->widget_mixtextarea->width();
     for (int k = 0; k < m_sensitivity.size(); ++k)
-        m_sensitivity[k]->move(textWidth - 75, centreY(m_inputLabels[2 * k]) - (k == 3 ? 18 : 8));
+        m_sensitivity[k]->move(textWidth - scaled(75),
+                               centreY(m_inputLabels[2 * k]) - scaled(k == 3 ? 18 : 8));
     for (int k = 0; k < kStripCount; ++k) {
+        // Level with the title, just before its text: under it the lamp
+        // would cover the middle of the name.
         QLabel *title = m_titleLabels[k + 1];
-        m_outputClips[k]->move(centreX(title) - 45, centreY(title) - 10);
+        const QRect lamp = drawnLamp(m_outputClips[k]);
+        m_outputClips[k]->move(textLeft(title) - scaled(6) - lamp.right() - 1,
+                               centreY(title) - lamp.top() - lamp.height() / 2);
     }
     for (int i = 0; i < kInputRows; ++i) {
         QLabel *label = m_inputLabels[i];
-        const int lower = (i == 12 || i == 13) && g_languageCode == 1 ? 10 : 0;
-        int y = centreY(label) - 5 + lower;
+        const int lower = (i == 12 || i == 13) && g_languageCode == 1 ? scaled(10) : 0;
+        int y = centreY(label) - scaled(5) + lower;
         // A name wrapped onto a second line would run into the lamp.
-        y += qMax(0, textBottom(label) + 2 - lampTop(m_inputClips[i], y));
-        m_inputClips[i]->move(centreX(label) - 40, y);
+        y += qMax(0, textBottom(label) + scaled(2) - lampTop(m_inputClips[i], y));
+        m_inputClips[i]->move(centreX(label) - scaled(40), y);
     }
 }
 

@@ -35,7 +35,7 @@ SetDelayLinkForm::~SetDelayLinkForm()
 
 void SetDelayLinkForm::setCaptionFont()
 {
-    const int size = int((g_languageCode == 3 ? 10 : 12) * g_uiScale);
+    const int size = scaledFontPixels(g_languageCode == 3 ? 10 : 12, g_uiScale);
     m_ui->label_SetDelayLink->setStyleSheet(QStringLiteral("font-size:%1px").arg(size));
 }
 

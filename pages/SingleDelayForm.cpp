@@ -86,13 +86,9 @@ SingleDelayForm::SingleDelayForm(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(m_ui->QBtn_Delay_Add), static_cast<QWidget *>(m_ui->QBtn_Delay_Redu),
                        static_cast<QWidget *>(m_ui->QBtn_Gain_Add), static_cast<QWidget *>(m_ui->QBtn_Gain_Redu)})
         w->setFixedSize(plusMinus);
-    // Controls stand at design positions on the panel, scaled.
-    for (QWidget *child : m_ui->widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QRect r = child->geometry();
-        child->move(int(r.x() * s), int(r.y() * s));
-        if (!qobject_cast<myPushButton *>(child) && child->minimumSize() != child->maximumSize())
-            child->resize(int(r.width() * s), int(r.height() * s));
-    }
+    // The controls keep their design places on the panel: the main window
+    // scales every child's place once, and a second pass here would pull
+    // the rows into each other below scale 1.
     m_ui->widget->setFixedSize(int(255 * s), int(472 * s));
 }
 

@@ -9,7 +9,7 @@
 LineButton::LineButton(QWidget *parent)
     : QPushButton(parent)
 {
-    m_font.setPixelSize(qMax(1, int(16 * g_uiScale)));
+    m_font.setPixelSize(scaledFontPixels(16, g_uiScale));
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton{background:transparent;}"));

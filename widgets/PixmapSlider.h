@@ -30,6 +30,8 @@ public:
     // Thumb-centre position along the axis for a value, and back.
     int valueFromPosition(int position) const;
     int positionFromValue(int value) const;
+    // Where the thumb is drawn at the current value.
+    QRect thumbRect() const;
 
 signals:
     void sliderClicked();
@@ -49,7 +51,6 @@ private:
     int endMargin() const;
     int thumbLength() const;
     int thumbCentre() const;
-    QRect thumbRect() const;
     int axisCoordinate(const QPoint &p) const;
     int limitedTarget(int target) const;
     int valueAt(int position) const;

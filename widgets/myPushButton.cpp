@@ -13,7 +13,7 @@
 myPushButton::myPushButton(QWidget *parent)
     : QPushButton(parent)
 {
-    m_font.setPixelSize(qRound(m_fontPixelSize * g_uiScale));
+    m_font.setPixelSize(scaledFontPixels(m_fontPixelSize, g_uiScale));
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
     // Images are scaled once and kept by the widgets; the cache only costs memory.
@@ -63,7 +63,7 @@ void myPushButton::setTextColors(const QColor &normal, const QColor &hover, cons
 void myPushButton::setFontPixelSize(int size)
 {
     m_fontPixelSize = size;
-    m_font.setPixelSize(qMax(1, qRound(size * g_uiScale)));
+    m_font.setPixelSize(scaledFontPixels(size, g_uiScale));
     updateCaptionTip();
 }
 

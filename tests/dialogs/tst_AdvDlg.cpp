@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <QScreen>
+
 #include <cstring>
 
 class tst_AdvDlg : public QObject
@@ -29,6 +31,8 @@ private slots:
     void handleKey_data();
     void handleKey();
     void hiddenRowsStayOffScreen();
+    void dragKeepsTheTopBandOnScreen_data();
+    void dragKeepsTheTopBandOnScreen();
 
 private:
     NumSpin *spin(const char *name) { return m_dialog->findChild<NumSpin *>(name); }
@@ -219,6 +223,44 @@ void tst_AdvDlg::hiddenRowsStayOffScreen()
     QVERIFY(m_dialog->findChild<QWidget *>("QWidget_Title_Label")->isHidden());
     QCOMPARE(spin("QSpin_QValue")->size(), QSize(80, 30));
     QCOMPARE(m_dialog->spinBoxes().size(), 5);
+}
+
+// Dragged by its top band as far as the pointer goes, the dialog keeps that
+// band on the screen, where it can be grabbed again.
+void tst_AdvDlg::dragKeepsTheTopBandOnScreen_data()
+{
+    QTest::addColumn<QPoint>("push");
+    QTest::newRow("down") << QPoint(0, 5000);
+    QTest::newRow("up") << QPoint(0, -5000);
+    QTest::newRow("left") << QPoint(-5000, 0);
+    QTest::newRow("right") << QPoint(5000, 0);
+}
+
+void tst_AdvDlg::dragKeepsTheTopBandOnScreen()
+{
+    QFETCH(QPoint, push);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    const QRect area = m_dialog->screen()->availableGeometry();
+    m_dialog->move(area.topLeft() + QPoint(50, 50));
+    const QPoint grip(m_dialog->width() / 2, 10); // inside the 25 px band
+    auto send = [this](QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, m_dialog->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_dialog, &e);
+    };
+    const QPoint start = m_dialog->mapToGlobal(grip);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    // In steps, as a pointer goes.
+    for (int step = 1; step <= 10; ++step)
+        send(QEvent::MouseMove, start + push * step / 10, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + push, Qt::NoButton);
+
+    const QRect band(m_dialog->mapToGlobal(QPoint(0, 0)), QSize(m_dialog->width(), 25));
+    const QRect seen = band & area;
+    QVERIFY2(seen.height() == band.height(), qPrintable(QStringLiteral("band at y %1 on an area %2..%3")
+                                                            .arg(band.y()).arg(area.top()).arg(area.bottom())));
+    QVERIFY2(seen.width() >= qMin(band.width(), 100),
+             qPrintable(QStringLiteral("%1 px of the band left on the screen").arg(seen.width())));
 }
 
 QTEST_MAIN(tst_AdvDlg)

@@ -1,0 +1,415 @@
+// The pages and boxes at every scale start-up computes for laptop and
+// desktop screens: the main window built at that scale as start-up builds
+// it, each row of controls checked for what a reader needs: texts inside
+// their widgets, controls clear of each other, slider handles inside their
+// tracks, no font under the floor.
+#include "app/SetLanguage.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/CH_InRoute.h"
+#include "channels/CH_OutRoute.h"
+#include "device/DisplayScale.h"
+#include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/UpgradeDlg.h"
+#include "eq/ClipForm.h"
+#include "eq/EQForm.h"
+#include "eq/InputEQForm.h"
+#include "eq/SenForm.h"
+#include "pages/DelayForm.h"
+#include "pages/MixerForm.h"
+#include "pages/SingleDelayForm.h"
+#include "tests/TestSupport.h"
+#include "tests/support/LayoutChecks.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/PixmapSlider.h"
+#include "widgets/myPushButton.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Screen {
+    const char *name;
+    int width, height;
+};
+const Screen kScreens[] = {{"1366x768", 1366, 768}, {"1440x900", 1440, 900}, {"1600x900", 1600, 900},
+                           {"1920x1080", 1920, 1080}};
+
+// No text smaller, at any scale.
+constexpr int kReadablePixels = 9;
+
+using LayoutChecks::inWindow;
+using LayoutChecks::name;
+
+// Shown direct children of panel overlap none of their shown siblings.
+QStringList siblingsApart(const QWidget *panel)
+{
+    QStringList problems;
+    const QList<QWidget *> kids = panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < kids.size(); ++i)
+        for (int j = i + 1; j < kids.size(); ++j)
+            if (!kids[i]->isHidden() && !kids[j]->isHidden() && kids[i]->geometry().intersects(kids[j]->geometry()))
+                problems << QStringLiteral("%1 runs into %2").arg(name(kids[i]), name(kids[j]));
+    return problems;
+}
+
+// A slider draws its whole handle at both ends of its travel, and the
+// handle keeps off the given neighbours (siblings of the slider).
+QStringList handleInside(PixmapSlider *slider, const QList<const QWidget *> &neighbours = {})
+{
+    QStringList problems;
+    const int kept = slider->value();
+    for (int v : {slider->minimum(), slider->maximum()}) {
+        slider->setValue(v);
+        const QRect thumb = slider->thumbRect();
+        if (!slider->rect().contains(thumb))
+            problems << QStringLiteral("%1 at %2: handle %3,%4 %5x%6 outside its %7x%8")
+                            .arg(name(slider)).arg(v).arg(thumb.x()).arg(thumb.y()).arg(thumb.width())
+                            .arg(thumb.height()).arg(slider->width()).arg(slider->height());
+        const QRect drawn = thumb.translated(slider->pos());
+        for (const QWidget *n : neighbours)
+            if (drawn.intersects(n->geometry()))
+                problems << QStringLiteral("%1 at %2: handle covers %3").arg(name(slider)).arg(v).arg(name(n));
+    }
+    slider->setValue(kept);
+    return problems;
+}
+
+// Every shown text of root fits its widget and is at least the font floor.
+QStringList textsFit(const QWidget *root)
+{
+    QStringList problems;
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        // Hidden, or parked outside its parent where nobody sees it.
+        if (!w->isVisibleTo(root->window()) || !w->parentWidget()->rect().intersects(w->geometry()))
+            continue;
+        int pixels = 0;
+        if (const auto *button = qobject_cast<const myPushButton *>(w)) {
+            if (button->captionText().isEmpty())
+                continue;
+            problems << LayoutChecks::captionFits(button);
+            pixels = QFontInfo(button->captionFont()).pixelSize();
+        } else if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            if (label->text().isEmpty())
+                continue;
+            if (label->wordWrap()) {
+                // Wrapped lines must fit in height.
+                const QRect text = LayoutChecks::labelTextRect(label);
+                if (!inWindow(label).contains(text))
+                    problems << QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
+                                    .arg(name(label), LayoutChecks::plainText(label)).arg(text.width())
+                                    .arg(text.height()).arg(label->width()).arg(label->height());
+            } else {
+                problems << LayoutChecks::labelFits(label);
+            }
+            pixels = QFontInfo(label->font()).pixelSize();
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+            if (edit->text().isEmpty())
+                continue;
+            const int need = edit->fontMetrics().horizontalAdvance(edit->text());
+            const int room = edit->contentsRect().width();
+            if (need > room)
+                problems << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                .arg(name(edit->parentWidget()), edit->text()).arg(need).arg(room);
+            pixels = QFontInfo(edit->font()).pixelSize();
+        } else {
+            continue;
+        }
+        if (pixels < kReadablePixels)
+            problems << QStringLiteral("%1: text %2 px tall").arg(name(w)).arg(pixels);
+    }
+    return problems;
+}
+
+} // namespace
+
+class tst_ScaledLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void fontFloor();
+    void rowsLayOut_data();
+    void rowsLayOut();
+
+private:
+    Zentor *window(float scale, int language);
+    QStringList delayPage(Zentor *w);
+    QStringList mixerPage(Zentor *w);
+    QStringList outputBands(Zentor *w);
+    QStringList outputStrips(Zentor *w);
+    QStringList inputStrips(Zentor *w);
+    QStringList crossoverPanels(Zentor *w);
+    QStringList firmwareBox();
+    QStringList aboutBox();
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    std::unique_ptr<Zentor> m_window;
+    float m_windowScale = 0;
+    int m_windowLanguage = 0;
+};
+
+void tst_ScaledLayout::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    initParameterImage();
+}
+
+void tst_ScaledLayout::cleanup()
+{
+    g_uiScale = 1.0f;
+}
+
+void tst_ScaledLayout::cleanupTestCase()
+{
+    m_window.reset();
+    g_languageCode = 2;
+    SetLanguage::instance()->setLanguage(2);
+}
+
+// Start-up builds the window once at its scale and language.
+Zentor *tst_ScaledLayout::window(float scale, int language)
+{
+    if (m_window && m_windowScale == scale && m_windowLanguage == language)
+        return m_window.get();
+    m_window.reset();
+    g_uiScale = scale;
+    g_languageCode = language;
+    SetLanguage::instance()->setLanguage(language);
+    applyTheme(0);
+    m_window = std::make_unique<Zentor>();
+    m_windowScale = scale;
+    m_windowLanguage = language;
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qWarning("main window not exposed");
+    return m_window.get();
+}
+
+// Font sizes scale with the layout down to the floor and no further; a
+// design size already below it is left alone.
+void tst_ScaledLayout::fontFloor()
+{
+    for (const Screen &screen : kScreens) {
+        const float s = computeUiScale(96, screen.width, screen.height);
+        for (int design : {12, 14, 16, 22})
+            QVERIFY(scaledFontPixels(design, s) >= kReadablePixels);
+        QCOMPARE(scaledFontPixels(40, s), qRound(40 * s));
+    }
+    QCOMPARE(scaledFontPixels(8, 0.55f), 8);
+    QCOMPARE(scaledFontPixels(16, 2.0f), 32);
+    // The style sheet: fonts floored, every other length scaled as before.
+    const QString sheet = QStringLiteral("QLabel { font-size: 14px; margin: 14px; }\n"
+                                         "QPushButton#b { border: 2px solid; font: bold 12px; }");
+    QCOMPARE(scaleStyleSheetPixels(sheet, 0.5),
+             QStringLiteral("QLabel { font-size: 9px; margin: 7px; }\n"
+                            "QPushButton#b { border: 1px solid; font: bold 9px; }"));
+}
+
+void tst_ScaledLayout::rowsLayOut_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("page");
+    const char *pages[] = {"topBar", "delay", "mixer", "outputBands", "outputStrips", "inputStrips", "crossover", "firmware", "about"};
+    for (const Screen &screen : kScreens)
+        for (int language : {2, 1})
+            for (const char *page : pages)
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2_%3").arg(QLatin1String(screen.name),
+                                                                        QLatin1String(language == 1 ? "en" : "zh"),
+                                                                        QLatin1String(page))))
+                    << computeUiScale(96, screen.width, screen.height) << language << QString::fromLatin1(page);
+}
+
+void tst_ScaledLayout::rowsLayOut()
+{
+    QFETCH(float, scale);
+    QFETCH(int, language);
+    QFETCH(QString, page);
+    Zentor *w = window(scale, language);
+    g_uiScale = scale;
+    QStringList problems;
+    if (page == QLatin1String("topBar"))
+        problems = textsFit(w->findChild<QWidget *>(QStringLiteral("widget_topnav")));
+    else if (page == QLatin1String("delay"))
+        problems = delayPage(w);
+    else if (page == QLatin1String("mixer"))
+        problems = mixerPage(w);
+    else if (page == QLatin1String("outputBands"))
+        problems = outputBands(w);
+    else if (page == QLatin1String("outputStrips"))
+        problems = outputStrips(w);
+    else if (page == QLatin1String("inputStrips"))
+        problems = inputStrips(w);
+    else if (page == QLatin1String("crossover"))
+        problems = crossoverPanels(w);
+    else if (page == QLatin1String("firmware"))
+        problems = firmwareBox();
+    else
+        problems = aboutBox();
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+QStringList tst_ScaledLayout::delayPage(Zentor *w)
+{
+    QTest::mouseClick(w->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
+    QStringList problems;
+    int rows = 0;
+    for (SingleDelayForm *row : w->findChildren<SingleDelayForm *>()) {
+        if (!row->isVisible())
+            continue;
+        ++rows;
+        QWidget *panel = row->findChild<QWidget *>(QStringLiteral("widget"));
+        problems << siblingsApart(panel);
+        if (!row->rect().contains(panel->geometry()))
+            problems << QStringLiteral("%1: its controls overrun the row").arg(name(row));
+        for (const char *side : {"Delay", "Gain"}) {
+            const QWidget *down = panel->findChild<QWidget *>(QStringLiteral("QBtn_%1_Redu").arg(QLatin1String(side)));
+            const QWidget *up = panel->findChild<QWidget *>(QStringLiteral("QBtn_%1_Add").arg(QLatin1String(side)));
+            problems << handleInside(panel->findChild<PixmapSlider *>(QStringLiteral("QSlider_%1").arg(QLatin1String(side))),
+                                     {down, up});
+        }
+        problems << textsFit(panel);
+    }
+    if (rows == 0)
+        problems << QStringLiteral("no delay row shown");
+    problems << textsFit(g_delayForm);
+    return problems;
+}
+
+QStringList tst_ScaledLayout::mixerPage(Zentor *w)
+{
+    QTest::mouseClick(w->findChild<myPushButton *>("QBtn_mixer_gui"), Qt::LeftButton);
+    MixerForm *mixer = g_mixerForm;
+    QWidget *textArea = mixer->findChild<QWidget *>(QStringLiteral("widget_mixtextarea"));
+    QLabel *lastName = mixer->findChild<QLabel *>(QStringLiteral("label_input_6"));
+    // The lamps and selectors find their places a moment after the page shows.
+    const QList<SenForm *> &selectors = mixer->sensitivitySelectors();
+    if (!QTest::qWaitFor([&] {
+            return inWindow(selectors[3]).center().y() > inWindow(lastName).top();
+        }))
+        return {QStringLiteral("the sensitivity selectors never took their places")};
+    QTest::qWait(300);
+    QStringList problems = LayoutChecks::mixerLamps(textArea);
+    problems << textsFit(mixer);
+    for (int i = 0; i < 8; ++i) {
+        const auto *label = textArea->findChild<QLabel *>(QStringLiteral("label_input_%1").arg(i));
+        if (inWindow(selectors[i / 2]).intersects(LayoutChecks::labelTextRect(label)))
+            problems << QStringLiteral("the selector covers \"%1\"").arg(LayoutChecks::plainText(label));
+    }
+    const QList<ClipForm *> lamps = mixer->outputClips();
+    for (int k = 0; k < lamps.size(); ++k) {
+        const auto *title = mixer->findChild<QLabel *>(QStringLiteral("label_title_%1").arg(k + 1));
+        if (!title->isVisible())
+            continue;
+        const QLabel *lamp = lamps[k]->lamp();
+        const QPixmap image = lamp->pixmap(Qt::ReturnByValue);
+        const QRect at = inWindow(lamp);
+        const QRect drawn(at.left(), at.center().y() - image.height() / 2, image.width(), image.height());
+        if (drawn.intersects(LayoutChecks::labelTextRect(title)))
+            problems << QStringLiteral("lamp %1 runs into \"%2\"").arg(k).arg(title->text());
+    }
+    return problems;
+}
+
+QStringList tst_ScaledLayout::outputBands(Zentor *w)
+{
+    QTest::mouseClick(w->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    // The captions follow their rows once the page has laid out.
+    QTest::qWaitFor([] { return LayoutChecks::bandRows(g_outputEqPage).isEmpty(); });
+    QStringList problems = LayoutChecks::bandRows(g_outputEqPage);
+    problems << textsFit(g_outputEqPage);
+    return problems;
+}
+
+QStringList tst_ScaledLayout::outputStrips(Zentor *w)
+{
+    QTest::mouseClick(w->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    QStringList problems;
+    for (CH_OutRoute *strip : g_outputEqPage->m_outputStrips) {
+        if (!strip || !strip->isVisible())
+            continue;
+        problems << handleInside(strip->findChild<PixmapSlider *>(QStringLiteral("QSlider_Gain")));
+        problems << textsFit(strip);
+    }
+    return problems;
+}
+
+QStringList tst_ScaledLayout::inputStrips(Zentor *w)
+{
+    QTest::mouseClick(w->findChild<myPushButton *>("QBtn_inputeq"), Qt::LeftButton);
+    QStringList problems;
+    for (CH_InRoute *strip : g_inputEqPage->m_inputStrips) {
+        if (!strip || !strip->isVisible())
+            continue;
+        auto *slider = strip->findChild<PixmapSlider *>(QStringLiteral("QSlider_Delay"));
+        problems << handleInside(slider, {strip->findChild<QWidget *>(QStringLiteral("QBtn_Delay_Add")),
+                                          strip->findChild<QWidget *>(QStringLiteral("QBtn_Delay_Redu"))});
+    }
+    // The strips, their band row and the volume column.
+    problems << textsFit(g_inputEqPage);
+    return problems;
+}
+
+QStringList tst_ScaledLayout::crossoverPanels(Zentor *w)
+{
+    QTest::mouseClick(w->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    QStringList problems;
+    const QWidget *host = g_outputEqPage->findChild<QWidget *>(QStringLiteral("widget_hlp"));
+    int panels = 0;
+    for (const QWidget *panel : host->findChildren<QWidget *>(QStringLiteral("HLP_Dlg"))) {
+        ++panels;
+        // Each side parks the other side's controls outside the panel.
+        for (const QWidget *control : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect g = control->geometry();
+            if (!control->isHidden() && panel->rect().intersects(g) && !panel->rect().contains(g))
+                problems << QStringLiteral("%1 is cut by its panel").arg(name(control));
+        }
+        problems << textsFit(panel);
+    }
+    if (panels != 2)
+        problems << QStringLiteral("%1 crossover panels").arg(panels);
+    return problems;
+}
+
+QStringList tst_ScaledLayout::firmwareBox()
+{
+    UpgradeDlg box;
+    box.show();
+    const auto *browse = box.findChild<myPushButton *>(QStringLiteral("m_bBrowse"));
+    QStringList problems = textsFit(&box);
+    // The face: the button as large as its scaled image.
+    const QSize face = scaledByUi(QPixmap(g_themeButtonDir + QStringLiteral("filebrowe_normal"))).size();
+    if (browse->size() != face)
+        problems << QStringLiteral("browse button %1x%2, its face %3x%4")
+                        .arg(browse->width()).arg(browse->height()).arg(face.width()).arg(face.height());
+    if (!box.rect().contains(browse->geometry()))
+        problems << QStringLiteral("browse button outside the box");
+    if (browse->geometry().intersects(box.findChild<QWidget *>(QStringLiteral("m_EHexFile"))->geometry()))
+        problems << QStringLiteral("browse button over the file field");
+    return problems;
+}
+
+QStringList tst_ScaledLayout::aboutBox()
+{
+    AboutDlg box;
+    box.show();
+    QStringList problems = textsFit(&box);
+    for (const myPushButton *b : box.findChildren<myPushButton *>())
+        if (b->isVisible() && !box.rect().contains(QRect(b->mapTo(&box, QPoint(0, 0)), b->size())))
+            problems << QStringLiteral("%1 outside the box").arg(name(b));
+    return problems;
+}
+
+QTEST_MAIN(tst_ScaledLayout)
+#include "tst_ScaledLayout.moc"
