@@ -472,33 +472,39 @@ bool clearAbsentInputDelayGroups()
     return changed;
 }
 
-void bypassBandEntry(EqBandEntry &work, EqBandEntry &saved, EqBandEntry &savedAll, bool bypass, bool linked)
-{
-    const bool silent = work.gain == kGainZero;
-    if (bypass) {
-        if (linked && silent)
-            return;
-        saved.gain = work.gain;
-        savedAll.gain = kGainZero;
-        work.gain = kGainZero;
-    } else if (!linked || silent) {
-        work.gain = saved.gain;
-    }
-}
+namespace {
 
-void bypassAllBandEntry(EqBandEntry &work, EqBandEntry &savedAll, quint16 flat, bool bypass, bool linked)
+// The bypass rule both bypasses share: going off, a band of a linked channel
+// that is already flat keeps its save (it hides nothing); coming back, a
+// linked band takes its save only while it is flat. False when a bypass left
+// the band alone.
+bool bypassGain(EqBandEntry &work, EqBandEntry &saved, quint16 flat, bool bypass, bool linked)
 {
     const bool silent = work.gain == flat;
     if (bypass) {
         if (linked && silent)
-            return;
-        savedAll.gain = work.gain;
+            return false;
+        saved.gain = work.gain;
         work.gain = flat;
-        return;
+    } else if (!linked || silent) {
+        work.gain = saved.gain;
     }
-    if (!linked || silent)
-        work.gain = savedAll.gain;
-    savedAll.gain = flat;
+    return true;
+}
+
+} // namespace
+
+void bypassBandEntry(EqBandEntry &work, EqBandEntry &saved, EqBandEntry &savedAll, bool bypass, bool linked)
+{
+    if (bypassGain(work, saved, kGainZero, bypass, linked) && bypass)
+        savedAll.gain = kGainZero;
+}
+
+void bypassAllBandEntry(EqBandEntry &work, EqBandEntry &savedAll, quint16 flat, bool bypass, bool linked)
+{
+    bypassGain(work, savedAll, flat, bypass, linked);
+    if (!bypass)
+        savedAll.gain = flat;
 }
 
 QVector<int> setInputBandGain(int n, int band, int code)

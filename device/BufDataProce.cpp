@@ -285,8 +285,14 @@ bool BufDataProce::scanBulkRequests()
 {
     if (g_requestPresetFileSingle || g_requestPresetFileComplete) {
         g_requestBulkPending = 0;
-        emit sendPresetFile();
-        return true;
+        // The flags stay up until the GUI thread builds the file's frames; a
+        // slot request raised meanwhile has its own bulk flag, served below
+        // (its frames follow the file's), never taken for the file again.
+        if (!m_presetFileAsked) {
+            m_presetFileAsked = true;
+            emit sendPresetFile();
+            return true;
+        }
     }
     if (g_requestStoreDownload) {
         g_requestStoreDownload = 0;

@@ -36,6 +36,8 @@ public:
     void setDeviceRead(bool read) { m_deviceRead = read; }
     bool deviceRead() const { return m_deviceRead; }
     int lastPollUnit() const { return m_lastPollUnit; }
+    // The file's frames have been built: its next request is a new one.
+    void presetFileTaken() { m_presetFileAsked = false; }
 
 signals:
     void sendSYSData(int id, int unit);
@@ -66,4 +68,5 @@ private:
     int m_position = 0;
     int m_lastPollUnit = 1;
     bool m_deviceRead = false;
+    bool m_presetFileAsked = false;
 };

@@ -496,6 +496,7 @@ void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
 void DataCommunication::DownPresetFile()
 {
     LinkDataGuard guard;
+    m_scanner.presetFileTaken();
     m_progressCounter = 0;
     setMainOutput(false);
     if (g_requestPresetFileSingle) {

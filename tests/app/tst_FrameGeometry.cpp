@@ -201,6 +201,12 @@ void tst_FrameGeometry::dragKeepsTheTopBarOnTheScreen_data()
                                                    << 0.75f << QPoint(2600, 1035);
     QTest::newRow("screen above the primary") << QRect(0, -1500, 1693, 991) << QRect(0, -1080, 1920, 1080) << 0.75f
                                               << QPoint(0, -1080);
+    // The band and the grip scale with the window.
+    QTest::newRow("off the left at 0.75") << QRect(-2000, 50, 1693, 991) << screen << 0.75f << QPoint(-1618, 50);
+    QTest::newRow("off the right at 0.75") << QRect(2550, 50, 1693, 991) << screen << 0.75f << QPoint(2485, 50);
+    QTest::newRow("off the left at 0.55") << QRect(-2000, 50, 1242, 727) << screen << 0.55f << QPoint(-1187, 50);
+    QTest::newRow("off the right at 0.55") << QRect(2550, 50, 1242, 727) << screen << 0.55f << QPoint(2505, 50);
+    QTest::newRow("below the bottom at 0.55") << QRect(100, 1390, 1242, 727) << screen << 0.55f << QPoint(100, 1367);
     QTest::newRow("narrower than the grip keeps all") << QRect(-10, 10, 60, 40) << screen << 1.0f << QPoint(0, 10);
     QTest::newRow("no screen leaves it") << kWindow.translated(0, -100) << QRect() << 1.0f << QPoint(100, -50);
 }

@@ -59,6 +59,8 @@ private slots:
     void manualConnectWithoutDevice();
     void foreignDeviceIsNeverOpened();
     void versionMismatch();
+    void versionAnswers_data();
+    void versionAnswers();
     void unitLeftInUpgradeMode();
     void disconnectButton();
     void lateWorkerNewsAfterTheLinkEnds();
@@ -242,6 +244,61 @@ void tst_ZentorLink::versionMismatch()
     QCOMPARE(call.kind, 1);
     QCOMPARE(call.mode, 0);
     QCOMPARE(call.ms, 0);
+}
+
+// What the window does with each answer to unit 1's version read.
+void tst_ZentorLink::versionAnswers_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<int>("resends");   // 'R' answers before the identifier
+    QTest::addColumn<QString>("notice");   // empty: connected, nothing shown
+    QTest::newRow("accepted") << QByteArray("KVRS-CV1.07") << 0 << QString();
+    QTest::newRow("resend, then accepted") << QByteArray("KVRS-CV1.00") << 1 << QString();
+    QTest::newRow("family right, version wrong") << QByteArray("KVRS-CV2.00") << 0 << "版本号与固件版本不匹配";
+    QTest::newRow("resend, then version wrong") << QByteArray("KVRS-CV2.00") << 1 << "版本号与固件版本不匹配";
+    QTest::newRow("second-unit model as unit 1") << QByteArray("KVRS-AV1.00") << 0 << "USB连接已断开";
+    QTest::newRow("another product") << QByteArray("LVRS-CV1.04") << 0 << "USB连接已断开";
+}
+
+void tst_ZentorLink::versionAnswers()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(int, resends);
+    QFETCH(QString, notice);
+    m_sim->setFirmwareId(1, id);
+    window();
+    m_window->show();
+    auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
+    auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+    {
+        // The worker waits for the lock: the version read is its first frame
+        // and meets the resend answers, not a status poll.
+        LinkDataGuard guard;
+        QTest::mouseClick(link, Qt::LeftButton);
+        QVERIFY(m_window->worker());
+        if (resends)
+            m_sim->injectFault(SimulatedAmplifier::Fault::Resend, resends);
+    }
+    if (notice.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), kLinkWaitMs);
+        QVERIFY(link->isSelected());
+        QCOMPARE(int(g_linkActive), 1);
+        QCOMPARE(m_box.calls.size(), 0);
+        LinkDataGuard guard;
+        QCOMPARE(g_deviceVersion, QString::fromLatin1(id));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m_box.count(notice) == 1 && !m_window->worker(), kLinkWaitMs);
+        QCOMPARE(m_box.calls.size(), 1);
+        QCOMPARE(int(g_linkActive), 0);
+        QVERIFY(!link->isSelected());
+        QVERIFY(name->text().isEmpty());
+        LinkDataGuard guard;
+        QCOMPARE(g_deviceVersion, QString());
+    }
+    int versionReads = 0;
+    for (const QByteArray &f : m_sim->receivedFrames())
+        versionReads += frameText(f) == read(9, 1, 0, 4) ? 1 : 0;
+    QCOMPARE(versionReads, 1 + resends);
 }
 
 void tst_ZentorLink::unitLeftInUpgradeMode()

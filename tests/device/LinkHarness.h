@@ -47,6 +47,18 @@ inline QString write(int block, int unit, int group, int id, int entry, int leng
 inline bool isStatusPoll(const QString &frame) { return frame.startsWith(QLatin1String("r9 ")) && frame.contains(QLatin1String(" c3 ")); }
 
 // A byte pattern unlike every default, different per record.
+// What the device took, in order, without the status polls.
+inline QStringList framesWithoutPolls(const SimulatedAmplifier &sim)
+{
+    QStringList out;
+    for (const QByteArray &f : sim.receivedFrames()) {
+        const QString t = frameText(f);
+        if (!isStatusPoll(t))
+            out << t;
+    }
+    return out;
+}
+
 inline QByteArray pattern(int size, int seed)
 {
     QByteArray b(size, '\0');
@@ -113,6 +125,17 @@ public:
         const bool ran = waitFor([this] { return !sim->receivedFrames().isEmpty(); }, 2000);
         worker->readDeviceVersion(1);
         return ran;
+    }
+
+    // The version read as the link's very first frame, ahead of any status
+    // poll: a fault injected before it meets the version read.
+    bool startLinkVersionFirst()
+    {
+        LinkDataGuard guard;
+        if (!m_tool.connectDevice())
+            return false;
+        startWorker();
+        return worker->readDeviceVersion(1);
     }
 
     void startWorker()
@@ -182,16 +205,7 @@ public:
     }
 
     // The frames the simulator received, as text, status polls left out.
-    QStringList framesWithoutPolls() const
-    {
-        QStringList out;
-        for (const QByteArray &f : sim->receivedFrames()) {
-            const QString t = frameText(f);
-            if (!isStatusPoll(t))
-                out << t;
-        }
-        return out;
-    }
+    QStringList framesWithoutPolls() const { return ::framesWithoutPolls(*sim); }
 
     int queueSize() const
     {

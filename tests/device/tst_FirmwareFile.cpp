@@ -15,6 +15,8 @@ class tst_FirmwareFile : public QObject {
 private slots:
     void split_data();
     void split();
+    void everyPartCombination_data();
+    void everyPartCombination();
     void refused_data();
     void refused();
     void extractSection_data();
@@ -107,6 +109,72 @@ void tst_FirmwareFile::split()
         QCOMPARE(s.panChecksum, sum(pan));
     if (kinds & 0x10)
         QCOMPARE(s.a2bChecksum, sum(a2b));
+}
+
+// Each set of parts a file can hold: the kind bits, the skipped first
+// announcements and the progress total, whose tail is 9 steps with a PAN or
+// an A2B part (either alone too) and 6 without.
+void tst_FirmwareFile::everyPartCombination_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<QList<int>>("states");   // MCU, PAN, A2B
+    QTest::addColumn<int>("tail");
+
+    struct Row { const char *name; bool dsp, mcu, pan, a2b; QList<int> states; int tail; };
+    const Row rows[] = {
+        {"MCU", false, true, false, false, {0, 0, 0}, 6},
+        {"PAN", false, false, true, false, {0, 0, 0}, 9},
+        {"A2B", false, false, false, true, {0, 0, 0}, 9},
+        {"MCU+PAN", false, true, true, false, {1, 0, 0}, 9},
+        {"MCU+A2B", false, true, false, true, {1, 0, 0}, 9},
+        {"PAN+A2B", false, false, true, true, {0, 1, 0}, 9},
+        {"MCU+PAN+A2B", false, true, true, true, {1, 1, 0}, 9},
+        {"DSP", true, false, false, false, {1, 0, 0}, 6},
+        {"DSP+MCU", true, true, false, false, {1, 0, 0}, 6},
+        {"DSP+PAN", true, false, true, false, {1, 0, 0}, 9},
+        {"DSP+A2B", true, false, false, true, {1, 0, 0}, 9},
+        {"DSP+MCU+PAN", true, true, true, false, {1, 0, 0}, 9},
+        {"DSP+MCU+A2B", true, true, false, true, {1, 0, 0}, 9},
+        {"DSP+PAN+A2B", true, false, true, true, {1, 1, 0}, 9},
+        {"DSP+MCU+PAN+A2B", true, true, true, true, {1, 1, 0}, 9},
+    };
+    for (const Row &r : rows) {
+        FirmwareBuilder b;
+        int kinds = 0;
+        if (r.dsp) {
+            b.dsp();
+            kinds |= 0x02;
+        }
+        if (r.mcu) {
+            b.section("WMCU", firmwareData(700, 1));
+            kinds |= 0x01;
+        }
+        if (r.pan) {
+            b.section("WPAN", firmwareData(300, 2));
+            kinds |= 0x04;
+        }
+        if (r.a2b) {
+            b.section("WA2B", firmwareData(500, 3));
+            kinds |= 0x10;
+        }
+        QTest::newRow(r.name) << b.bytes << kinds << r.states << r.tail;
+    }
+}
+
+void tst_FirmwareFile::everyPartCombination()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, kinds);
+    QFETCH(QList<int>, states);
+    QFETCH(int, tail);
+    const FirmwareFile::Split s = FirmwareFile::split(file);
+    QVERIFY(s.ok());
+    QCOMPARE(int(s.kinds), kinds);
+    QCOMPARE((QList<int>{s.mcuState, s.panState, s.a2bState}), states);
+    const qint64 size = file.size();
+    const int base = int((kinds & 0x02) ? (size - 0x40004) / 48 + 5957 : size / 48);
+    QCOMPARE(s.totalSteps, base + tail);
 }
 
 void tst_FirmwareFile::refused_data()

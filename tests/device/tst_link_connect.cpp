@@ -174,34 +174,84 @@ private slots:
     void identifiers_data()
     {
         QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<int>("resends");   // 'R' answers before the identifier
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("version");
-        QTest::newRow("other digits after the prefix") << QByteArray("KVRS-CV1.07") << "reDataOver 1" << "KVRS-CV1.07";
-        QTest::newRow("family right, version wrong") << QByteArray("KVRS-CV2.00") << "versionMismatch" << "";
-        QTest::newRow("second-unit model as unit 1") << QByteArray("KVRS-AV1.00") << "USB_Closed 1" << "";
-        QTest::newRow("another product") << QByteArray("LVRS-CV1.04") << "USB_Closed 1" << "";
-        QTest::newRow("empty") << QByteArray() << "USB_Closed 1" << "";
+        QTest::newRow("the program's own") << QByteArray("KVRS-CV1.00") << 0 << "reDataOver 1" << "KVRS-CV1.00";
+        QTest::newRow("other digits after the prefix") << QByteArray("KVRS-CV1.07") << 0 << "reDataOver 1" << "KVRS-CV1.07";
+        QTest::newRow("resend, then the identifier") << QByteArray("KVRS-CV1.00") << 1 << "reDataOver 1" << "KVRS-CV1.00";
+        QTest::newRow("two resends, then the identifier") << QByteArray("KVRS-CV1.03") << 2 << "reDataOver 1" << "KVRS-CV1.03";
+        QTest::newRow("family right, version wrong") << QByteArray("KVRS-CV2.00") << 0 << "versionMismatch" << "";
+        QTest::newRow("resend, then version wrong") << QByteArray("KVRS-CV2.00") << 1 << "versionMismatch" << "";
+        QTest::newRow("second-unit model A as unit 1") << QByteArray("KVRS-AV1.00") << 0 << "USB_Closed 1" << "";
+        QTest::newRow("second-unit model D as unit 1") << QByteArray("KVRS-DV1.00") << 0 << "USB_Closed 1" << "";
+        QTest::newRow("another product") << QByteArray("LVRS-CV1.04") << 0 << "USB_Closed 1" << "";
+        QTest::newRow("empty") << QByteArray() << 0 << "USB_Closed 1" << "";
     }
 
     void identifiers()
     {
         QFETCH(QByteArray, id);
+        QFETCH(int, resends);
         QFETCH(QString, outcome);
         QFETCH(QString, version);
         LinkHarness link;
         link.sim->setFirmwareId(1, id);
-        QVERIFY(link.startLink());
+        if (resends) {
+            link.sim->injectFault(SimulatedAmplifier::Fault::Resend, resends);
+            QVERIFY(link.startLinkVersionFirst());
+        } else {
+            QVERIFY(link.startLink());
+        }
         QVERIFY(link.waitForEvent(outcome));
         if (version.isEmpty())
             QVERIFY(link.waitFor([&] { return link.worker->isFinished(); }));
         else
             QVERIFY(link.idle(2));
+        QVERIFY(!link.log.contains("versionUnanswered"));
         LinkDataGuard guard;
         QCOMPARE(g_deviceVersion, version);
+        QCOMPARE(int(g_versionAccepted), version.isEmpty() ? 0 : 1);
+        const QStringList frames = link.framesWithoutPolls();
+        // The version read goes again after each resend answer, then once more never.
+        QCOMPARE(frames.count(read(9, 1, 0, 4)), 1 + resends);
         if (version.isEmpty()) {
-            QCOMPARE(link.framesWithoutPolls(), QStringList{read(9, 1, 0, 4)});
+            QCOMPARE(frames.size(), 1 + resends);
             QVERIFY(!link.log.contains("versionMismatch") || !link.log.contains("USB_Closed 1"));
+        } else {
+            QCOMPARE(frames.value(1 + resends), read(9, 1, 0, 2));   // the read-all follows
         }
+    }
+
+    // Unit 2's identifier: each model has its own number, the wrong version
+    // of the program's family and any other product end the link.
+    void secondUnitIdentifiers_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("model");
+        QTest::newRow("C family") << QByteArray("KVRS-CV1.09") << "reDataOver 2" << 2;
+        QTest::newRow("A model") << QByteArray("KVRS-AV1.00") << "reDataOver 2" << 1;
+        QTest::newRow("D model") << QByteArray("KVRS-DV1.00") << "reDataOver 2" << 3;
+        QTest::newRow("A model, other version") << QByteArray("KVRS-AV1.20") << "reDataOver 2" << 1;
+        QTest::newRow("family right, version wrong") << QByteArray("KVRS-CV2.00") << "versionMismatch" << 0;
+        QTest::newRow("another product") << QByteArray("LVRS-AV1.00") << "USB_Closed 1" << 0;
+    }
+
+    void secondUnitIdentifiers()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(QString, outcome);
+        QFETCH(int, model);
+        LinkHarness link;
+        link.sim->setSecondUnit('C');
+        link.sim->setSecondUnitLinkAfterPolls(2);
+        link.sim->setFirmwareId(2, id);
+        QVERIFY(link.connectAndRead());
+        QVERIFY(link.waitForEvent(outcome));
+        LinkDataGuard guard;
+        QCOMPARE(g_secondUnitModel, model);
+        QCOMPARE(g_deviceVersion, model ? QString::fromLatin1(id) : QString());
     }
 
     void unitLeftInUpgradeMode()

@@ -1,6 +1,8 @@
 // Edits and bulk requests end to end: what goes on the wire, in which
 // order, and what the simulated device holds afterwards.
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 #include "tests/device/LinkHarness.h"
@@ -202,6 +204,83 @@ private slots:
             break;
         default:
             break;
+        }
+    }
+
+    // A slot recall or save raised after the worker asked for a file's frames
+    // but before this thread has built them (a busy GUI thread): the file
+    // goes first, then the slot request, which is not lost.
+    void slotRequestWhileTheFileFramesAreBuilt_data()
+    {
+        QTest::addColumn<bool>("recall");
+        QTest::newRow("slot recall") << true;
+        QTest::newRow("slot save") << false;
+    }
+
+    void slotRequestWhileTheFileFramesAreBuilt()
+    {
+        QFETCH(bool, recall);
+        constexpr int slot = 3;
+        LinkHarness link;
+        for (int c = 0; c < kUnitOutputs; ++c)
+            link.sim->setOutputRecord(1, slot, c, pattern(kOutputRecordSize, 60 + c));
+        QVERIFY(link.connectAndRead());
+        QVERIFY(settle(link));
+        link.sim->clearRecords();
+        link.log.clear();
+        // No event runs in this thread from here until the slot request has
+        // been seen by the worker, as in a GUI thread busy painting.
+        auto bulkTaken = [] {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                {
+                    LinkDataGuard guard;
+                    if (!g_requestBulkPending)
+                        return true;
+                }
+                if (waited.elapsed() > 10000)
+                    return false;
+                QThread::msleep(5);
+            }
+        };
+        {
+            LinkDataGuard guard;
+            g_workImage.outputs[1].gain = 555;
+            g_requestPresetFileSingle = g_requestBulkPending = 1;
+        }
+        QVERIFY(bulkTaken());
+        {
+            LinkDataGuard guard;
+            g_storeRequestGroup = slot;
+            if (recall) {
+                g_requestStoreUpload = 1;
+            } else {
+                fillSlot(slot, 11);
+                g_requestStoreDownload = 1;
+            }
+            g_requestBulkPending = 1;
+        }
+        QVERIFY(bulkTaken());
+        QVERIFY(link.waitForEvent(recall ? "reDataOver 1" : "showProcessBar", 15000));
+        QVERIFY(settle(link));
+        const QStringList frames = link.framesWithoutPolls();
+        const QStringList file = records('w', 0, 0);
+        const QStringList request = recall ? records('r', slot, 0) : records('w', slot, 0);
+        QCOMPARE(link.log.count("sendDownPresetFile 1"), 1);
+        QVERIFY(frames.indexOf(file.first()) >= 0);
+        QVERIFY(frames.indexOf(request.first()) > frames.indexOf(file.last()));
+        LinkDataGuard guard;
+        const QByteArray live = link.sim->outputRecord(1, 0, 1);
+        if (recall)
+            QCOMPARE(live, link.sim->outputRecord(1, slot, 1));
+        else
+            QCOMPARE(quint8(live.at(OutputOffset::Gain)) | quint8(live.at(OutputOffset::Gain + 1)) << 8, 555);
+        for (int c = 0; c < kUnitOutputs; ++c) {
+            if (recall)
+                QCOMPARE(bytesOf(g_workImage.outputBytes(c), kOutputRecordSize), link.sim->outputRecord(1, slot, c));
+            else
+                QCOMPARE(link.sim->outputRecord(1, slot, c), bytesOf(g_presetStore[0][slot - 1].outputBytes(c), kOutputRecordSize));
         }
     }
 

@@ -18,11 +18,13 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/myPushButton.h"
 
+#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QVector>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstring>
@@ -325,14 +327,15 @@ void tst_EncryPwd_Dlg::oddStoredPasswordNeedsServiceOrClear()
 void tst_EncryPwd_Dlg::leavingChangesNothing_data()
 {
     QTest::addColumn<bool>("locked");
-    QTest::addColumn<QString>("how");   // "skip", "close button", "window close", "escape"
+    QTest::addColumn<QString>("how");   // "skip", "title bar", "window close", "escape"
     QTest::addColumn<bool>("asked");    // the clear question showed (and was cancelled)
     QTest::newRow("unlocked, cancel") << false << "skip" << false;
-    QTest::newRow("unlocked, close button") << false << "close button" << false;
+    QTest::newRow("unlocked, title-bar close") << false << "title bar" << false;
     QTest::newRow("unlocked, window close") << false << "window close" << false;
     QTest::newRow("unlocked, escape") << false << "escape" << false;
     QTest::newRow("locked, clear not confirmed") << true << "skip" << true;
     QTest::newRow("locked, window close") << true << "window close" << false;
+    QTest::newRow("locked, title-bar close") << true << "title bar" << false;
 }
 
 void tst_EncryPwd_Dlg::leavingChangesNothing()
@@ -353,8 +356,11 @@ void tst_EncryPwd_Dlg::leavingChangesNothing()
         m_box.answer(false);
     if (how == QLatin1String("skip")) {
         QTest::mouseClick(dialog.findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
-    } else if (how == QLatin1String("close button")) {
-        dialog.on_QB_CloseDlg_clicked();
+    } else if (how == QLatin1String("title bar")) {
+        // The dialog's own close button is hidden; the window's close button
+        // reaches it as the window system's close request.
+        QCloseEvent request;
+        QCoreApplication::sendEvent(dialog.windowHandle(), &request);
     } else if (how == QLatin1String("window close")) {
         QVERIFY(dialog.close());
     } else {

@@ -9,7 +9,6 @@
 #include "widgets/ComBoxBtn.h"
 #include "widgets/PopupLineEdit.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 class tst_InputSourceDlg : public QObject
@@ -162,23 +161,25 @@ void tst_InputSourceDlg::refreshWritesCorrections()
 
 void tst_InputSourceDlg::languageChangeGuardsTheCombos()
 {
-    g_systemBlocks[0][SystemByte::MainSource] = 1;
-    m_strip->refreshFromData();
-    m_strip->retranslate();
-    mainCombo()->setCurrentIndex(2);
-    QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 1);
-    // A second change inside the guard restarts it: the first change's
-    // time running out does not end it.
-    QTest::qWait(400);
-    QElapsedTimer sinceSecond;
-    sinceSecond.start();
-    m_strip->retranslate();
-    QTest::qWait(400);
-    mainCombo()->setCurrentIndex(3);
-    if (sinceSecond.elapsed() < 600)   // a busy machine may be past the second guard too
-        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 1);
     auto *guard = m_strip->findChild<QTimer *>("languageGuard");
     QVERIFY(guard);
+    g_systemBlocks[0][SystemByte::MainSource] = 1;
+    m_strip->refreshFromData();
+    // No event runs between the steps below, so the guard cannot run out
+    // in between however slow the machine is; only its clock moves on.
+    m_strip->retranslate();
+    QVERIFY(guard->isActive());
+    mainCombo()->setCurrentIndex(2);
+    QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 1);
+    QTest::qSleep(150);
+    const int leftBeforeSecond = guard->remainingTime();
+    // A second change inside the guard starts it again: the first change's
+    // time running out does not end it.
+    m_strip->retranslate();
+    QVERIFY2(guard->remainingTime() > leftBeforeSecond,
+             qPrintable(QString("%1 then %2").arg(leftBeforeSecond).arg(guard->remainingTime())));
+    mainCombo()->setCurrentIndex(3);
+    QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!guard->isActive(), 10000);
     mainCombo()->setCurrentIndex(4);
     QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 2);

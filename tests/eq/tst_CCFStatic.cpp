@@ -97,6 +97,8 @@ private slots:
     void drags();
     void dragKeepsTheAxisThePointerKept_data();
     void dragKeepsTheAxisThePointerKept();
+    void dragMovesTheValueWithThePointerAtAnyScale_data();
+    void dragMovesTheValueWithThePointerAtAnyScale();
     void bandSquareStaysInsideThePlot_data();
     void bandSquareStaysInsideThePlot();
     void linkedOutputsFollowBandDrag_data();
@@ -181,6 +183,7 @@ void tst_CCFStatic::init()
 void tst_CCFStatic::cleanup()
 {
     m_curve.reset();
+    g_uiScale = 1.0f;
 }
 
 void tst_CCFStatic::makeCurve(int mode, int channel, bool wholeUnit)
@@ -342,6 +345,62 @@ void tst_CCFStatic::dragKeepsTheAxisThePointerKept()
              startHertz);
     if (band)
         QCOMPARE(int(outBand(0, item).gain), startGain);
+}
+
+// Grabbed anywhere on its square, an item's value point moves with the
+// pointer, pixel for pixel, at every scale: the plot's offset is scaled where
+// the grab is taken and where the drag reads it.
+void tst_CCFStatic::dragMovesTheValueWithThePointerAtAnyScale_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("startHertz");
+    QTest::addColumn<QPoint>("grab"); // from the centre of the square
+    QTest::addColumn<QPoint>("move");
+    for (float scale : {0.75f, 0.55f}) {
+        const QByteArray at = QByteArray::number(double(scale));
+        QTest::newRow("band, " + at) << scale << 4 << 500 << QPoint(5, -4) << QPoint(40, -30);
+        QTest::newRow("band down-left, " + at) << scale << 6 << 4000 << QPoint(-4, 3) << QPoint(-35, 25);
+        QTest::newRow("high-pass, " + at) << scale << 31 << 80 << QPoint(4, 2) << QPoint(30, 0);
+        QTest::newRow("low-pass, " + at) << scale << 32 << 12000 << QPoint(-3, 0) << QPoint(-25, 0);
+    }
+}
+
+void tst_CCFStatic::dragMovesTheValueWithThePointerAtAnyScale()
+{
+    QFETCH(float, scale);
+    QFETCH(int, item);
+    QFETCH(int, startHertz);
+    QFETCH(QPoint, grab);
+    QFETCH(QPoint, move);
+    g_uiScale = scale;
+    makeCurve();
+    const bool band = item < 10;
+    constexpr int startGain = 630;
+    CrossoverEntry &x = g_workImage.outputs[0].crossover;
+    if (band)
+        setOutBand(0, item, startHertz, startGain);
+    else if (item == 31)
+        x.highPassFrequency = quint16(startHertz);
+    else
+        x.lowPassFrequency = quint16(startHertz);
+    m_curve->refreshCurve(-1);
+    const int w = m_curve->mainFilter()->plotWidth();
+    const int h = m_curve->mainFilter()->plotHeight();
+    QVERIFY(w > 0 && h > 0);
+    const QPoint from = bandCentre(item) + grab;
+    hover(QPoint(1, 1));
+    hover(from);
+    QCOMPARE(m_curve->hoveredItem(), item);
+    press(from);
+    moveHeld(from + move);
+    release(from + move);
+    const int hertz = band ? outBand(0, item).frequency : (item == 31 ? x.highPassFrequency : x.lowPassFrequency);
+    QCOMPARE(hertz, xToFreq(freqToX(startHertz, w) + move.x(), w));
+    if (band) {
+        const int row = dbToY(gainToDb(startGain), h) + move.y();
+        QCOMPARE(int(outBand(0, item).gain), EQFilter::gainCodeForRow(row, h));
+    }
 }
 
 void tst_CCFStatic::bandSquareStaysInsideThePlot_data()

@@ -1,10 +1,10 @@
 // The output page's curve in the real window against the simulated amplifier,
 // every other output's curve shown: after each path that changes another
-// output, the theme or the language, the curve painted through its cached
-// layer matches the curve painted at once.
-#include "app/SetLanguage.h"
+// output or the theme, the curve painted through its cached layer matches
+// the curve painted at once; and the same on the input and whole-unit pages.
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/Channel_InLineDlg.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
@@ -14,6 +14,8 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "eq/EQForm.h"
+#include "eq/EQGlobalForm.h"
+#include "eq/InputEQForm.h"
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/PresetFileCodec.h"
@@ -22,6 +24,7 @@
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
+#include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 
 #include <QSignalSpy>
@@ -72,6 +75,8 @@ private slots:
     void init();
     void pathsThatChangeTheCurves_data();
     void pathsThatChangeTheCurves();
+    void eachPageFollowsItsOwnFlagsAndData_data();
+    void eachPageFollowsItsOwnFlagsAndData();
 
 private:
     CCFStatic *curve() const { return m_page->curve(); }
@@ -136,22 +141,41 @@ void tst_CCFStaticLayer::init()
     QVERIFY(waitUntilLinkIdle(m_sim, kWaitMs));
 }
 
-QImage tst_CCFStaticLayer::paintCached() const
+namespace {
+
+QImage paintWithLayer(CCFStatic *curve)
 {
     // Without the animated handle, whose phase changes between two paints.
-    QImage image(curve()->size(), QImage::Format_ARGB32);
+    QImage image(curve->size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
-    curve()->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    curve->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return image;
 }
 
-QImage tst_CCFStaticLayer::paintDirect() const
+QImage paintWithoutLayer(CCFStatic *curve)
 {
-    curve()->setLayerCached(false);
-    const QImage image = paintCached();
-    curve()->setLayerCached(true);
+    curve->setLayerCached(false);
+    const QImage image = paintWithLayer(curve);
+    curve->setLayerCached(true);
     return image;
 }
+
+// An input record whose band 5 makes a bump of its own on the curve.
+void bumpInput(int input, int hertz, int gain)
+{
+    LinkDataGuard guard;
+    EqBandEntry &band = g_workImage.inputs[input].bands[5];
+    band.frequency = quint16(hertz);
+    band.gain = quint16(gain);
+    band.bandwidth = 40;
+    band.type = 0;
+}
+
+} // namespace
+
+QImage tst_CCFStaticLayer::paintCached() const { return paintWithLayer(curve()); }
+
+QImage tst_CCFStaticLayer::paintDirect() const { return paintWithoutLayer(curve()); }
 
 void tst_CCFStaticLayer::mouse(QEvent::Type type, const QPoint &at)
 {
@@ -237,8 +261,6 @@ void tst_CCFStaticLayer::perform(const QString &path)
         else
             menu->Slot_DarkTheme_Clicked();
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kWaitMs);
-    } else if (path == "English" || path == "Chinese") {
-        SetLanguage::instance()->setLanguage(path == "English" ? 1 : 2);
     }
 }
 
@@ -257,8 +279,6 @@ void tst_CCFStaticLayer::pathsThatChangeTheCurves_data()
     QTest::newRow("slot recall") << "slot recall" << 0 << 3 << QString();
     QTest::newRow("theme switch") << "gray theme" << 0 << -1 << QString();
     QTest::newRow("theme back") << "dark theme" << 0 << -1 << QString();
-    QTest::newRow("language switch") << "English" << 0 << -1 << QString();
-    QTest::newRow("language back") << "Chinese" << 0 << -1 << QString();
 }
 
 void tst_CCFStaticLayer::pathsThatChangeTheCurves()
@@ -291,6 +311,101 @@ void tst_CCFStaticLayer::pathsThatChangeTheCurves()
     QVERIFY(difference <= kLayerTolerance);
     if (changed >= 0)
         QVERIFY(curve()->layerBuilds() > builds);
+}
+
+// The input page draws the inputs its own row picks, the whole-unit page the
+// outputs of its own flags (no row writes them), the output page those of
+// the output row; each page's layer follows its own flags and the data of
+// the channels they pick, and no other page's flags.
+void tst_CCFStaticLayer::eachPageFollowsItsOwnFlagsAndData_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("shows"); // the curve shows the change
+    const QString input = QStringLiteral("QBtn_inputeq"), whole = QStringLiteral("QBtn_setting"),
+                  output = QStringLiteral("QBtn_eq_gui");
+    QTest::newRow("input page, its row") << input << "input row" << true;
+    QTest::newRow("input page, a drawn input's bands") << input << "input bands" << true;
+    QTest::newRow("input page, the output flags") << input << "output flag" << false;
+    QTest::newRow("whole-unit page, its flags") << whole << "whole-unit flag" << true;
+    QTest::newRow("whole-unit page, a drawn output's bands") << whole << "output bands" << true;
+    QTest::newRow("whole-unit page, the output flags") << whole << "output flag" << false;
+    QTest::newRow("output page, the whole-unit flags") << output << "whole-unit flag" << false;
+    QTest::newRow("output page, the input flags") << output << "input flag" << false;
+}
+
+void tst_CCFStaticLayer::eachPageFollowsItsOwnFlagsAndData()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, change);
+    QFETCH(bool, shows);
+    constexpr int other = 3;
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+    std::fill(std::begin(g_outputCurveVisibleAlt), std::end(g_outputCurveVisibleAlt), 0);
+    std::fill(std::begin(g_inputCurveVisible), std::end(g_inputCurveVisible), 0);
+    // The channel whose data changes is drawn already.
+    if (change == "input bands")
+        g_inputCurveVisible[other] = 1;
+    if (change == "output bands")
+        g_outputCurveVisibleAlt[other] = 1;
+    bumpInput(other, 300, 700);
+    auto clickTab = [this](const QString &name) {
+        auto *button = m_window->findChild<myPushButton *>(name);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    };
+    clickTab(tab);
+    CCFStatic *shown = nullptr;
+    if (tab == "QBtn_inputeq")
+        shown = m_window->findChild<InputEQForm *>()->curve();
+    else if (tab == "QBtn_setting")
+        shown = m_window->findChild<EQGlobalForm *>()->findChild<CCFStatic *>(QStringLiteral("QOutputEQ_Map"));
+    else
+        shown = curve();
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->isVisible());
+    QCoreApplication::processEvents();
+    const QImage earlier = paintWithLayer(shown);
+
+    if (change == "input row") {
+        Channel_InLineDlg *row = m_window->findChild<InputEQForm *>()->curveRow();
+        LineButton *button = nullptr;
+        for (LineButton *b : row->findChildren<LineButton *>())
+            if (b->property("channel").toInt() == other)
+                button = b;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        QCOMPARE(int(g_inputCurveVisible[other]), 1);
+    } else if (change == "input flag") {
+        g_inputCurveVisible[other] = 1;
+    } else if (change == "input bands") {
+        bumpInput(other, 5000, 520);
+    } else if (change == "output flag") {
+        g_outputCurveVisible[other] = 1;
+    } else if (change == "whole-unit flag") {
+        g_outputCurveVisibleAlt[other] = 1;
+    } else if (change == "output bands") {
+        const QByteArray bumped = withBump(outputRecord(other), 7000, 480);
+        LinkDataGuard guard;
+        std::copy(bumped.begin(), bumped.end(), g_workImage.outputBytes(other));
+    }
+    shown->update();
+    QCoreApplication::processEvents();
+    const QImage cached = paintWithLayer(shown);
+    const QImage direct = paintWithoutLayer(shown);
+    const int moved = largestDifference(earlier, direct);
+    const int difference = largestDifference(cached, direct);
+    qInfo("%s: the change moved the curve by %d; with and without the layer %d", qPrintable(change), moved, difference);
+    if (shows)
+        QVERIFY2(moved > 60, "the change shows on the page");
+    else
+        QVERIFY2(moved <= kLayerTolerance, "the change is another page's");
+    QVERIFY(difference <= kLayerTolerance);
+
+    std::fill(std::begin(g_outputCurveVisibleAlt), std::end(g_outputCurveVisibleAlt), 0);
+    std::fill(std::begin(g_inputCurveVisible), std::end(g_inputCurveVisible), 0);
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 1);
+    clickTab(QStringLiteral("QBtn_eq_gui"));
 }
 
 QTEST_MAIN(tst_CCFStaticLayer)

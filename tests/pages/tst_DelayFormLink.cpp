@@ -188,14 +188,7 @@ private slots:
 
 private:
     // The one window, reconnected for each test.
-    Zentor *connectedWindow()
-    {
-        if (!m_window)
-            m_window = new Zentor;
-        if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
-            return nullptr;
-        return m_window;
-    }
+    Zentor *connectedWindow() { return connectSharedWindow(m_window, kLinkWaitMs); }
 
     bool openDelayPage()
     {

@@ -10,6 +10,7 @@
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/InputSourceDlg.h"
 #include "eq/EQForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "tests/TestSupport.h"
@@ -22,6 +23,7 @@
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -180,6 +182,67 @@ private slots:
         QCOMPARE(panel->subOutputs(), QList<int>({1, 5}));
     }
 
+    // A status poll reports each of the bytes the window takes from it: the
+    // volume of every source, main on and the source. The screen shows the
+    // device's value, the working data holds it, and the device keeps it.
+    void liveStatusShowsWhatTheDeviceReports_data()
+    {
+        QTest::addColumn<int>("source");   // the device's source at the start
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("value");
+        for (int code : {0, 1, 2, 3, 4, 6})
+            QTest::addRow("volume of source %d", code) << code << MainGain_Dlg::mainVolumeByte(code) << 55;
+        QTest::newRow("main off") << kHighLevel << int(SystemByte::MainOn) << 0;
+        QTest::newRow("main on") << kHighLevel << int(SystemByte::MainOn) << 1;
+        QTest::newRow("source") << kHighLevel << int(SystemByte::MainSource) << 3;
+    }
+
+    void liveStatusShowsWhatTheDeviceReports()
+    {
+        QFETCH(int, source);
+        QFETCH(int, byte);
+        QFETCH(int, value);
+        constexpr int kStartVolume = 30, kVolumeOfSource3 = 44;
+        m_sim->setSystemByte(1, SystemByte::MainSource, quint8(source));
+        for (int b = SystemByte::MainVolume; b <= SystemByte::MainVolumeSource6; ++b)
+            m_sim->setSystemByte(1, b, kStartVolume);
+        if (byte == SystemByte::MainSource)
+            m_sim->setSystemByte(1, MainGain_Dlg::mainVolumeByte(value), kVolumeOfSource3);
+        const bool mainOnAtStart = !(byte == SystemByte::MainOn && value == 1);
+        m_sim->setSystemByte(1, SystemByte::MainOn, mainOnAtStart ? 1 : 0);
+        auto sourceBoxOf = [](Zentor *window) {
+            return window->findChild<QWidget *>("widget_inputsource")->findChild<QComboBox *>("QCom_InputSource");
+        };
+        // Codes 4 and 5 share the high-level item, and a refresh that moves
+        // the selector there stores code 1: the selector starts on the item.
+        if (m_window)
+            sourceBoxOf(m_window)->setCurrentIndex(InputSourceDlg::mainIndexOfCode(source));
+        QVERIFY(connectedWindow());
+        Ui::MainGain_Dlg *ui = g_outputEqPage->volumePanel()->form();
+        QComboBox *sourceBox = sourceBoxOf(m_window);
+        QVERIFY(sourceBox);
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), source);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->QSP_Gain->value(), kStartVolume, kLinkWaitMs);
+        QCOMPARE(ui->QButton_GainMute->isSelected(), mainOnAtStart);
+        QCOMPARE(sourceBox->currentIndex(), InputSourceDlg::mainIndexOfCode(source));
+        QVERIFY(idle());
+
+        m_sim->setSystemByte(1, byte, quint8(value));
+        if (byte == SystemByte::MainSource) {
+            QTRY_COMPARE_WITH_TIMEOUT(sourceBox->currentIndex(), InputSourceDlg::mainIndexOfCode(value), kLinkWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(ui->QSP_Gain->value(), kVolumeOfSource3, kLinkWaitMs);
+        } else if (byte == SystemByte::MainOn) {
+            QTRY_COMPARE_WITH_TIMEOUT(ui->QButton_GainMute->isSelected(), value != 0, kLinkWaitMs);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(ui->QSP_Gain->value(), value, kLinkWaitMs);
+            QCOMPARE(ui->QSlider_Gain->value(), value);
+        }
+        QVERIFY(idle());
+        QCOMPARE(int(g_systemBlocks[0][byte]), value);
+        QCOMPARE(int(quint8(m_sim->systemBlock(1).at(byte))), value);
+        QCOMPARE(m_box.calls.size(), 0);
+    }
+
 private:
     // The device on the high-level source at volume 30, main on; the panel
     // once it shows that, or null.
@@ -199,11 +262,8 @@ private:
     // The one window, reconnected for each test.
     Zentor *connectedWindow()
     {
-        if (!m_window)
-            m_window = new Zentor;
-        if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
-            return nullptr;
-        return g_outputEqPage ? m_window : nullptr;
+        Zentor *window = connectSharedWindow(m_window, kLinkWaitMs);
+        return g_outputEqPage ? window : nullptr;
     }
 
     bool idle() { return waitUntilLinkIdle(m_sim, kLinkWaitMs); }

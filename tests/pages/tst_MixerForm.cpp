@@ -513,6 +513,45 @@ private slots:
         QVERIFY(inView(hidden));
     }
 
+    // A box cut by the top or the bottom edge of the view is out of view:
+    // focusing it scrolls, as a box wholly out of view does.
+    void focusScrollsToBoxesPartlyInView_data()
+    {
+        QTest::addColumn<bool>("cutAtTop");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("cut by the top edge") << true << 8;
+        QTest::newRow("cut by the bottom edge") << false << 9;
+    }
+
+    void focusScrollsToBoxesPartlyInView()
+    {
+        QFETCH(bool, cutAtTop);
+        QFETCH(int, cell);
+        m_page->resize(1900, 420);
+        QVERIFY(QTest::qWaitForWindowActive(m_page));
+        QScrollBar *bar = m_page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        QWidget *viewport = m_page->scrollArea()->viewport();
+        NumSpin *box = m_page->strip(2)->cell(cell)->levelSpin();
+        const int top = box->mapTo(viewport, QPoint(0, 0)).y() + bar->value();
+        // Half the box beyond the edge.
+        const int position = cutAtTop ? top + box->height() / 2 : top + box->height() / 2 - viewport->height();
+        QVERIFY2(position > 0 && position < bar->maximum(), qPrintable(QString::number(position)));
+        bar->setValue(position);
+        const QRect shown(box->mapTo(viewport, QPoint(0, 0)), box->size());
+        QVERIFY(viewport->rect().intersects(shown));
+        QVERIFY(!viewport->rect().contains(shown));
+        QVERIFY(!m_page->scrollAnimation());
+
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(m_page->scrollAnimation());
+        const int c = g_mixerSelectedColumn;
+        const int target = c >= 11 ? bar->maximum() : c >= 5 ? int(c * 75 * g_uiScale) : 0;
+        const int expected = qMin(target, bar->maximum());
+        QVERIFY(expected != position);
+        QTRY_COMPARE(bar->value(), expected);
+    }
+
     void highlightStrip()
     {
         g_mixerSelectedColumn = 13; // a cell column, beyond the strips

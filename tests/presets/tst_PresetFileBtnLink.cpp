@@ -121,6 +121,36 @@ private slots:
         QVERIFY(!m_sim->presetName(1, 0).startsWith("Scene"));
     }
 
+    // Every request the pages and dialogs can raise, left for the worker
+    // when the link stops (the test holds the link lock, so the worker has
+    // not taken it): the stop drops it, and the next connection only reads
+    // the device.
+    void everyRequestDroppedWhenTheLinkStops_data()
+    {
+        QTest::addColumn<QString>("request");
+        for (const char *r : {"read all slots", "restart", "slot delete", "name write", "slot save", "slot recall",
+                              "single-scene load", "whole-device load", "bulk wait"})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+
+    void everyRequestDroppedWhenTheLinkStops()
+    {
+        QFETCH(QString, request);
+        QVERIFY(connectedWindow());
+        const QStringList plainConnect = framesWithoutPolls();
+        {
+            LinkDataGuard guard;
+            raise(request);
+            QVERIFY(!raisedRequests().isEmpty());
+            QTest::mouseClick(linkButton(), Qt::LeftButton);   // disconnect
+            QCOMPARE(int(g_linkActive), 0);
+            QCOMPARE(raisedRequests(), QStringList());
+        }
+        QVERIFY(reconnect(true));
+        QCOMPARE(framesWithoutPolls(), plainConnect);
+        QCOMPARE(m_sim->factoryResets(), 0);
+    }
+
 private:
     Zentor *connectedWindow()
     {
@@ -146,6 +176,49 @@ private:
                && idle();
     }
 
+    static void raise(const QString &request)
+    {
+        constexpr int slot = 2;
+        if (request == "read all slots") {
+            g_requestReadAllGroups = 1;
+        } else if (request == "restart") {
+            g_requestRestart = 1;
+        } else if (request == "slot delete") {
+            g_groupToDelete = slot;
+        } else if (request == "name write") {
+            g_requestNameSend = 1;
+        } else if (request == "slot save") {
+            g_requestBulkPending = g_requestStoreDownload = 1;
+            g_storeRequestGroup = slot;
+        } else if (request == "slot recall") {
+            g_requestBulkPending = g_requestStoreUpload = 1;
+            g_storeRequestGroup = slot;
+        } else if (request == "single-scene load") {
+            g_requestBulkPending = g_requestPresetFileSingle = 1;
+        } else if (request == "whole-device load") {
+            g_requestBulkPending = g_requestPresetFileComplete = 1;
+        } else if (request == "bulk wait") {
+            g_requestBulkPending = 1;
+        }
+    }
+
+    // The request flags that are up, by name.
+    static QStringList raisedRequests()
+    {
+        QStringList up;
+        const std::pair<const char *, int> flags[] = {
+            {"read all", g_requestReadAllGroups}, {"restart", g_requestRestart},
+            {"delete", g_groupToDelete},          {"name", g_requestNameSend},
+            {"bulk", g_requestBulkPending},       {"store down", g_requestStoreDownload},
+            {"store up", g_requestStoreUpload},   {"store group", g_storeRequestGroup},
+            {"file single", g_requestPresetFileSingle}, {"file complete", g_requestPresetFileComplete},
+        };
+        for (const auto &f : flags)
+            if (f.second)
+                up << QString::fromLatin1(f.first);
+        return up;
+    }
+
     void choose(Entry entry) { fileButton()->menu()->actions().at(entry)->trigger(); }
 
     PresetFileBtn *fileButton() const { return m_window->findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu")); }
@@ -153,16 +226,7 @@ private:
 
     bool idle() { return waitUntilLinkIdle(m_sim, kLinkWaitMs); }
 
-    QStringList framesWithoutPolls() const
-    {
-        QStringList out;
-        for (const QByteArray &f : m_sim->receivedFrames()) {
-            const QString t = frameText(f);
-            if (!isStatusPoll(t))
-                out << t;
-        }
-        return out;
-    }
+    QStringList framesWithoutPolls() const { return ::framesWithoutPolls(*m_sim); }
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;

@@ -101,6 +101,16 @@ bool connectAndWaitForReadAll(Window *window, int ms)
     return name && QTest::qWaitFor([name] { return !name->text().isEmpty(); }, ms);
 }
 
+// The window a test file keeps for all its tests (built on first use),
+// connected and read; null when the read-all did not end.
+template <class Window>
+Window *connectSharedWindow(Window *&window, int ms)
+{
+    if (!window)
+        window = new Window;
+    return connectAndWaitForReadAll(window, ms) ? window : nullptr;
+}
+
 // Waits until the worker has polled unit 1's status a few times more:
 // nothing is left to send.
 inline bool waitUntilLinkIdle(SimulatedAmplifier *sim, int ms)
