@@ -1,8 +1,9 @@
 #pragma once
 // Every text a window shows, read as a reader would: it lies inside its
-// widget (or is elided with the whole text as tool tip), it runs into no
-// sibling that shows text too, and it stands out of the face behind it by
-// 4.5:1. Each problem names the widget, its text, the rule and the figure.
+// widget (or is elided with the whole text as tool tip), no other widget is
+// drawn over a part of it, it runs into no sibling that shows text too, and
+// it stands out of the face behind it by 4.5:1. Each problem names the
+// widget, its text, the rule and the figure.
 // Works on a screen capture and on an offscreen grab alike:
 //
 //   const QStringList problems = TextChecks::problems(window->grab().toImage(), window, QPoint(0, 0));
@@ -10,7 +11,7 @@
 //
 // Hidden and empty widgets are left out, and so are widgets a scroll area's
 // viewport cuts (the user scrolls to them); disabled ones are read for place,
-// not for contrast, and so are texts another widget lies over.
+// not for contrast, and so are texts under a veil over their whole widget.
 
 #include "channels/FreeLinkButton.h"
 #include "tests/support/Contrast.h"
@@ -20,6 +21,7 @@
 #include "widgets/myPushButton.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,13 +202,88 @@ inline bool outOfSight(const QWidget *w, const QWidget *root)
     return false;
 }
 
-// Whether another widget lies over the middle of t's text (a veil, a
-// panel raised over it): what shows there is not t's to answer for.
-inline bool covered(const ShownText &t, QWidget *root)
+// Whether w draws anything at its point p: controls and filled or styled
+// widgets do, a label where its text or picture is; bare containers (of any
+// class) let what is behind them show.
+inline bool drawsAt(QWidget *w, const QPoint &p)
 {
-    const QPoint middle = t.widget->mapTo(root, inked(t).center());
-    const QWidget *top = root->childAt(middle);
-    return top && top != t.widget && !t.widget->isAncestorOf(top) && !top->isAncestorOf(t.widget);
+    if (w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) || w->testAttribute(Qt::WA_OpaquePaintEvent))
+        return true;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        const QPixmap picture = l->pixmap(Qt::ReturnByValue);
+        if (picture.isNull())
+            return !l->text().isEmpty() || l->frameShape() != QFrame::NoFrame;
+        if (l->hasScaledContents())
+            return true;
+        const QSize size = picture.size() / picture.devicePixelRatio();
+        return QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, l->contentsRect()).contains(p);
+    }
+    if (auto *f = qobject_cast<QFrame *>(w))
+        return f->frameShape() != QFrame::NoFrame;
+    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractSlider *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+           || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w);
+}
+
+// The widget drawn over the point of root (in root's coordinates) above
+// t's text, if any: one stacked later under the widget both lie in.
+inline QWidget *drawnOver(const ShownText &t, QWidget *root, const QPoint &at)
+{
+    QWidget *top = root->childAt(at);
+    if (!top || top == t.widget || t.owner->isAncestorOf(top) || top->isAncestorOf(t.widget))
+        return nullptr;
+    QWidget *common = top->parentWidget();
+    while (common && !common->isAncestorOf(t.widget))
+        common = common->parentWidget();
+    if (!common)
+        return nullptr;
+    const auto branch = [common](QWidget *w) {
+        while (w->parentWidget() != common)
+            w = w->parentWidget();
+        return w;
+    };
+    QWidget *over = branch(top);
+    const QObjectList &order = common->children();
+    if (order.indexOf(over) < order.indexOf(branch(t.widget)))
+        return nullptr;
+    for (QWidget *w = top; w != common; w = w->parentWidget())
+        if (drawsAt(w, w->mapFrom(root, at)))
+            return w;
+    return nullptr;
+}
+
+// Which widget lies over t's glyphs: sampled along three rows of them.
+// A widget over the whole of t's widget is a veil on purpose (veiled is
+// set); one over a part of its text hides that part from the reader.
+inline QStringList coverProblems(const ShownText &t, QWidget *root, bool *veiled)
+{
+    *veiled = false;
+    const QPoint origin = t.widget->mapTo(root, QPoint(0, 0));
+    const QRect ink = inked(t).translated(origin).intersected(QRect(origin, t.widget->size()));
+    const QRect whole(origin, t.widget->size());
+    QHash<QWidget *, int> hidden;
+    int points = 0;
+    for (int y : {ink.top() + ink.height() / 4, ink.center().y(), ink.bottom() - ink.height() / 4})
+        for (int x = ink.left(); x <= ink.right(); x += 2) {
+            ++points;
+            if (QWidget *over = drawnOver(t, root, QPoint(x, y))) {
+                if (QRect(over->mapTo(root, QPoint(0, 0)), over->size()).contains(whole)) {
+                    *veiled = true;
+                    return {};
+                }
+                ++hidden[over];
+            }
+        }
+    QStringList problems;
+    for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
+        ShownText other;
+        // A sibling showing text of its own: overlapProblems tells of it.
+        if (it.value() < 2 || (it.key()->parentWidget() == t.owner->parentWidget() && shownText(it.key(), &other)))
+            continue;
+        problems << QStringLiteral("%1: hidden under %2 (%3): %4 of %5 points of its glyphs")
+                        .arg(describe(t), it.key()->objectName(), QLatin1String(it.key()->metaObject()->className()))
+                        .arg(it.value()).arg(points);
+    }
+    return problems;
 }
 
 // The texts of root's visible widgets (root itself left out).
@@ -321,8 +398,11 @@ inline QStringList problems(const QImage &shot, QWidget *root, const QPoint &sho
     QStringList found;
     const QList<ShownText> texts = shownTexts(root);
     for (const ShownText &t : texts) {
-        found << placeProblems(t, root);
-        if (!shot.isNull() && !covered(t, root))
+        bool veiled = false;
+        const QStringList hidden = coverProblems(t, root, &veiled);
+        found << placeProblems(t, root) << hidden;
+        // What shows over a covered text is not the text's to answer for.
+        if (!shot.isNull() && !veiled && hidden.isEmpty())
             found << contrastProblems(t, shot, root, shotOrigin);
     }
     found << overlapProblems(texts);

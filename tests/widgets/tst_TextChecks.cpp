@@ -92,6 +92,9 @@ void TestTextChecks::problemsOfAWindow_data()
     QTest::newRow("faint text") << "faint" << "contrast 1.";
     QTest::newRow("faint text, disabled") << "disabled" << "";
     QTest::newRow("faint text under a veil") << "veiled" << "";
+    QTest::newRow("text partly under a panel") << "underpanel" << "hidden under panel";
+    QTest::newRow("text beside a panel") << "besidepanel" << "";
+    QTest::newRow("text over a bare container") << "overcontainer" << "";
     QTest::newRow("caption elided with its tip") << "elided" << "";
     QTest::newRow("caption cut without a tip") << "unelided" << "\"Club Mix Night\": does not fit";
 }
@@ -102,7 +105,8 @@ void TestTextChecks::problemsOfAWindow()
     QFETCH(QString, found);
     QWidget window;
     window.resize(240, 120);
-    window.setStyleSheet(QStringLiteral("QWidget { background: #101010; } QLabel { color: #e0e0e0; }"));
+    window.setObjectName(QStringLiteral("window"));
+    window.setStyleSheet(QStringLiteral("#window { background: #101010; } QLabel { color: #e0e0e0; }"));
     const auto label = [](QWidget *parent, const QString &text, const QRect &at) {
         auto *l = new QLabel(text, parent);
         l->setGeometry(at);
@@ -139,8 +143,20 @@ void TestTextChecks::problemsOfAWindow()
         QLabel *l = label(&window, QStringLiteral("Gain"), QRect(10, 10, 80, 20));
         l->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
         l->setEnabled(setup != QLatin1String("disabled"));
-        if (setup == QLatin1String("veiled"))
-            (new QWidget(&window))->setGeometry(0, 0, 120, 60);
+        if (setup == QLatin1String("veiled")) {
+            auto *veil = new QWidget(&window);
+            veil->setStyleSheet(QStringLiteral("background: #303030;"));
+            veil->setGeometry(0, 0, 120, 60);
+        }
+    } else if (setup == QLatin1String("underpanel") || setup == QLatin1String("besidepanel")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 200, 20));
+        auto *panel = new QFrame(&window);
+        panel->setObjectName(QStringLiteral("panel"));
+        panel->setFrameShape(QFrame::Box);
+        panel->setGeometry(setup == QLatin1String("underpanel") ? 40 : 10, setup == QLatin1String("underpanel") ? 5 : 40, 60, 40);
+    } else if (setup == QLatin1String("overcontainer")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 200, 20));
+        (new QWidget(&window))->setGeometry(40, 0, 200, 60);
     } else if (setup == QLatin1String("elided") || setup == QLatin1String("unelided")) {
         auto *b = new myPushButton(&window);
         b->setPixmaps(m_images.make("face", 60, 24, Qt::black), QString(), QString());
