@@ -1221,7 +1221,10 @@ void ScreenChecks::outputPageSmallScreen()
 void ScreenChecks::runChecks(const Look &look)
 {
     QWidget *root = look.widget && look.widget->isWindow() ? look.widget : m_window;
+    QElapsedTimer reading;
+    reading.start();
     const QStringList texts = TextChecks::problems(look.shot, root, screenRect(root).topLeft());
+    std::printf("texts of %s read in %lld ms\n", qPrintable(look.fileName), reading.elapsed());
     for (const QString &problem : texts)
         std::printf("text problem in %s: %s\n", qPrintable(look.fileName), qPrintable(problem));
     for (const auto &check : lookChecks())
