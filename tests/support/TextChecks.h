@@ -15,6 +15,7 @@
 
 #include "channels/FreeLinkButton.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/LayoutChecks.h"
 #include "widgets/LineButton.h"
 #include "widgets/NumLabel.h"
 #include "widgets/PopupLineEdit.h"
@@ -32,7 +33,6 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextDocument>
 
 namespace TextChecks {
 
@@ -55,15 +55,6 @@ inline QString describe(const ShownText &t)
     if (t.widget != t.owner && !t.widget->objectName().isEmpty())
         name += QLatin1Char('/') + t.widget->objectName();
     return QStringLiteral("%1 (%2) \"%3\"").arg(name, QLatin1String(t.owner->metaObject()->className()), t.text);
-}
-
-inline QString plainText(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    QTextDocument doc;
-    doc.setHtml(text);
-    return doc.toPlainText();
 }
 
 inline bool elidedWithTip(const QWidget *w, const QString &text)
@@ -116,7 +107,7 @@ inline bool shownText(QWidget *w, ShownText *t)
         if (!l->pixmap(Qt::ReturnByValue).isNull()
             || (l->metaObject() != &QLabel::staticMetaObject && !qobject_cast<NumLabel *>(l)))
             return false;
-        t->text = plainText(l->text());
+        t->text = LayoutChecks::plainText(l);
         const int m = l->margin();
         t->room = l->contentsRect().adjusted(m, m, -m, -m);
         t->flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);

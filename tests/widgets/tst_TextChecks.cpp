@@ -133,7 +133,7 @@ void TestTextChecks::problemsOfAWindow()
         area->setGeometry(10, 10, 100, 60);
         auto *contents = new QWidget;
         contents->resize(400, 40);
-        label(contents, QStringLiteral("High Level Input 1"), QRect(80, 5, 150, 20));
+        label(contents, QStringLiteral("High Level Input 1"), QRect(80, 5, 250, 20));
         area->setWidget(contents);
     } else if (setup == QLatin1String("overlap") || setup == QLatin1String("beside")) {
         label(&window, QStringLiteral("Gain"), QRect(10, 10, 60, 20))->setObjectName(QStringLiteral("first"));
