@@ -26,7 +26,7 @@ inline QRgb faceColour(const QImage &image, const QRect &r)
     QRgb best = 0;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
+        if (it.value() > most || (it.value() == most && it.key() < best)) {   // the same pick on every run
             most = it.value();
             best = it.key();
         }
@@ -76,7 +76,7 @@ inline QRgb textColour(const QImage &image, const QRect &r, QRgb face)
     int most = 0;
     for (int i = 0; i < strongest; ++i) {
         const int n = ++counts[drawn.at(i).second];
-        if (n > most) {   // ties go to the stronger colour, met first
+        if (n > most) {   // ties go to the colour that got there first, the stronger
             most = n;
             best = drawn.at(i).second;
         }
