@@ -1322,7 +1322,8 @@ void ScreenChecks::readersFindTextsInPlace()
 // The check runs as three processes, so none outlasts a test's time limit
 // on a slow machine: `--pages` runs every slot but the look table,
 // `--looks=dark` and `--looks=gray` the look table of one theme. A new slot
-// lands in the pages part by itself.
+// lands in the pages part by itself. `--size-in-names` puts the screen's
+// size into the look captures' names (the runs on screens of their own).
 static QStringList checkArguments(const QObject &checks, int argc, char **argv)
 {
     QStringList args;
