@@ -289,6 +289,10 @@ void Zentor::takeLiveStatus()
     bool volumeChanged = false;
     {
         LinkDataGuard guard;
+        // Words read before a write of these bytes reached the unit are
+        // not what it holds; the next poll brings what it does.
+        if (g_statusBeforeWrite)
+            return;
         SystemBlock &block = g_systemBlocks[0];
         const SystemBlock &shadow = g_shadowSystemBlocks[0];
         // A byte that differs from its shadow is an edit the worker has not
@@ -300,10 +304,13 @@ void Zentor::takeLiveStatus()
             g_shadowSystemBlocks[0][SystemByte::MainSource] = quint8(source);
             sourceChanged = true;
         }
-        // The volumes go to the working block only (status word i is byte i).
+        // What the unit reports is what it holds: into the shadow as well, or
+        // the scanner would write it back and undo the unit's next move
+        // (status word i is byte i).
         auto take = [&](int byte) {
             if (block[byte] != g_statusWords[byte] && !pending(byte)) {
                 block[byte] = quint8(g_statusWords[byte]);
+                g_shadowSystemBlocks[0][byte] = quint8(g_statusWords[byte]);
                 volumeChanged = true;
             }
         };

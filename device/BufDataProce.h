@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <algorithm>
+
 class BufDataProce : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,10 @@ public:
     void setDeviceRead(bool read) { m_deviceRead = read; }
     bool deviceRead() const { return m_deviceRead; }
     int lastPollUnit() const { return m_lastPollUnit; }
+    // Writes of unit 1's system ids 2 and 5 the scanner has asked for and the
+    // request slot has not queued yet.
+    int mainWritesUnqueued() const { return m_mainWritesUnqueued; }
+    void mainWriteQueued() { m_mainWritesUnqueued = std::max(0, m_mainWritesUnqueued - 1); }
 
 signals:
     void sendSYSData(int id, int unit);
@@ -66,4 +72,5 @@ private:
     int m_position = 0;
     int m_lastPollUnit = 1;
     bool m_deviceRead = false;
+    int m_mainWritesUnqueued = 0;
 };
