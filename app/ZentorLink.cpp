@@ -5,6 +5,7 @@
 #include "ui_Zentor.h"
 
 #include "app/ShellGlobals.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceText.h"
@@ -176,6 +177,7 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         {
             LinkDataGuard guard;
             dropLinkRequests();
+            holdSoloForRelink();
         }
         m_ui->QB_File_Menu->dropPendingSave();
         g_cascadeLinked2 = 0;
@@ -240,7 +242,11 @@ void Zentor::cascadeVersionStep()
 void Zentor::SLOT_ReDataOver(int unit)
 {
     qDebug() << "read-all finished, unit" << unit;
-    dropSoloMutes(); // they belong to the image the read replaced
+    bool soloKept = false;
+    {
+        LinkDataGuard guard;
+        soloKept = keepSoloThroughRead(unit);
+    }
     if (unit == 2)
         g_cascadePresent = true;
     refreshCascadeDisplay();
@@ -248,6 +254,10 @@ void Zentor::SLOT_ReDataOver(int unit)
     m_outputEqPage->unlinkAllChannels(true);
     m_outputEqPage->setLinkMode(false);
     refreshAllPages(false);
+    if (soloKept) {
+        LinkDataGuard guard;
+        releaseSoloAfterRead();
+    }
     SLOT_Show_CurEffName();
 }
 

@@ -94,6 +94,8 @@ private slots:
     void unitsOwnChangeStays();
     void windowEditPendingWins_data();
     void windowEditPendingWins();
+    void soloAcrossReconnect_data();
+    void soloAcrossReconnect();
 
 private:
     Zentor *connectedWindow();
@@ -297,6 +299,83 @@ void tst_ZentorReplug::windowEditPendingWins()
     // The user's one write, nothing else.
     const QStringList writes = writesReceived(m_sim);
     QCOMPARE(writes, QStringList{write(9, 1, 0, mainOn ? 5 : 2, 0, 8)});
+}
+
+// --- A solo across a lost link ---------------------------------------------------------
+
+void tst_ZentorReplug::soloAcrossReconnect_data()
+{
+    QTest::addColumn<bool>("unitChanged"); // the unit's mutes changed while away
+    QTest::addColumn<bool>("secondUnit");
+    QTest::newRow("the same unit, still holding the solo") << false << false;
+    QTest::newRow("the unit holds other mutes") << true << false;
+    QTest::newRow("two units, still holding the solo") << false << true;
+}
+
+void tst_ZentorReplug::soloAcrossReconnect()
+{
+    QFETCH(bool, unitChanged);
+    QFETCH(bool, secondUnit);
+    const int units = secondUnit ? 2 : 1;
+    auto onBytes = [this, units] {
+        QByteArray on;
+        for (int unit = 1; unit <= units; ++unit)
+            for (int o = 0; o < kUnitOutputs; ++o)
+                on += m_sim->outputRecord(unit, 0, o).at(OutputOffset::On);
+        return on;
+    };
+    // Both units read and the veil gone.
+    auto secondUnitRead = [this, secondUnit] {
+        return !secondUnit || (QTest::qWaitFor([] { return g_cascadePresent; }, kLinkWaitMs)
+                               && QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs)
+                               && waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    };
+    if (secondUnit)
+        m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    QVERIFY(secondUnitRead());
+    const int soloed = 1, mutedByUser = 3, changed = 5;
+    // The user's own mute before the solo.
+    QTest::mouseClick(outputStrip(mutedByUser)->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->outputRecord(1, 0, mutedByUser).at(OutputOffset::On))), 0,
+                              kLinkWaitMs);
+    const QByteArray onBefore = onBytes();
+    auto *solo = outputStrip(soloed)->findChild<myPushButton *>("QBtn_Solo");
+    QTest::mouseClick(solo, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->outputRecord(units, 0, changed).at(OutputOffset::On))), 0,
+                              kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QVERIFY(onBytes() != onBefore);
+
+    QVERIFY(unplug());
+    if (unitChanged) {
+        QByteArray record = m_sim->outputRecord(1, 0, changed);
+        record[OutputOffset::On] = 1;
+        m_sim->setOutputRecord(1, 0, changed, record);
+    }
+    const QByteArray unitBefore = unitMemory(m_sim);
+    QVERIFY(plugBackIn());
+    QVERIFY(secondUnitRead());
+
+    // The reconnect itself writes nothing.
+    QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(unitMemory(m_sim), unitBefore);
+    QString why;
+    QVERIFY2(imageHoldsUnit(m_sim, &why), qPrintable(why));
+    QCOMPARE(solo->isSelected(), !unitChanged);
+    QCOMPARE(g_outputSolo[soloed], unitChanged ? 0 : 1);
+    if (unitChanged) {
+        QVERIFY(outputStrip(changed)->findChild<myPushButton *>("QCH_B_Mute")->isSelected() == false);
+        return;
+    }
+    // One click ends it as before: every output back as the user had it.
+    QTest::mouseClick(solo, Qt::LeftButton);
+    QVERIFY(!solo->isSelected());
+    QTRY_COMPARE_WITH_TIMEOUT(onBytes(), onBefore, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(onBytes(), onBefore);
+    QVERIFY(outputStrip(mutedByUser)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
 }
 
 int main(int argc, char **argv)
