@@ -23,11 +23,25 @@
 #include "pages/MixerForm.h"
 #include "widgets/NumSpin.h"
 
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace {
 
 constexpr int kAutoConnectDelayMs = 1500;
+
+// A number box being typed into shows what it showed before the unit came or
+// its records were read; leaving it later would take that text over what the
+// unit holds. It gives up the focus here without taking the text; the page
+// refresh that follows shows the image.
+void dropFocusedBox(QWidget *window)
+{
+    auto *spin = qobject_cast<NumSpin *>(window->focusWidget());
+    if (!spin)
+        return;
+    const QSignalBlocker quiet(spin);
+    spin->clearFocus();
+}
 
 } // namespace
 
@@ -80,6 +94,8 @@ void Zentor::tryConnect(bool automatic)
 
 void Zentor::startCommunication()
 {
+    // What was typed while no unit was attached is not for this one.
+    dropFocusedBox(this);
     g_linkActive = 1;
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(true);
     m_ui->QBtn_LinkUSB->setSelected(true);
@@ -242,6 +258,7 @@ void Zentor::cascadeVersionStep()
 void Zentor::SLOT_ReDataOver(int unit)
 {
     qDebug() << "read-all finished, unit" << unit;
+    dropFocusedBox(this);
     bool soloKept = false;
     {
         LinkDataGuard guard;

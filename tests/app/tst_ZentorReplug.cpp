@@ -96,6 +96,8 @@ private slots:
     void windowEditPendingWins();
     void soloAcrossReconnect_data();
     void soloAcrossReconnect();
+    void editsWhileUnpluggedAreDropped_data();
+    void editsWhileUnpluggedAreDropped();
 
 private:
     Zentor *connectedWindow();
@@ -376,6 +378,126 @@ void tst_ZentorReplug::soloAcrossReconnect()
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QCOMPARE(onBytes(), onBefore);
     QVERIFY(outputStrip(mutedByUser)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
+}
+
+// --- Edits while no unit is attached ---------------------------------------------------
+
+namespace {
+
+// An edit as the user makes it; the box it leaves typed into, if any.
+using Edit = std::function<NumSpin *(Zentor *)>;
+
+NumSpin *typeAndPress(NumSpin *spin, const QString &text, bool press = true)
+{
+    if (!spin)
+        return nullptr;
+    typeKeys(spin, text);
+    if (press)
+        QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Return);
+    return spin;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+void tst_ZentorReplug::editsWhileUnpluggedAreDropped_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Edit>("edit");
+    auto outputSpin = [this](int output, const char *name) {
+        CH_OutRoute *strip = outputStrip(output);
+        return strip ? strip->findChild<NumSpin *>(QLatin1String(name)) : nullptr;
+    };
+    auto outputButton = [this](int output, const char *name) {
+        CH_OutRoute *strip = outputStrip(output);
+        auto *button = strip ? strip->findChild<myPushButton *>(QLatin1String(name)) : nullptr;
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return static_cast<NumSpin *>(nullptr);
+    };
+    const QString eq = QStringLiteral("QBtn_eq_gui");
+    QTest::newRow("output gain typed") << eq << Edit([=](Zentor *) {
+        return typeAndPress(outputSpin(1, "QSpin_CH_Gain"), QStringLiteral("4.5"));
+    });
+    QTest::newRow("output gain typed, not yet taken") << eq << Edit([=](Zentor *) {
+        return typeAndPress(outputSpin(1, "QSpin_CH_Gain"), QStringLiteral("4.5"), false);
+    });
+    QTest::newRow("output delay typed") << eq << Edit([=](Zentor *) {
+        return typeAndPress(outputSpin(1, "QSpin_CH_Delay"), QStringLiteral("3"));
+    });
+    QTest::newRow("band gain typed") << eq << Edit([](Zentor *) {
+        OutEQControls *strip = nullptr;
+        for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
+            if (!strip || s->x() < strip->x())
+                strip = s;
+        return typeAndPress(strip->findChild<NumSpin *>("QSpin_EQDB"), QStringLiteral("-3.5"));
+    });
+    QTest::newRow("crossover frequency typed") << eq << Edit([](Zentor *) {
+        return typeAndPress(g_outputEqPage->highPassPanel()->findChild<NumSpin *>("QSP_Hi_Freq"),
+                            QStringLiteral("500"));
+    });
+    QTest::newRow("main volume typed") << eq << Edit([this](Zentor *) {
+        return typeAndPress(qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain")), QStringLiteral("-12"));
+    });
+    QTest::newRow("mute clicked") << eq << Edit([=](Zentor *) { return outputButton(1, "QCH_B_Mute"); });
+    QTest::newRow("phase clicked") << eq << Edit([=](Zentor *) { return outputButton(1, "QCH_B_Pharse"); });
+    QTest::newRow("solo clicked") << eq << Edit([=](Zentor *) { return outputButton(1, "QBtn_Solo"); });
+    QTest::newRow("mixer level typed") << QStringLiteral("QBtn_mixer_gui") << Edit([](Zentor *w) {
+        return typeAndPress(w->findChild<MixerForm *>()->spinBoxes().value(1), QStringLiteral("-6"));
+    });
+    QTest::newRow("input delay typed") << QStringLiteral("QBtn_inputeq") << Edit([](Zentor *w) {
+        for (CH_InRoute *strip : w->findChildren<CH_InRoute *>())
+            if (strip->channel() == 1)
+                return typeAndPress(strip->findChild<NumSpin *>("QSpin_CH_Delay"), QStringLiteral("2"));
+        return static_cast<NumSpin *>(nullptr);
+    });
+}
+
+void tst_ZentorReplug::editsWhileUnpluggedAreDropped()
+{
+    QFETCH(QString, page);
+    QFETCH(Edit, edit);
+    QVERIFY(connectedWindow());
+    showPage(page.toLatin1().constData());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray unitBefore = unitMemory(m_sim);
+
+    QVERIFY(unplug());
+    QByteArray imageBefore;
+    {
+        LinkDataGuard guard;
+        imageBefore = bytesOf(g_workImage.bytes(), kImageSize) + bytesOf(g_systemBlocks[0].bytes, 16);
+    }
+    NumSpin *typedInto = edit(m_window);
+    {
+        LinkDataGuard guard;
+        // The row edits something (a text left typed changes nothing yet).
+        QVERIFY(typedInto && typedInto->hasTypedText()
+                || imageBefore != bytesOf(g_workImage.bytes(), kImageSize) + bytesOf(g_systemBlocks[0].bytes, 16));
+    }
+    QVERIFY(plugBackIn());
+    // What the box shows is taken as the user leaves it.
+    if (typedInto)
+        typedInto->clearFocus();
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(unitMemory(m_sim), unitBefore);
+    QString why;
+    QVERIFY2(imageHoldsUnit(m_sim, &why), qPrintable(why));
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(g_outputSolo[o], 0);
+    if (typedInto) {
+        // The box shows its value again, not the text typed while unplugged.
+        QVERIFY(!typedInto->hasTypedText());
+        const int value = typedInto->value();
+        const bool special = value == typedInto->minimum() && !typedInto->specialValueText().isEmpty();
+        QCOMPARE(typedInto->text(), special ? typedInto->specialValueText() : typedInto->textFromValue(value));
+    }
 }
 
 int main(int argc, char **argv)
