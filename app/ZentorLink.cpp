@@ -5,6 +5,7 @@
 #include "ui_Zentor.h"
 
 #include "app/ShellGlobals.h"
+#include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceText.h"
@@ -22,11 +23,25 @@
 #include "pages/MixerForm.h"
 #include "widgets/NumSpin.h"
 
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace {
 
 constexpr int kAutoConnectDelayMs = 1500;
+
+// A number box being typed into shows what it showed before the unit came or
+// its records were read; leaving it later would take that text over what the
+// unit holds. It gives up the focus here without taking the text; the page
+// refresh that follows shows the image.
+void dropFocusedBox(QWidget *window)
+{
+    auto *spin = qobject_cast<NumSpin *>(window->focusWidget());
+    if (!spin)
+        return;
+    const QSignalBlocker quiet(spin);
+    spin->clearFocus();
+}
 
 } // namespace
 
@@ -79,6 +94,8 @@ void Zentor::tryConnect(bool automatic)
 
 void Zentor::startCommunication()
 {
+    // What was typed while no unit was attached is not for this one.
+    dropFocusedBox(this);
     g_linkActive = 1;
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(true);
     m_ui->QBtn_LinkUSB->setSelected(true);
@@ -178,6 +195,7 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         {
             LinkDataGuard guard;
             dropLinkRequests();
+            holdSoloForRelink();
         }
         m_ui->QB_File_Menu->dropPendingSave();
         g_cascadeLinked2 = 0;
@@ -246,7 +264,12 @@ void Zentor::cascadeVersionStep()
 void Zentor::SLOT_ReDataOver(int unit)
 {
     qDebug() << "read-all finished, unit" << unit;
-    dropSoloMutes(); // they belong to the image the read replaced
+    dropFocusedBox(this);
+    bool soloKept = false;
+    {
+        LinkDataGuard guard;
+        soloKept = keepSoloThroughRead(unit);
+    }
     if (unit == 2)
         g_cascadePresent = true;
     refreshCascadeDisplay();
@@ -254,6 +277,10 @@ void Zentor::SLOT_ReDataOver(int unit)
     m_outputEqPage->unlinkAllChannels(true);
     m_outputEqPage->setLinkMode(false);
     refreshAllPages(false);
+    if (soloKept) {
+        LinkDataGuard guard;
+        releaseSoloAfterRead();
+    }
     SLOT_Show_CurEffName();
 }
 
@@ -295,6 +322,10 @@ void Zentor::takeLiveStatus()
     bool volumeChanged = false;
     {
         LinkDataGuard guard;
+        // Words read before a write of these bytes reached the unit are
+        // not what it holds; the next poll brings what it does.
+        if (g_statusBeforeWrite)
+            return;
         SystemBlock &block = g_systemBlocks[0];
         const SystemBlock &shadow = g_shadowSystemBlocks[0];
         // A byte that differs from its shadow is an edit the worker has not
@@ -306,10 +337,13 @@ void Zentor::takeLiveStatus()
             g_shadowSystemBlocks[0][SystemByte::MainSource] = quint8(source);
             sourceChanged = true;
         }
-        // The volumes go to the working block only (status word i is byte i).
+        // What the unit reports is what it holds: into the shadow as well, or
+        // the scanner would write it back and undo the unit's next move
+        // (status word i is byte i).
         auto take = [&](int byte) {
             if (block[byte] != g_statusWords[byte] && !pending(byte)) {
                 block[byte] = quint8(g_statusWords[byte]);
+                g_shadowSystemBlocks[0][byte] = quint8(g_statusWords[byte]);
                 volumeChanged = true;
             }
         };

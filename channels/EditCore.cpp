@@ -296,6 +296,26 @@ OutputChanges clearSolo()
     return before.changesSince();
 }
 
+void holdSoloForRelink()
+{
+    holdSoloMutesForRelink(g_cascadePresent);
+}
+
+bool keepSoloThroughRead(int unit)
+{
+    if (soloHeldByUnit(unit)) {
+        pinSolo(true);
+        return true;
+    }
+    dropSoloMutes();
+    return false;
+}
+
+void releaseSoloAfterRead()
+{
+    pinSolo(false);
+}
+
 OutputChanges toggleSolo(int n)
 {
     if (!validOutput(n))

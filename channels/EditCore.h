@@ -104,6 +104,18 @@ OutputChanges toggleSolo(int n);
 // Ends any solo (endSolo of the channel model) and says what it changed.
 OutputChanges clearSolo();
 
+// A solo outlives a lost link to a unit that still holds its mutes. The link
+// ends: holdSoloForRelink keeps what the units linked now were last given.
+// The read of a unit's live records ends: keepSoloThroughRead answers true
+// when the solo is still the one held and the unit's on bytes read back as
+// held; the solo (flags and kept mutes) then stays, and nothing ends it until
+// releaseSoloAfterRead, so the resets of the read keep it. Otherwise the kept
+// mutes are forgotten: they belong to the image the read replaced, and the
+// solo flags go with the next clearSolo.
+void holdSoloForRelink();
+bool keepSoloThroughRead(int unit);
+void releaseSoloAfterRead();
+
 // A chosen channel type: stores it, resets n's crossover and mixer row to
 // the type's defaults and, when n starts a bridged pair, copies n's record
 // over the partner. No test against the previous type.

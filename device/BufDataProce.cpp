@@ -336,6 +336,11 @@ bool BufDataProce::scanSystemUnit1()
         quint8 *s1 = shadow1().bytes;
         quint8 *s2 = item.bothShadows ? shadow2().bytes : s1;
         if (copyDifferingBytes(work1().bytes, s1, DeviceFrame::systemItemOffset(item.id), kItemSize, {s1, s2})) {
+            if (item.id == 2 || item.id == 5) {
+                // A status read before this write reaches the unit is stale.
+                ++m_mainWritesUnqueued;
+                g_statusBeforeWrite = 1;
+            }
             emit sendSYSData(item.id, item.unit);
             return true;
         }

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <algorithm>
+
 class BufDataProce : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +40,10 @@ public:
     int lastPollUnit() const { return m_lastPollUnit; }
     // The file's frames have been built: its next request is a new one.
     void presetFileTaken() { m_presetFileAsked = false; }
+    // Writes of unit 1's system ids 2 and 5 the scanner has asked for and the
+    // request slot has not queued yet.
+    int mainWritesUnqueued() const { return m_mainWritesUnqueued; }
+    void mainWriteQueued() { m_mainWritesUnqueued = std::max(0, m_mainWritesUnqueued - 1); }
 
 signals:
     void sendSYSData(int id, int unit);
@@ -69,4 +75,5 @@ private:
     int m_lastPollUnit = 1;
     bool m_deviceRead = false;
     bool m_presetFileAsked = false;
+    int m_mainWritesUnqueued = 0;
 };

@@ -241,6 +241,11 @@ struct SoloMutes {
     bool kept = false;
     bool shown[kOutputCount] = {};
     quint8 on[kOutputCount] = {};
+    // Across a lost link: per unit, the on bytes the unit was last given.
+    bool held[2] = {};
+    int heldSolo[kOutputCount] = {};
+    quint8 heldOn[kOutputCount] = {};
+    bool pinned = false;
 };
 SoloMutes s_soloMutes;
 } // namespace
@@ -263,6 +268,8 @@ bool soloMutesKept()
 
 void endSolo()
 {
+    if (s_soloMutes.pinned)
+        return;
     if (s_soloMutes.kept) {
         for (int o = 0; o < kOutputCount; ++o)
             if (s_soloMutes.shown[o])
@@ -276,6 +283,37 @@ void endSolo()
 void dropSoloMutes()
 {
     s_soloMutes = SoloMutes();
+}
+
+void holdSoloMutesForRelink(bool unit2)
+{
+    if (!s_soloMutes.kept)
+        return;
+    s_soloMutes.held[0] = true;
+    s_soloMutes.held[1] = unit2;
+    for (int o = 0; o < kOutputCount; ++o) {
+        s_soloMutes.heldSolo[o] = g_outputSolo[o];
+        s_soloMutes.heldOn[o] = g_shadowImage.outputs[o].on;
+    }
+}
+
+bool soloHeldByUnit(int unit)
+{
+    const int u = unit == 2 ? 1 : 0;
+    if (!s_soloMutes.kept || !s_soloMutes.held[u])
+        return false;
+    s_soloMutes.held[u] = false;
+    if (!std::equal(std::begin(g_outputSolo), std::end(g_outputSolo), std::begin(s_soloMutes.heldSolo)))
+        return false;
+    for (int o = u * kUnitOutputs; o < (u + 1) * kUnitOutputs; ++o)
+        if (g_workImage.outputs[o].on != s_soloMutes.heldOn[o])
+            return false;
+    return true;
+}
+
+void pinSolo(bool pinned)
+{
+    s_soloMutes.pinned = pinned;
 }
 
 namespace {

@@ -83,6 +83,16 @@ void endSolo();
 // The image is being replaced: forget the kept bytes so endSolo writes no
 // stale mute over new data.
 void dropSoloMutes();
+// A solo across a lost link. The link ends: beside the kept bytes, keep the
+// solo flags and each output's on byte as the unit was last given it (the
+// shadow), for unit 1 and, when unit2, unit 2.
+void holdSoloMutesForRelink(bool unit2);
+// After a read of a unit's live records: whether a held solo is still the
+// solo and that unit's outputs read back as held. Forgets that unit's hold.
+bool soloHeldByUnit(int unit);
+// While pinned, endSolo leaves the solo alone: the resets around a read that
+// keeps the solo end nothing.
+void pinSolo(bool pinned);
 
 // --- Device lock marker ----------------------------------------------------------
 bool isDeviceLocked();

@@ -42,6 +42,7 @@ int g_groupToDelete = 0;
 int g_storeRequestGroup = 0;
 
 int g_statusWords[kStatusWordCount];
+quint8 g_statusBeforeWrite = 0;
 int g_currentOutputChannel = 0;
 int g_currentInputChannel = 0;
 int g_eqGainStep = 1;
@@ -245,6 +246,7 @@ void initParameterImage()
 
     // 3. Status area.
     std::memset(g_statusWords, 0, sizeof g_statusWords);
+    g_statusBeforeWrite = 0;
 
     // 4. Editing state.
     g_currentOutputChannel = 0;

@@ -211,6 +211,10 @@ extern char g_enteredPresetName[kPresetNameSize];
 
 // --- Editing and link state --------------------------------------------------
 extern int g_statusWords[kStatusWordCount];
+// 1 while the status words may be older than a write of unit 1's sources,
+// volumes or main settings (system ids 2 and 5) that has not reached the
+// unit yet: they are not what the unit holds then.
+extern quint8 g_statusBeforeWrite;
 extern int g_currentOutputChannel;
 extern int g_currentInputChannel;
 extern int g_eqGainStep;

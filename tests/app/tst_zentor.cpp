@@ -568,12 +568,15 @@ void tst_Zentor::liveStatus_data()
     QTest::addColumn<bool>("hold");
     QTest::addColumn<int>("unit");
     QTest::addColumn<bool>("pending"); // source and volume edited, not yet sent
+    QTest::addColumn<bool>("beforeWrite"); // the words predate a write not yet on the unit
     QTest::addColumn<bool>("copied");
     QTest::addColumn<bool>("temperatureShown");
-    QTest::newRow("unit 1") << false << 1 << false << true << true;
-    QTest::newRow("held: lamps and temperature only") << true << 1 << false << false << true;
-    QTest::newRow("unit 2 while the master is shown") << false << 2 << false << false << false;
-    QTest::newRow("edits waiting to be sent are kept") << false << 1 << true << false << true;
+    QTest::newRow("unit 1") << false << 1 << false << false << true << true;
+    QTest::newRow("held: lamps and temperature only") << true << 1 << false << false << false << true;
+    QTest::newRow("unit 2 while the master is shown") << false << 2 << false << false << false << false;
+    QTest::newRow("edits waiting to be sent are kept") << false << 1 << true << false << false << true;
+    QTest::newRow("status older than a write: lamps and temperature only")
+        << false << 1 << false << true << false << true;
 }
 
 void tst_Zentor::liveStatus()
@@ -581,6 +584,7 @@ void tst_Zentor::liveStatus()
     QFETCH(bool, hold);
     QFETCH(int, unit);
     QFETCH(bool, pending);
+    QFETCH(bool, beforeWrite);
     QFETCH(bool, copied);
     QFETCH(bool, temperatureShown);
     Zentor *window = shownWindow();
@@ -610,16 +614,21 @@ void tst_Zentor::liveStatus()
         g_statusWords[i] = 20 + i;
     g_statusWords[14] = pending ? 1 : 0;
     g_statusWords[22] = 57;
+    g_statusBeforeWrite = beforeWrite ? 1 : 0;
     window->SLOT_ReLampDataOver(unit);
     g_linkActive = 0;
+    g_statusBeforeWrite = 0;
     const int source = copied ? 3 : pending ? 2 : 1;
     QCOMPARE(int(work[SystemByte::MainSource]), source);
     QCOMPARE(int(shadow[SystemByte::MainSource]), copied ? 3 : 1);
     QCOMPARE(int(work[SystemByte::MainVolume + 3]), copied ? 25 : pending ? 9 : 10);
     QCOMPARE(int(work[SystemByte::MainOn]), copied ? 0 : pending ? 0 : 1);
-    // Volumes go to the working block only; bytes without an edit still follow the device.
-    QCOMPARE(int(shadow[SystemByte::MainVolume]), 10);
+    // What is taken is what the unit holds: the shadow has it too, so nothing
+    // is written back. Bytes without an edit still follow the device.
+    QCOMPARE(int(shadow[SystemByte::MainVolume]), copied || pending ? 22 : 10);
     QCOMPARE(int(work[SystemByte::MainVolume]), copied || pending ? 22 : 10);
+    QCOMPARE(int(shadow[SystemByte::MainVolume + 3]), copied ? 25 : 10);
+    QCOMPARE(int(shadow[SystemByte::MainOn]), copied ? 0 : 1);
     QCOMPARE(temperature->temperature(), temperatureShown ? 57 : 0);
     g_statusHold = 0;
 }

@@ -1,0 +1,511 @@
+// The main window and the unit agree, through the real link worker against
+// the simulated amplifier: a change the unit makes on its own stays, a solo
+// outlives a lost link to the same unit, and what is edited while no unit is
+// attached is replaced by what the unit holds. Nothing is written that the
+// user did not ask for.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/CH_InRoute.h"
+#include "channels/CH_OutRoute.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "eq/EQForm.h"
+#include "eq/HLP_Dlg.h"
+#include "eq/InputEQForm.h"
+#include "eq/OutEQControls.h"
+#include "pages/MainGain_Dlg.h"
+#include "pages/MixerForm.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
+#include "tests/support/SimulatorPlug.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kLinkWaitMs = 15000;
+
+QStringList writesReceived(const SimulatedAmplifier *sim)
+{
+    QStringList writes;
+    for (const QByteArray &f : sim->receivedFrames())
+        if (frameText(f).startsWith(QLatin1Char('w')))
+            writes << frameText(f);
+    return writes;
+}
+
+// Everything unit 1 holds of the live parameters.
+QByteArray unitMemory(const SimulatedAmplifier *sim)
+{
+    QByteArray b = sim->systemBlock(1) + sim->presetName(1, 0);
+    for (int c = 0; c < kUnitOutputs; ++c)
+        b += sim->outputRecord(1, 0, c);
+    for (int c = 0; c < kUnitInputs; ++c)
+        b += sim->inputRecord(1, 0, c);
+    return b;
+}
+
+// The unit's live records as the window's image holds them.
+bool imageHoldsUnit(const SimulatedAmplifier *sim, QString *why)
+{
+    LinkDataGuard guard;
+    for (int c = 0; c < kUnitOutputs; ++c)
+        if (bytesOf(g_workImage.outputBytes(c), kOutputRecordSize) != sim->outputRecord(1, 0, c))
+            return *why = QStringLiteral("output %1").arg(c), false;
+    for (int c = 0; c < kUnitInputs; ++c)
+        if (bytesOf(g_workImage.inputBytes(c), kInputRecordSize) != sim->inputRecord(1, 0, c))
+            return *why = QStringLiteral("input %1").arg(c), false;
+    const QByteArray system = sim->systemBlock(1);
+    for (int k = 0; k < 16; ++k)
+        if (g_systemBlocks[0][k] != quint8(system.at(k)))
+            return *why = QStringLiteral("system byte %1").arg(k), false;
+    return true;
+}
+
+quint8 systemByteOfUnit(const SimulatedAmplifier *sim, int byte)
+{
+    return quint8(sim->systemBlock(1).at(byte));
+}
+
+} // namespace
+
+class tst_ZentorReplug : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void unitsOwnChangeStays_data();
+    void unitsOwnChangeStays();
+    void windowEditPendingWins_data();
+    void windowEditPendingWins();
+    void soloAcrossReconnect_data();
+    void soloAcrossReconnect();
+    void editsWhileUnpluggedAreDropped_data();
+    void editsWhileUnpluggedAreDropped();
+
+private:
+    Zentor *connectedWindow();
+    bool unplug();
+    bool plugBackIn();
+    CH_OutRoute *outputStrip(int output) const;
+    QWidget *volumePanelChild(const char *name) const;
+    void showPage(const char *tab);
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr; // shared, disconnected between the tests
+};
+
+void tst_ZentorReplug::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    g_uiScale = 1.0f;
+    applyTheme(0);
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+}
+
+void tst_ZentorReplug::init()
+{
+    m_sim = plugInFreshSimulatorFor(m_window);
+    m_box.calls.clear();
+    g_keyNavigationEnabled = 1;
+}
+
+void tst_ZentorReplug::cleanup()
+{
+    m_sim = nullptr;
+    QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+}
+
+void tst_ZentorReplug::cleanupTestCase()
+{
+    QVERIFY(closeWindowAndUnplug(m_window));
+}
+
+Zentor *tst_ZentorReplug::connectedWindow()
+{
+    if (!m_window) {
+        m_window = new Zentor;
+        qApp->installEventFilter(m_window);
+    }
+    if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs))
+        return nullptr;
+    m_window->activateWindow();
+    if (!waitUntilLinkIdle(m_sim, kLinkWaitMs))
+        return nullptr;
+    return m_window;
+}
+
+bool tst_ZentorReplug::unplug()
+{
+    m_sim->unplug();
+    return QTest::qWaitFor([this] { return !g_linkActive && !m_window->worker(); }, kLinkWaitMs);
+}
+
+bool tst_ZentorReplug::plugBackIn()
+{
+    m_sim->clearRecords();
+    m_sim->plugIn();
+    auto *name = m_window->findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+    return QTest::qWaitFor([this, name] {
+        return g_linkActive && !name->text().isEmpty() && m_window->loadingVeil()->isHidden();
+    }, kLinkWaitMs) && waitUntilLinkIdle(m_sim, kLinkWaitMs);
+}
+
+CH_OutRoute *tst_ZentorReplug::outputStrip(int output) const
+{
+    for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>())
+        if (strip->channel() == output)
+            return strip;
+    return nullptr;
+}
+
+QWidget *tst_ZentorReplug::volumePanelChild(const char *name) const
+{
+    return g_outputEqPage->volumePanel()->findChild<QWidget *>(QLatin1String(name));
+}
+
+void tst_ZentorReplug::showPage(const char *tab)
+{
+    QTest::mouseClick(m_window->findChild<myPushButton *>(QLatin1String(tab)), Qt::LeftButton);
+}
+
+// --- The unit's own changes ------------------------------------------------------
+
+void tst_ZentorReplug::unitsOwnChangeStays_data()
+{
+    QTest::addColumn<int>("source"); // the unit's input source before it moves
+    QTest::addColumn<int>("byte");   // system byte the unit's own control moves
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    // Source code 4 is no source the window offers: its volume byte is
+    // moved while another source plays.
+    const int sourceOfByte[] = {0, 1, 2, 3, 0, 6};
+    for (int byte = SystemByte::MainVolume; byte <= SystemByte::MainVolumeSource6; ++byte)
+        QTest::addRow("main volume byte %d", byte) << sourceOfByte[byte - SystemByte::MainVolume] << byte << 33 << 47;
+    QTest::newRow("main on: off, then on") << 0 << int(SystemByte::MainOn) << 0 << 1;
+    QTest::newRow("input source") << 0 << int(SystemByte::MainSource) << 1 << 3;
+}
+
+void tst_ZentorReplug::unitsOwnChangeStays()
+{
+    QFETCH(int, source);
+    QFETCH(int, byte);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    m_sim->setSystemByte(1, SystemByte::MainSource, quint8(source));
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    QVERIFY(connectedWindow());
+    m_sim->clearRecords();
+    auto imageByte = [byte] {
+        LinkDataGuard guard;
+        return int(g_systemBlocks[0][byte]);
+    };
+    QVERIFY(imageByte() != a);
+
+    // The unit's own control: A, and one poll later B.
+    m_sim->setSystemByte(1, byte, quint8(a));
+    QTRY_COMPARE_WITH_TIMEOUT(imageByte(), a, kLinkWaitMs);
+    m_sim->setSystemByte(1, byte, quint8(b));
+    QTRY_COMPARE_WITH_TIMEOUT(imageByte(), b, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+
+    QCOMPARE(int(systemByteOfUnit(m_sim, byte)), b);
+    QCOMPARE(imageByte(), b);
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    // The panel shows what the unit holds.
+    auto *volume = qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"));
+    auto *mainOn = qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"));
+    QVERIFY(volume && mainOn);
+    const int volumeByte = MainGain_Dlg::mainVolumeByte(systemByteOfUnit(m_sim, SystemByte::MainSource));
+    QCOMPARE(volume->value(), int(systemByteOfUnit(m_sim, volumeByte)));
+    QCOMPARE(mainOn->isSelected(), systemByteOfUnit(m_sim, SystemByte::MainOn) != 0);
+}
+
+void tst_ZentorReplug::windowEditPendingWins_data()
+{
+    QTest::addColumn<bool>("mainOn"); // the edit: the main-on button, else a typed main volume
+    QTest::newRow("main volume typed") << false;
+    QTest::newRow("main on clicked") << true;
+}
+
+// The unit moves, and an edit made in the window has not reached it when the
+// unit's status comes in (its status hold has run out): the edit is kept and
+// sent, the unit's move is not taken over it.
+void tst_ZentorReplug::windowEditPendingWins()
+{
+    QFETCH(bool, mainOn);
+    m_sim->setSystemByte(1, SystemByte::MainSource, 0);
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    QVERIFY(connectedWindow());
+    const int byte = mainOn ? int(SystemByte::MainOn) : int(SystemByte::MainVolume);
+    const int a = mainOn ? 1 : 33, b = mainOn ? 1 : 47, edit = mainOn ? 0 : 20;
+    auto imageByte = [byte] {
+        LinkDataGuard guard;
+        return int(g_systemBlocks[0][byte]);
+    };
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 33);
+    QTRY_COMPARE_WITH_TIMEOUT(imageByte(), a, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    m_sim->clearRecords();
+
+    auto *volume = qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"));
+    auto *mainOnButton = qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"));
+    QVERIFY(volume && mainOnButton);
+    {
+        // Nothing is scanned or stored meanwhile: the edit waits, the unit
+        // moves and answers a poll that the worker then stores.
+        LinkDataGuard guard;
+        if (mainOn)
+            QTest::mouseClick(mainOnButton, Qt::LeftButton);
+        else
+            typeInto(volume, edit);
+        g_statusHold = 0;
+        if (!mainOn)
+            m_sim->setSystemByte(1, SystemByte::MainVolume, quint8(b));
+        const int polls = m_sim->statusPolls(1);
+        QElapsedTimer t;
+        t.start();
+        while (m_sim->statusPolls(1) == polls && t.elapsed() < 1000)
+            QThread::msleep(5);
+    }
+    QCOMPARE(imageByte(), edit);
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, byte)), edit, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(int(systemByteOfUnit(m_sim, byte)), edit);
+    QCOMPARE(imageByte(), edit);
+    if (mainOn)
+        QCOMPARE(mainOnButton->isSelected(), false);
+    else
+        QCOMPARE(volume->value(), edit);
+    // The user's one write, nothing else.
+    const QStringList writes = writesReceived(m_sim);
+    QCOMPARE(writes, QStringList{write(9, 1, 0, mainOn ? 5 : 2, 0, 8)});
+}
+
+// --- A solo across a lost link ---------------------------------------------------------
+
+void tst_ZentorReplug::soloAcrossReconnect_data()
+{
+    QTest::addColumn<bool>("unitChanged"); // the unit's mutes changed while away
+    QTest::addColumn<bool>("secondUnit");
+    QTest::newRow("the same unit, still holding the solo") << false << false;
+    QTest::newRow("the unit holds other mutes") << true << false;
+    QTest::newRow("two units, still holding the solo") << false << true;
+}
+
+void tst_ZentorReplug::soloAcrossReconnect()
+{
+    QFETCH(bool, unitChanged);
+    QFETCH(bool, secondUnit);
+    const int units = secondUnit ? 2 : 1;
+    auto onBytes = [this, units] {
+        QByteArray on;
+        for (int unit = 1; unit <= units; ++unit)
+            for (int o = 0; o < kUnitOutputs; ++o)
+                on += m_sim->outputRecord(unit, 0, o).at(OutputOffset::On);
+        return on;
+    };
+    // Both units read and the veil gone.
+    auto secondUnitRead = [this, secondUnit] {
+        return !secondUnit || (QTest::qWaitFor([] { return g_cascadePresent; }, kLinkWaitMs)
+                               && QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs)
+                               && waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    };
+    if (secondUnit)
+        m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    QVERIFY(secondUnitRead());
+    const int soloed = 1, mutedByUser = 3, changed = 5;
+    // The user's own mute before the solo.
+    QTest::mouseClick(outputStrip(mutedByUser)->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->outputRecord(1, 0, mutedByUser).at(OutputOffset::On))), 0,
+                              kLinkWaitMs);
+    const QByteArray onBefore = onBytes();
+    auto *solo = outputStrip(soloed)->findChild<myPushButton *>("QBtn_Solo");
+    QTest::mouseClick(solo, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->outputRecord(units, 0, changed).at(OutputOffset::On))), 0,
+                              kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QVERIFY(onBytes() != onBefore);
+
+    QVERIFY(unplug());
+    if (unitChanged) {
+        QByteArray record = m_sim->outputRecord(1, 0, changed);
+        record[OutputOffset::On] = 1;
+        m_sim->setOutputRecord(1, 0, changed, record);
+    }
+    const QByteArray unitBefore = unitMemory(m_sim);
+    QVERIFY(plugBackIn());
+    QVERIFY(secondUnitRead());
+
+    // The reconnect itself writes nothing.
+    QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(unitMemory(m_sim), unitBefore);
+    QString why;
+    QVERIFY2(imageHoldsUnit(m_sim, &why), qPrintable(why));
+    QCOMPARE(solo->isSelected(), !unitChanged);
+    QCOMPARE(g_outputSolo[soloed], unitChanged ? 0 : 1);
+    if (unitChanged) {
+        QVERIFY(outputStrip(changed)->findChild<myPushButton *>("QCH_B_Mute")->isSelected() == false);
+        return;
+    }
+    // One click ends it as before: every output back as the user had it.
+    QTest::mouseClick(solo, Qt::LeftButton);
+    QVERIFY(!solo->isSelected());
+    QTRY_COMPARE_WITH_TIMEOUT(onBytes(), onBefore, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(onBytes(), onBefore);
+    QVERIFY(outputStrip(mutedByUser)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
+}
+
+// --- Edits while no unit is attached ---------------------------------------------------
+
+namespace {
+
+// An edit as the user makes it; the box it leaves typed into, if any.
+using Edit = std::function<NumSpin *(Zentor *)>;
+
+NumSpin *typeAndPress(NumSpin *spin, const QString &text, bool press = true)
+{
+    if (!spin)
+        return nullptr;
+    typeKeys(spin, text);
+    if (press)
+        QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Return);
+    return spin;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+void tst_ZentorReplug::editsWhileUnpluggedAreDropped_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Edit>("edit");
+    auto outputSpin = [this](int output, const char *name) {
+        CH_OutRoute *strip = outputStrip(output);
+        return strip ? strip->findChild<NumSpin *>(QLatin1String(name)) : nullptr;
+    };
+    auto outputButton = [this](int output, const char *name) {
+        CH_OutRoute *strip = outputStrip(output);
+        auto *button = strip ? strip->findChild<myPushButton *>(QLatin1String(name)) : nullptr;
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return static_cast<NumSpin *>(nullptr);
+    };
+    const QString eq = QStringLiteral("QBtn_eq_gui");
+    QTest::newRow("output gain typed") << eq << Edit([=](Zentor *) {
+        return typeAndPress(outputSpin(1, "QSpin_CH_Gain"), QStringLiteral("4.5"));
+    });
+    QTest::newRow("output gain typed, not yet taken") << eq << Edit([=](Zentor *) {
+        return typeAndPress(outputSpin(1, "QSpin_CH_Gain"), QStringLiteral("4.5"), false);
+    });
+    QTest::newRow("output delay typed") << eq << Edit([=](Zentor *) {
+        return typeAndPress(outputSpin(1, "QSpin_CH_Delay"), QStringLiteral("3"));
+    });
+    QTest::newRow("band gain typed") << eq << Edit([](Zentor *) {
+        OutEQControls *strip = nullptr;
+        for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
+            if (!strip || s->x() < strip->x())
+                strip = s;
+        return typeAndPress(strip->findChild<NumSpin *>("QSpin_EQDB"), QStringLiteral("-3.5"));
+    });
+    QTest::newRow("crossover frequency typed") << eq << Edit([](Zentor *) {
+        return typeAndPress(g_outputEqPage->highPassPanel()->findChild<NumSpin *>("QSP_Hi_Freq"),
+                            QStringLiteral("500"));
+    });
+    QTest::newRow("main volume typed") << eq << Edit([this](Zentor *) {
+        return typeAndPress(qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain")), QStringLiteral("-12"));
+    });
+    QTest::newRow("mute clicked") << eq << Edit([=](Zentor *) { return outputButton(1, "QCH_B_Mute"); });
+    QTest::newRow("phase clicked") << eq << Edit([=](Zentor *) { return outputButton(1, "QCH_B_Pharse"); });
+    QTest::newRow("solo clicked") << eq << Edit([=](Zentor *) { return outputButton(1, "QBtn_Solo"); });
+    QTest::newRow("mixer level typed") << QStringLiteral("QBtn_mixer_gui") << Edit([](Zentor *w) {
+        return typeAndPress(w->findChild<MixerForm *>()->spinBoxes().value(1), QStringLiteral("-6"));
+    });
+    QTest::newRow("input delay typed") << QStringLiteral("QBtn_inputeq") << Edit([](Zentor *w) {
+        for (CH_InRoute *strip : w->findChildren<CH_InRoute *>())
+            if (strip->channel() == 1)
+                return typeAndPress(strip->findChild<NumSpin *>("QSpin_CH_Delay"), QStringLiteral("2"));
+        return static_cast<NumSpin *>(nullptr);
+    });
+}
+
+void tst_ZentorReplug::editsWhileUnpluggedAreDropped()
+{
+    QFETCH(QString, page);
+    QFETCH(Edit, edit);
+    QVERIFY(connectedWindow());
+    showPage(page.toLatin1().constData());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray unitBefore = unitMemory(m_sim);
+
+    QVERIFY(unplug());
+    QByteArray imageBefore;
+    {
+        LinkDataGuard guard;
+        imageBefore = bytesOf(g_workImage.bytes(), kImageSize) + bytesOf(g_systemBlocks[0].bytes, 16);
+    }
+    NumSpin *typedInto = edit(m_window);
+    {
+        LinkDataGuard guard;
+        // The row edits something (a text left typed changes nothing yet).
+        QVERIFY(typedInto && typedInto->hasTypedText()
+                || imageBefore != bytesOf(g_workImage.bytes(), kImageSize) + bytesOf(g_systemBlocks[0].bytes, 16));
+    }
+    QVERIFY(plugBackIn());
+    // What the box shows is taken as the user leaves it.
+    if (typedInto)
+        typedInto->clearFocus();
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(unitMemory(m_sim), unitBefore);
+    QString why;
+    QVERIFY2(imageHoldsUnit(m_sim, &why), qPrintable(why));
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(g_outputSolo[o], 0);
+    if (typedInto) {
+        // The box shows its value again, not the text typed while unplugged.
+        QVERIFY(!typedInto->hasTypedText());
+        const int value = typedInto->value();
+        const bool special = value == typedInto->minimum() && !typedInto->specialValueText().isEmpty();
+        QCOMPARE(typedInto->text(), special ? typedInto->specialValueText() : typedInto->textFromValue(value));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    tst_ZentorReplug test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ZentorReplug.moc"
