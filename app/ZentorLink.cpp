@@ -20,6 +20,7 @@
 #include "eq/InputEQForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "pages/MixerForm.h"
+#include "widgets/DataErrorRound.h"
 #include "widgets/NumSpin.h"
 
 #include <QTimer>
@@ -245,6 +246,7 @@ void Zentor::cascadeVersionStep()
 
 void Zentor::SLOT_ReDataOver(int unit)
 {
+    const DataErrorRound round; // the layout pass and the refresh show one read
     qDebug() << "read-all finished, unit" << unit;
     dropSoloMutes(); // they belong to the image the read replaced
     if (unit == 2)

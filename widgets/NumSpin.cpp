@@ -3,6 +3,7 @@
 #include "device/HID_UsbTool.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
+#include "widgets/DataErrorRound.h"
 #include "widgets/NumLabel.h"
 
 #include <QFocusEvent>
@@ -133,7 +134,8 @@ QString NumSpin::parameterName() const
 void NumSpin::setValueChecked(int value)
 {
     m_storedValue = value;
-    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0) {
+    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0 && !DataErrorRound::warned()) {
+        DataErrorRound::noteWarning();
         const QString info = parameterName() + tr("Pos数据错误：") + QString::number(value);
         if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory) {
             g_suppressDataErrorBox = 1;
