@@ -108,26 +108,21 @@ Box tst_ZentorKeys::box(const QString &name)
                 b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
         b.inImage = [] { return int(g_workImage.outputs[2].gain); };
         b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 2), OutputOffset::Gain); };
-    } else if (name == QLatin1String("band gain")) {
-        // The first band strip, showing a band of output 0.
+    } else if (name == QLatin1String("band gain") || name == QLatin1String("band frequency")) {
+        // The first band strip, showing a band of output 0; a changed
+        // frequency re-sorts the bands.
         OutEQControls *strip = nullptr;
         for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
             if (!strip || s->x() < strip->x())
                 strip = s;
         const int band = strip->band();
-        b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
-        b.inImage = [band] { return int(g_workImage.outputs[0].bands[band].gain); };
-        b.onDevice = [sim, band] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + 2); };
-    } else if (name == QLatin1String("band frequency")) {
-        // Also the first band strip: a changed frequency re-sorts the bands.
-        OutEQControls *strip = nullptr;
-        for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
-            if (!strip || s->x() < strip->x())
-                strip = s;
-        const int band = strip->band();
-        b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_Freq"));
-        b.inImage = [band] { return int(g_workImage.outputs[0].bands[band].frequency); };
-        b.onDevice = [sim, band] { return u16At(sim->outputRecord(1, 0, 0), band * 8); };
+        const bool gain = name == QLatin1String("band gain");
+        b.spin = strip->findChild<NumSpin *>(gain ? QStringLiteral("QSpin_EQDB") : QStringLiteral("QSpin_Freq"));
+        b.inImage = [band, gain] {
+            const auto &entry = g_workImage.outputs[0].bands[band];
+            return int(gain ? entry.gain : entry.frequency);
+        };
+        b.onDevice = [sim, band, gain] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + (gain ? 2 : 0)); };
     } else if (name == QLatin1String("mixer level")) {
         const QList<NumSpin *> all = m_window->findChild<MixerForm *>()->spinBoxes();
         b.spin = all.value(1);
@@ -297,10 +292,7 @@ void tst_ZentorKeys::textWithoutANumberKeepsTheValue()
     if (key != Qt::Key_Tab)
         QCOMPARE(b.spin->value(), frequency);
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
-    QStringList writes;
-    for (const QByteArray &f : m_sim->receivedFrames())
-        if (frameText(f).startsWith(QLatin1Char('w')))
-            writes << frameText(f);
+    const QStringList writes = writesReceived(m_sim);
     QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
     QCOMPARE(b.onDevice(), frequency);
     QVERIFY(m_box.calls.isEmpty());

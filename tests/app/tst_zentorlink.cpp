@@ -381,10 +381,7 @@ void tst_ZentorLink::connectingToTheDemoWritesNothing()
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_MAC1"), Qt::LeftButton);
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
-    QStringList writes;
-    for (const QByteArray &f : m_sim->receivedFrames())
-        if (frameText(f).startsWith(QLatin1Char('w')))
-            writes << frameText(f);
+    const QStringList writes = writesReceived(m_sim);
     QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
     QVERIFY(m_sim->presetName(1, 0).startsWith("Demo Stage"));
     QCOMPARE(m_window->findChild<QLabel *>("QLabel_CurEffName")->text(), QStringLiteral("Demo Stage"));
