@@ -418,6 +418,9 @@ void tst_ZentorLink::recallOfBadRecordsWarnsOncePerLoad()
         LinkDataGuard guard;
         QCOMPARE(g_workImage.outputs[0].gain, quint16(0));
     }
+    // A page shown later shows the same values again: once more, once.
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_inputeq"), Qt::LeftButton);
+    QCOMPARE(prompts.size(), 3);
     QCOMPARE(g_suppressDataErrorBox, quint8(0));
 }
 
