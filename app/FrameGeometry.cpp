@@ -2,6 +2,8 @@
 
 #include "device/DisplayScale.h"
 
+#include <QDataStream>
+
 #include <cstdlib>
 
 namespace FrameGeometry {
@@ -134,6 +136,29 @@ QRect initialGeometry(const QRect &available, const QSize &design, float s)
     if (r.top() < available.top() && design.height() <= available.height())
         r.moveTop(available.top());
     return r;
+}
+
+QRect savedGeometry(const QByteArray &blob)
+{
+    QDataStream stream(blob);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    stream >> magic >> major >> minor;
+    if (magic != 0x1D9D0CB || major < 1 || major > 3)
+        return QRect();
+    QRect frame, normal, widget;
+    qint32 screen = 0, screenWidth = 0;
+    quint8 maximised = 0, fullScreen = 0;
+    stream >> frame >> normal >> screen >> maximised >> fullScreen;
+    if (major >= 2)
+        stream >> screenWidth;
+    if (major >= 3)
+        stream >> widget;
+    if (stream.status() != QDataStream::Ok)
+        return QRect();
+    // Before the widget's own rectangle was kept, the normal one stood for it.
+    return major >= 3 ? widget : normal;
 }
 
 QRect settledGeometry(const QRect &restored, const QRect &available, const QSize &design)

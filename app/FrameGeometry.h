@@ -2,6 +2,7 @@
 // Geometry of the frameless main window as plain functions of rectangles and
 // points, so the window only feeds them its state. s is g_uiScale.
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -53,6 +54,10 @@ QPoint reachableDragPosition(const QRect &window, const QRect &available, float 
 // the vertical centre of the screen's available area, but never with its top
 // above the area when the window fits.
 QRect initialGeometry(const QRect &available, const QSize &design, float s);
+// The window rectangle a QWidget::saveGeometry blob holds, exactly as saved;
+// a null rectangle when the blob is not one. Qt's own restore keeps a title
+// bar's height free above the window, which a frameless window has not.
+QRect savedGeometry(const QByteArray &blob);
 // After a restore: the design size at the restored top-left when the
 // restored rectangle lies wholly inside the available area, otherwise the
 // design size centred on it, so a window never comes back off-screen.

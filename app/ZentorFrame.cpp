@@ -305,6 +305,10 @@ void Zentor::setTargetScreen()
         const QByteArray stored = SettingsStore(g_keySetting).settings().value(kGeometryKey).toByteArray();
         // A stored geometry that does not restore counts as none.
         if (!stored.isEmpty() && restoreGeometry(stored)) {
+            // Where it was saved, also right under the top of the screen.
+            const QRect saved = FrameGeometry::savedGeometry(stored);
+            if (saved.isValid())
+                setOwnGeometry(saved);
             QTimer::singleShot(500, this, &Zentor::settleRestoredGeometry);
         } else {
             setOwnGeometry(FrameGeometry::initialGeometry(currentAvailableGeometry(), designSize(), g_uiScale));

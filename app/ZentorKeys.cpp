@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace {
@@ -56,9 +57,11 @@ bool Zentor::handleKeyPress(QKeyEvent *event)
     const int key = event->key();
     if (key == Qt::Key_Tab && m_currentPage != 1 && !g_deviceLocked) {
         // What the user typed belongs to the output shown before the step.
-        if (NumSpin *spin = focusedSpin())
+        QPointer<NumSpin> spin = focusedSpin();
+        if (spin)
             spin->commitTypedText();
         m_outputEqPage->setCurrentChannel(m_outputEqPage->nextShownChannel());
+        selectFocusedText({spin});
         return true;
     }
     if (navigateFocusList(event))

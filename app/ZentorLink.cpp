@@ -21,6 +21,7 @@
 #include "eq/InputEQForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "pages/MixerForm.h"
+#include "widgets/DataErrorRound.h"
 #include "widgets/NumSpin.h"
 
 #include <QSignalBlocker>
@@ -263,6 +264,7 @@ void Zentor::cascadeVersionStep()
 
 void Zentor::SLOT_ReDataOver(int unit)
 {
+    const DataErrorRound round; // the layout pass and the refresh show one read
     qDebug() << "read-all finished, unit" << unit;
     dropFocusedBox(this);
     bool soloKept = false;

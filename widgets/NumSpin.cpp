@@ -3,6 +3,7 @@
 #include "device/HID_UsbTool.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
+#include "widgets/DataErrorRound.h"
 #include "widgets/NumLabel.h"
 
 #include <QFocusEvent>
@@ -70,6 +71,9 @@ NumSpin::NumSpin(QWidget *parent)
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setFocusPolicy(Qt::ClickFocus);
+    // The value stays the one shown until the typed text is committed, so a
+    // text that reads as no number can give it back.
+    setKeyboardTracking(false);
     setRange(m_minimum, m_maximum);
 }
 
@@ -130,7 +134,8 @@ QString NumSpin::parameterName() const
 void NumSpin::setValueChecked(int value)
 {
     m_storedValue = value;
-    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0) {
+    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0 && !DataErrorRound::warned()) {
+        DataErrorRound::noteWarning();
         const QString info = parameterName() + tr("Pos数据错误：") + QString::number(value);
         if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory) {
             g_suppressDataErrorBox = 1;
@@ -193,14 +198,8 @@ QString NumSpin::textFromValue(int v) const
 
 int NumSpin::valueFromDisplayText(const QString &text) const
 {
-    switch (m_mode) {
-    case 2: case 3: case 8: case 9: case 11: case 14: case 15: case 17: case 19: case 20:
-        if (text == tr("关闭"))
-            return minimum();
-        break;
-    default:
-        break;
-    }
+    if (readsOffText() && text == tr("关闭"))
+        return minimum();
 
     const double n = parseNumber(text);
     const double s = stepDivisor();
@@ -250,11 +249,31 @@ int NumSpin::valueFromDisplayText(const QString &text) const
     }
 }
 
+bool NumSpin::readsOffText() const
+{
+    switch (m_mode) {
+    case 2: case 3: case 8: case 9: case 11: case 14: case 15: case 17: case 19: case 20:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NumSpin::readsAsNoNumber(const QString &text) const
+{
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            return false;
+    // The off text names the minimum.
+    return !(readsOffText() && text == tr("关闭"));
+}
+
 int NumSpin::valueFromText(const QString &text) const
 {
     // The base class re-reads the shown text on focus loss and Enter; the text
-    // it shows for the current value stands for that value.
-    if (text == textFromValue(value()))
+    // it shows for the current value stands for that value, and so does one
+    // without a number in it.
+    if (text == textFromValue(value()) || readsAsNoNumber(text))
         return value();
     return valueFromDisplayText(text);
 }
@@ -306,6 +325,9 @@ void NumSpin::stepDownValue()
 void NumSpin::stepValue(bool up)
 {
     m_steppingUp = up;
+    // A step goes on from a typed number.
+    if (hasTypedText() && !readsAsNoNumber(lineEdit()->text()))
+        QSpinBox::setValue(valueFromDisplayText(lineEdit()->text()));
     m_storedValue = value();
     const int next = (m_mode == 7 && value() > 50) ? stepFrequency(up) : steppedValue(up);
     QSpinBox::setValue(next);
@@ -315,7 +337,10 @@ void NumSpin::stepValue(bool up)
 
 void NumSpin::commitText()
 {
-    m_storedValue = valueFromDisplayText(lineEdit()->text());
+    // Typing that left no number (an emptied box, a lone "-") keeps the
+    // value and shows it again.
+    const QString text = lineEdit()->text();
+    m_storedValue = readsAsNoNumber(text) ? value() : valueFromDisplayText(text);
     QSpinBox::setValue(m_storedValue);
     lineEdit()->setModified(false);
     emit spinValue_Changed(value(), Route);

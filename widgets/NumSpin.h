@@ -66,6 +66,8 @@ private:
     int steppedValue(bool up) const;
     int stepFrequency(bool up);
     QString parameterName() const;
+    bool readsOffText() const;
+    bool readsAsNoNumber(const QString &text) const;
     double stepDivisor() const;
 
     QRegExpValidator *m_validator;

@@ -58,8 +58,21 @@ bool navigateSpins(const QList<NumSpin *> spins, int key, bool tabMoves)
     }
     // The commit may make the page rebuild its list; the neighbour is taken first.
     QPointer<NumSpin> next = spins.value((at + step + count) % count);
+    QPointer<NumSpin> committed = spin;
     spin->commitTypedText();
     if (next)
         next->setFocus(Qt::OtherFocusReason);
+    selectFocusedText({next, committed});
     return true;
+}
+
+void selectFocusedText(const QList<QPointer<NumSpin>> &spins)
+{
+    // As after Return: the next keys replace the shown number, never extend it.
+    for (const QPointer<NumSpin> &spin : spins) {
+        if (spin && spin->hasFocus()) {
+            spin->selectAll();
+            return;
+        }
+    }
 }

@@ -3,9 +3,11 @@
 // window's pages and the dialogs. A key never drops what the user typed:
 // Return and Enter commit the typed text and select it; Left and Right (and
 // Tab where the caller lets it move the focus) commit typed text first, then
-// move to the previous or next box, wrapping; Up and Down step the box.
+// move to the previous or next box, wrapping, and select the text of the box
+// that has the focus then; Up and Down step the box.
 
 #include <QList>
+#include <QPointer>
 
 class NumSpin;
 
@@ -20,3 +22,7 @@ NumSpin *focusedSpin();
 // like Right only with tabMoves. The list is taken by value: a commit may
 // make the caller rebuild its own.
 bool navigateSpins(const QList<NumSpin *> spins, int key, bool tabMoves);
+
+// Selects the text of the first of the boxes that has the focus, so typing
+// replaces it; deleted boxes are skipped.
+void selectFocusedText(const QList<QPointer<NumSpin>> &spins);

@@ -80,6 +80,7 @@ private slots:
 
     // Each builds its window: what is built, or how it grows, is the test.
     void placedAboveTheCentreWithoutStoredGeometry();
+    void storedGeometryComesBack_data();
     void storedGeometryComesBack();
     void badStoredGeometryLandsOnTheScreen_data();
     void badStoredGeometryLandsOnTheScreen();
@@ -164,18 +165,32 @@ void tst_ZentorFrame::placedAboveTheCentreWithoutStoredGeometry()
     QCOMPARE(w.geometry(), FrameGeometry::initialGeometry(available(), design(), g_uiScale));
 }
 
+void tst_ZentorFrame::storedGeometryComesBack_data()
+{
+    QTest::addColumn<QPoint>("offset"); // from the available area's top-left
+    QTest::newRow("well inside") << QPoint(3, 30);
+    // Qt's own restore would keep a title bar's height free above it.
+    QTest::newRow("just under the top") << QPoint(10, 5);
+    QTest::newRow("in the corner") << QPoint(0, 0);
+}
+
 void tst_ZentorFrame::storedGeometryComesBack()
 {
+    QFETCH(QPoint, offset);
+    const QPoint at = available().topLeft() + offset;
+    // Saved smaller than the design: the check after the restore resizes it.
+    storeGeometryAt(QRect(at, design() / 2));
     {
         Zentor w;
+        QCOMPARE(w.pos(), at);
         w.show();
-        w.move(available().topLeft() + QPoint(3, 30));
+        QTRY_COMPARE(w.size(), design());
+        QCOMPARE(w.pos(), at);
         w.saveWindowState();
     }
     QCOMPARE(SettingsStore(g_keySetting).settings().value("lastScreenIndex").toInt(), 0);
     Zentor w;
-    w.show();
-    QTRY_COMPARE(w.geometry(), QRect(available().topLeft() + QPoint(3, 30), design()));
+    QCOMPARE(w.geometry(), QRect(at, design()));
 }
 
 void tst_ZentorFrame::badStoredGeometryLandsOnTheScreen_data()

@@ -53,9 +53,15 @@ private slots:
     void cleanupTestCase();
     void typedValueTakenBeforeTheKeyActs_data();
     void typedValueTakenBeforeTheKeyActs();
+    void keysTypedAfterTabReplaceTheText_data();
+    void keysTypedAfterTabReplaceTheText();
+    void textWithoutANumberKeepsTheValue_data();
+    void textWithoutANumberKeepsTheValue();
 
 private:
     Box box(const QString &name);
+    // Connected, idle and showing the page of the tab button.
+    bool showPage(const QString &page);
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -102,16 +108,21 @@ Box tst_ZentorKeys::box(const QString &name)
                 b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
         b.inImage = [] { return int(g_workImage.outputs[2].gain); };
         b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 2), OutputOffset::Gain); };
-    } else if (name == QLatin1String("band gain")) {
-        // The first band strip, showing a band of output 0.
+    } else if (name == QLatin1String("band gain") || name == QLatin1String("band frequency")) {
+        // The first band strip, showing a band of output 0; a changed
+        // frequency re-sorts the bands.
         OutEQControls *strip = nullptr;
         for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
             if (!strip || s->x() < strip->x())
                 strip = s;
         const int band = strip->band();
-        b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
-        b.inImage = [band] { return int(g_workImage.outputs[0].bands[band].gain); };
-        b.onDevice = [sim, band] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + 2); };
+        const bool gain = name == QLatin1String("band gain");
+        b.spin = strip->findChild<NumSpin *>(gain ? QStringLiteral("QSpin_EQDB") : QStringLiteral("QSpin_Freq"));
+        b.inImage = [band, gain] {
+            const auto &entry = g_workImage.outputs[0].bands[band];
+            return int(gain ? entry.gain : entry.frequency);
+        };
+        b.onDevice = [sim, band, gain] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + (gain ? 2 : 0)); };
     } else if (name == QLatin1String("mixer level")) {
         const QList<NumSpin *> all = m_window->findChild<MixerForm *>()->spinBoxes();
         b.spin = all.value(1);
@@ -158,15 +169,7 @@ void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs()
     QFETCH(int, code);
     QFETCH(int, focusStep);
     QFETCH(int, output);
-    if (!m_window) {
-        m_window = new Zentor;
-        qApp->installEventFilter(m_window);
-    }
-    QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs));
-    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
-    QTest::mouseClick(m_window->findChild<myPushButton *>(page), Qt::LeftButton);
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(showPage(page));
     const Box b = box(boxName);
     QVERIFY(b.spin);
     const QList<NumSpin *> list = m_window->focusList();
@@ -184,14 +187,114 @@ void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs()
     QCOMPARE(g_currentOutputChannel, output);
     NumSpin *focused = list.at((at + focusStep + list.size()) % list.size());
     QVERIFY(focused->hasFocus());
-    if (focusStep == 0 && output == 0) {
+    // Whatever the key, the next keys typed replace the focused box's text.
+    QCOMPARE(focused->findChild<QLineEdit *>()->selectedText(), focused->text());
+    if (focusStep == 0 && output == 0)
         QCOMPARE(b.spin->value(), code);
-        QCOMPARE(b.spin->findChild<QLineEdit *>()->selectedText(), b.spin->text());
-    }
     QTRY_COMPARE_WITH_TIMEOUT(b.onDevice(), code, kLinkWaitMs);
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QCOMPARE(b.inImage(), code);
     QCOMPARE(b.onDevice(), code);
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+bool tst_ZentorKeys::showPage(const QString &page)
+{
+    if (!m_window) {
+        m_window = new Zentor;
+        qApp->installEventFilter(m_window);
+    }
+    if (!connectAndWaitForReadAll(m_window, kLinkWaitMs) || !waitUntilLinkIdle(m_sim, kLinkWaitMs))
+        return false;
+    QTest::mouseClick(m_window->findChild<myPushButton *>(page), Qt::LeftButton);
+    m_window->activateWindow();
+    return QTest::qWaitForWindowActive(m_window);
+}
+
+void tst_ZentorKeys::keysTypedAfterTabReplaceTheText_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<int>("first");   // output whose value the first number sets
+    QTest::addColumn<int>("second");
+    // The band strips show the current output; the gain box keeps its own.
+    QTest::newRow("band gain") << "band gain" << 0 << 1;
+    QTest::newRow("output gain") << "output gain" << 2 << 2;
+}
+
+// "-3" Tab "-4" Return: the second number replaces what the box shows after
+// the Tab, it is not typed into the middle of it.
+void tst_ZentorKeys::keysTypedAfterTabReplaceTheText()
+{
+    QFETCH(QString, boxName);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QVERIFY(showPage(QStringLiteral("QBtn_eq_gui")));
+    const Box b = box(boxName);
+    QVERIFY(b.spin);
+    QLineEdit *edit = b.spin->findChild<QLineEdit *>();
+    const auto code = [&](int output) {
+        return boxName == QLatin1String("band gain") ? int(g_workImage.outputs[output].bands[0].gain)
+                                                     : int(g_workImage.outputs[output].gain);
+    };
+    if (boxName == QLatin1String("band gain"))
+        QCOMPARE(b.spin, box(boxName).spin); // the first strip shows band 0
+    typeKeys(b.spin, QStringLiteral("-3"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(g_currentOutputChannel, 1);
+    QCOMPARE(code(first), 570);
+    QTest::keyClicks(edit, QStringLiteral("-4"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(b.spin->text(), QStringLiteral("-4.0"));
+    QCOMPARE(code(second), 560);
+    QTRY_COMPARE_WITH_TIMEOUT(b.onDevice(), b.inImage(), kLinkWaitMs);
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+void tst_ZentorKeys::textWithoutANumberKeepsTheValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");   // 0: the box loses the focus
+    const QList<QPair<int, const char *>> keys = {
+        {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Tab, "Tab"}, {0, "focus loss"}};
+    for (const char *typed : {"", "-", "a"})
+        for (const auto &key : keys)
+            QTest::addRow("\"%s\", %s", typed, key.second) << QString::fromLatin1(typed) << key.first;
+}
+
+// A box emptied, or holding a lone "-", is no number: the band keeps its
+// frequency (never 20 Hz, which would also re-sort the bands), the box shows
+// it again and nothing goes to the unit.
+void tst_ZentorKeys::textWithoutANumberKeepsTheValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QVERIFY(showPage(QStringLiteral("QBtn_eq_gui")));
+    const Box b = box(QStringLiteral("band frequency"));
+    QVERIFY(b.spin);
+    QLineEdit *edit = b.spin->findChild<QLineEdit *>();
+    const QByteArray before = bytesOf(g_workImage.outputBytes(0), kOutputRecordSize);
+    const int frequency = b.inImage();
+    QVERIFY(frequency > 20);
+    m_sim->clearRecords();
+
+    typeKeys(b.spin, QString());
+    QTest::keyClick(edit, Qt::Key_Backspace); // the selected text goes
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    if (key)
+        QTest::keyClick(edit, Qt::Key(key));
+    else
+        b.spin->clearFocus();
+
+    QCOMPARE(bytesOf(g_workImage.outputBytes(0), kOutputRecordSize), before);
+    // After Tab the box shows the next output's band.
+    QCOMPARE(edit->text(), b.spin->textFromValue(key == Qt::Key_Tab ? b.spin->value() : frequency));
+    if (key != Qt::Key_Tab)
+        QCOMPARE(b.spin->value(), frequency);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(b.onDevice(), frequency);
     QVERIFY(m_box.calls.isEmpty());
 }
 

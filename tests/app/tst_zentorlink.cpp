@@ -14,16 +14,19 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "dialogs/LoadDisplayDlg.h"
+#include "presets/PGForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
+#include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -66,6 +69,7 @@ private slots:
     void lateWorkerNewsAfterTheLinkEnds();
     void waitDeliversBlockingCalls();
     void connectingToTheDemoWritesNothing();
+    void recallOfBadRecordsWarnsOncePerLoad();
     void closingStopsTheWorker(); // last: it closes the window the others share
 
 private:
@@ -88,6 +92,8 @@ void tst_ZentorLink::initTestCase()
     QVERIFY(m_settings.isValid());
     g_uiScale = 1.0f;
     applyTheme(0);
+    // A test that loads bad values counts the warnings; none may block.
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
 }
 
 void tst_ZentorLink::init()
@@ -432,13 +438,47 @@ void tst_ZentorLink::connectingToTheDemoWritesNothing()
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_MAC1"), Qt::LeftButton);
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
-    QStringList writes;
-    for (const QByteArray &f : m_sim->receivedFrames())
-        if (frameText(f).startsWith(QLatin1Char('w')))
-            writes << frameText(f);
+    const QStringList writes = writesReceived(m_sim);
     QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
     QVERIFY(m_sim->presetName(1, 0).startsWith("Demo Stage"));
     QCOMPARE(m_window->findChild<QLabel *>("QLabel_CurEffName")->text(), QStringLiteral("Demo Stage"));
+}
+
+// A slot of zeros holds out-of-range values by the dozen: each recall of it
+// warns once, and "忽略" covers the rest of that recall only.
+void tst_ZentorLink::recallOfBadRecordsWarnsOncePerLoad()
+{
+    constexpr int kSlot = 4, kChoiceRecall = 2;
+    for (int k = 0; k < kUnitOutputs; ++k)
+        m_sim->setOutputRecord(1, kSlot, k, QByteArray(kOutputRecordSize, '\0'));
+    for (int i = 0; i < kUnitInputs; ++i)
+        m_sim->setInputRecord(1, kSlot, i, QByteArray(kInputRecordSize, '\0'));
+    QStringList prompts;
+    const auto previous = NumSpin::dataErrorPrompt;
+    const auto restore = qScopeGuard([previous] { NumSpin::dataErrorPrompt = previous; });
+    NumSpin::dataErrorPrompt = [&prompts](const QString &, const QString &info) {
+        prompts << info;
+        return NumSpin::IgnoreDataError;
+    };
+    QVERIFY(connectedWindow());
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QVERIFY(prompts.isEmpty());
+    auto *row = m_window->findChild<PGForm *>();
+    QVERIFY(row);
+    for (int recall = 1; recall <= 2; ++recall) {
+        m_box.answerChoice(kChoiceRecall);
+        QTest::mouseClick(row->slotButtons().at(kSlot - 1), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.size(), recall, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        QCOMPARE(prompts.size(), recall);
+        LinkDataGuard guard;
+        QCOMPARE(g_workImage.outputs[0].gain, quint16(0));
+    }
+    // A page shown later shows the same values again: once more, once.
+    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_inputeq"), Qt::LeftButton);
+    QCOMPARE(prompts.size(), 3);
+    QCOMPARE(g_suppressDataErrorBox, quint8(0));
 }
 
 int main(int argc, char **argv)

@@ -40,6 +40,10 @@ struct Decoded {
     {
         return bytesOf(store[unit][slot - 1].outputBytes(k), kOutputRecordSize);
     }
+    QByteArray slotInput(int unit, int slot, int i) const
+    {
+        return bytesOf(store[unit][slot - 1].inputBytes(i), kInputRecordSize);
+    }
     QByteArray slotName(int slot) const { return bytesOf(store[0][slot - 1].head, kPresetNameSize); }
     QByteArray carriedSystem(int unit) const { return bytesOf(system[unit].bytes, SystemByte::ReadOnlyArea); }
 };
@@ -56,6 +60,7 @@ class tst_SimulatorState : public QObject {
 
 private slots:
     void demoStartsAndDumpsTheSameMemory();
+    void demoEmptySlotsHoldWhatAFactoryUnitHolds();
     void editThroughTheWorkerReachesDumpAndLog();
     void badStateFilesLeaveDefaults_data();
     void badStateFilesLeaveDefaults();
@@ -101,6 +106,26 @@ void tst_SimulatorState::demoStartsAndDumpsTheSameMemory()
     for (int slot = 1; slot <= kPresetSlots; ++slot)
         QCOMPARE(back.slotName(slot), demo.slotName(slot));
     QVERIFY(demo.slotName(1).startsWith("Daily"));
+}
+
+// A recall of a slot the demo never saved to loads a factory setting, not
+// records of zeros the program warns about value by value.
+void tst_SimulatorState::demoEmptySlotsHoldWhatAFactoryUnitHolds()
+{
+    const Decoded demo(kDemo);
+    QVERIFY(demo.ok);
+    const SimulatedAmplifier factory;
+    for (int unit = 0; unit < 2; ++unit) {
+        for (int slot = 1; slot <= kPresetSlots; ++slot) {
+            const bool saved = slot <= 3;
+            bool same = true;
+            for (int k = 0; k < kUnitOutputs; ++k)
+                same = same && demo.slotOutput(unit, slot, k) == factory.outputRecord(unit + 1, slot, k);
+            for (int i = 0; i < kUnitInputs; ++i)
+                same = same && demo.slotInput(unit, slot, i) == factory.inputRecord(unit + 1, slot, i);
+            QVERIFY2(same != saved, qPrintable(QStringLiteral("unit %1 slot %2").arg(unit + 1).arg(slot)));
+        }
+    }
 }
 
 void tst_SimulatorState::editThroughTheWorkerReachesDumpAndLog()

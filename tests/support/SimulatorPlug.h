@@ -118,3 +118,13 @@ inline bool waitUntilLinkIdle(SimulatedAmplifier *sim, int ms)
     const int from = sim->statusPolls(1);
     return QTest::qWaitFor([sim, from] { return sim->statusPolls(1) >= from + 3; }, ms);
 }
+
+// The write frames the simulator received, as text.
+inline QStringList writesReceived(const SimulatedAmplifier *sim)
+{
+    QStringList writes;
+    for (const QByteArray &f : sim->receivedFrames())
+        if (frameText(f).startsWith(QLatin1Char('w')))
+            writes << frameText(f);
+    return writes;
+}

@@ -63,6 +63,9 @@ private slots:
     void typingAndLeavingCommits();
     void focusInAndOutWithoutTyping();
     void typedTextIsKnownUntilTaken();
+    void textWithoutANumberKeepsTheValue_data();
+    void textWithoutANumberKeepsTheValue();
+    void stepGoesOnFromATypedNumber();
     void wheelOverUnfocusedSpinChangesNothing();
     void validatorAcceptsNumbersOnly();
 };
@@ -381,6 +384,65 @@ void TestNumSpin::typedTextIsKnownUntilTaken()
     QTest::keyClicks(edit, QStringLiteral("1"));
     spin->stepUpValue();
     QVERIFY(!spin->hasTypedText());
+}
+
+void TestNumSpin::textWithoutANumberKeepsTheValue_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("committed");
+    // Read as 0 these would give 0 dB, 0 ms and 20 Hz.
+    QTest::newRow("gain, emptied") << Setup{2, 600, 10, 480, 720} << 630 << "" << 630;
+    QTest::newRow("gain, lone minus") << Setup{2, 600, 10, 480, 720} << 630 << "-" << 630;
+    QTest::newRow("delay, lone point") << Setup{4, 0, 1, 0, 1920} << 96 << "." << 96;
+    QTest::newRow("band frequency, letter") << Setup{1, 0, 1, 20, 20000} << 1000 << "a" << 1000;
+    QTest::newRow("band frequency, minus and point") << Setup{1, 0, 1, 20, 20000} << 1000 << "-." << 1000;
+    // The off text is a value of its own, the minimum.
+    QTest::newRow("mixer level, off text") << Setup{11, 0, 1, 0, 192} << 96 << QString::fromUtf8("关闭") << 0;
+}
+
+void TestNumSpin::textWithoutANumberKeepsTheValue()
+{
+    QFETCH(Setup, setup);
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QFETCH(int, committed);
+    NumSpin spin;
+    configure(spin, setup);
+    spin.setValueChecked(value);
+    QLineEdit *edit = spin.findChild<QLineEdit *>();
+    edit->setText(text);
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    spin.commitText();
+    QCOMPARE(spin.value(), committed);
+    QCOMPARE(edit->text(), spin.textFromValue(committed));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), committed);
+}
+
+// The value stays the shown one while the user types, but a step starts
+// from the number typed.
+void TestNumSpin::stepGoesOnFromATypedNumber()
+{
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, Setup{3, 600, 10, 0, 720});
+    spin->setValueChecked(600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus(Qt::MouseFocusReason);
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("-2"));
+    QCOMPARE(spin->value(), 600);
+    spin->stepUpValue();
+    QCOMPARE(spin->value(), 581);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    spin->stepDownValue();
+    QCOMPARE(spin->value(), 580);
 }
 
 void TestNumSpin::focusInAndOutWithoutTyping()

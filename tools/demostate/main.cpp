@@ -1,5 +1,6 @@
 // Writes the demo's complete preset file: two units, tuned equalisers and
-// crossovers on several outputs, delays, mixer levels and named slots.
+// crossovers on several outputs, delays, mixer levels and named slots; the
+// slots left empty hold what a factory unit's empty slots hold.
 // scripts/run.sh starts the simulator from it; regenerate with the target
 // demo_state after a change here.
 //
@@ -7,6 +8,7 @@
 
 #include "device/ParameterImage.h"
 #include "presets/PresetFileCodec.h"
+#include "sim/SimulatedUnit.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -118,6 +120,21 @@ void storeSlot(int slot, const char *name, double bassLift)
     setName(store[0][slot - 1].head, name);
 }
 
+// A slot nothing was saved to: what a factory unit's empty slots hold.
+void leaveSlotEmpty(int slot)
+{
+    for (int unit = 0; unit < 2; ++unit) {
+        SimulatedUnit factory;
+        factory.reset(unit + 1);
+        const SimulatedSlot &from = factory.presets[slot - 1];
+        ParameterImage &image = g_presetStore[unit][slot - 1];
+        for (int i = 0; i < kUnitInputs; ++i)
+            std::memcpy(image.inputBytes(i), from.inputs[i], kInputRecordSize);
+        for (int k = 0; k < kUnitOutputs; ++k)
+            std::memcpy(image.outputBytes(k), from.outputs[k], kOutputRecordSize);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,6 +165,8 @@ int main(int argc, char **argv)
     storeSlot(1, "Daily", 0.0);
     storeSlot(2, "Bass Boost", 4.0);
     storeSlot(3, "Night", -3.0);
+    for (int slot = 4; slot <= kPresetSlots; ++slot)
+        leaveSlotEmpty(slot);
 
     const QString path = QString::fromLocal8Bit(argv[1]);
     if (!PresetFileCodec().saveFile(path, false)) {
