@@ -152,6 +152,7 @@ void tst_ThemeLook::textsRead_data()
         {"QLabel", "label_Xover", 0, 0, false},
         {"QLabel", "EQ_Q_Title", 0, 0, false},
         {"QLabel", "EQ_dB_Title", 0, 0, false},
+        {"CCFStatic", "QOutputEQ_Map", 0, 0, false}, // the gain axis numbers
         {"QLabel", "label_model_name", 0, 0, false},
         {"NumSpin", "spinBox_temp", 0, 0, false},
         {"myPushButton", "QB_UserID2", 0, 0, false},
@@ -204,6 +205,9 @@ void tst_ThemeLook::textsRead()
     // in the page's own grey.
     if (name.startsWith(QLatin1String("label_input_")))
         inside.setLeft(inside.left() + inside.width() * 11 / 20);
+    // The curve's gain numbers stand left of its plot.
+    if (className == QLatin1String("CCFStatic"))
+        inside.setWidth(50);
     const double ratio = textContrast(shot, inside);
     QVERIFY2(ratio >= kReadableTextContrast,
              qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside)).name())));
