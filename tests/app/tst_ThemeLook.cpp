@@ -9,7 +9,6 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/OptionsMenuBtn.h"
-#include "eq/ClipForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -47,14 +46,6 @@ QImage shotOf(QWidget *window, QWidget *w)
 {
     const QImage whole = window->grab().toImage();
     return whole.copy(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
-}
-
-QList<QRect> places(const QWidget *w)
-{
-    QList<QRect> r;
-    for (const QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        r.append(child->geometry());
-    return r;
 }
 
 // Opens the page by its tab button, as a user does.
@@ -228,22 +219,18 @@ void tst_ThemeLook::switchGivesTheFreshLook_data()
 
 namespace {
 
-// The page's parts once its delayed placing is done: no clip lamp left at
-// its parent's origin.
-QList<QImage> shotsOfParts(Zentor &window, const QStringList &parts)
+// Pixels of a that differ visibly from b; every pixel when the sizes differ.
+int differingPixels(const QImage &a, const QImage &b)
 {
-    QList<QImage> shots;
-    for (const QString &p : parts) {
-        const QStringList cn = p.split('/');
-        QWidget *w = part(&window, cn[0].toLatin1().constData(), cn[1]);
-        if (!w)
-            return {};
-        for (const QWidget *lamp : w->findChildren<ClipForm *>(QString(), Qt::FindDirectChildrenOnly))
-            if (lamp->isVisible() && !QTest::qWaitFor([lamp] { return lamp->pos() != QPoint(0, 0); }))
-                return {};
-        shots.append(shotOf(&window, w));
-    }
-    return shots;
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int off = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            off += qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q))) > 24;
+        }
+    return off;
 }
 
 } // namespace
@@ -256,15 +243,10 @@ void tst_ThemeLook::switchGivesTheFreshLook()
 
     g_themeIndex = 1;
     applyTheme(1);
-    QList<QImage> want;
-    {
-        Zentor fresh;
-        fresh.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-        showPage(fresh, page);
-        want = shotsOfParts(fresh, parts);
-        QCOMPARE(want.size(), parts.size());
-    }
+    Zentor fresh;
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    showPage(fresh, page);
 
     g_themeIndex = 0;
     applyTheme(0);
@@ -278,22 +260,22 @@ void tst_ThemeLook::switchGivesTheFreshLook()
     QTRY_COMPARE(g_themeDir, QStringLiteral(":/Theme/GrayTheme/"));
     auto *overlay = window.findChild<QWidget *>(QStringLiteral("SwichGuiForm"));
     QTRY_VERIFY(!overlay || !overlay->isVisible());
-    const QList<QImage> got = shotsOfParts(window, parts);
-    QCOMPARE(got.size(), parts.size());
 
-    for (int k = 0; k < parts.size(); ++k) {
-        const QImage &a = got[k];
-        const QImage &b = want[k];
-        QVERIFY2(a.size() == b.size(), qPrintable(parts[k]));
-        // A few antialiased pixels may differ; an image of the other theme
-        // left behind differs in whole areas.
+    for (const QString &p : parts) {
+        const QStringList cn = p.split('/');
+        QWidget *want = part(&fresh, cn[0].toLatin1().constData(), cn[1]);
+        QWidget *got = part(&window, cn[0].toLatin1().constData(), cn[1]);
+        QVERIFY2(want && got, qPrintable(p));
+        // Both pages place some parts from timers after they are shown: the
+        // two agree once both have. A few antialiased pixels may differ; an
+        // image of the other theme left behind differs in whole areas.
+        const int allowed = got->width() * got->height() / 200;
         int off = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                off += qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q))) > 24;
-            }
-        QVERIFY2(off <= a.width() * a.height() / 200, qPrintable(QStringLiteral("%1: %2 pixels differ").arg(parts[k]).arg(off)));
+        const bool same = QTest::qWaitFor([&] {
+            off = differingPixels(shotOf(&window, got), shotOf(&fresh, want));
+            return off <= allowed;
+        });
+        QVERIFY2(same, qPrintable(QStringLiteral("%1: %2 pixels differ").arg(p).arg(off)));
     }
 }
 
