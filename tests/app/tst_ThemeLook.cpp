@@ -44,8 +44,7 @@ QWidget *part(QWidget *window, const char *className, const QString &name, int i
 // The window's own rendering (every parent's face included) under w.
 QImage shotOf(QWidget *window, QWidget *w)
 {
-    const QImage whole = window->grab().toImage();
-    return whole.copy(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    return window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage();
 }
 
 // Opens the page by its tab button, as a user does.
@@ -75,8 +74,8 @@ class tst_ThemeLook : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    // The windows live across rows: each row keeps its window's theme.
     void cleanupTestCase();
-    void cleanup();
     void textsRead_data();
     void textsRead();
     void switchGivesTheFreshLook_data();
@@ -87,6 +86,8 @@ private:
     MsgBoxRecorder m_box;
     std::unique_ptr<Zentor> m_window;
     int m_windowTheme = -1;
+    std::unique_ptr<Zentor> m_fresh;
+    std::unique_ptr<Zentor> m_switched;
 };
 
 void tst_ThemeLook::initTestCase()
@@ -99,15 +100,10 @@ void tst_ThemeLook::initTestCase()
 void tst_ThemeLook::cleanupTestCase()
 {
     m_window.reset();
-}
-
-void tst_ThemeLook::cleanup()
-{
-    // The text rows keep their window's theme; the switch rows start anew.
-    if (!m_window) {
-        g_themeIndex = 0;
-        applyTheme(0);
-    }
+    m_switched.reset();
+    m_fresh.reset();
+    g_themeIndex = 0;
+    applyTheme(0);
 }
 
 void tst_ThemeLook::textsRead_data()
@@ -239,27 +235,33 @@ void tst_ThemeLook::switchGivesTheFreshLook()
 {
     QFETCH(int, page);
     QFETCH(QStringList, parts);
-    m_window.reset();
+    // One fresh gray window and one switched from dark, kept for all rows.
+    if (!m_switched) {
+        m_window.reset();
+        g_themeIndex = 1;
+        applyTheme(1);
+        m_fresh.reset(new Zentor);
+        m_fresh->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_fresh.get()));
 
-    g_themeIndex = 1;
-    applyTheme(1);
-    Zentor fresh;
-    fresh.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        g_themeIndex = 0;
+        applyTheme(0);
+        m_switched.reset(new Zentor);
+        m_switched->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_switched.get()));
+        // The user is on the page when the theme changes.
+        showPage(*m_switched, page);
+        auto *options = m_switched->findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"));
+        QVERIFY(options);
+        options->Slot_GrayTheme_Clicked();
+        QTRY_COMPARE(g_themeDir, QStringLiteral(":/Theme/GrayTheme/"));
+        auto *overlay = m_switched->findChild<QWidget *>(QStringLiteral("SwichGuiForm"));
+        QTRY_VERIFY(!overlay || !overlay->isVisible());
+    }
+    Zentor &fresh = *m_fresh;
+    Zentor &window = *m_switched;
     showPage(fresh, page);
-
-    g_themeIndex = 0;
-    applyTheme(0);
-    Zentor window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     showPage(window, page);
-    auto *options = window.findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"));
-    QVERIFY(options);
-    options->Slot_GrayTheme_Clicked();
-    QTRY_COMPARE(g_themeDir, QStringLiteral(":/Theme/GrayTheme/"));
-    auto *overlay = window.findChild<QWidget *>(QStringLiteral("SwichGuiForm"));
-    QTRY_VERIFY(!overlay || !overlay->isVisible());
 
     for (const QString &p : parts) {
         const QStringList cn = p.split('/');
