@@ -70,8 +70,6 @@ CH_OutRoute::CH_OutRoute(QWidget *parent)
 
     PixmapSlider *slider = m_ui->QSlider_Gain;
     slider->setRange(0, kGainCodeMax);
-    slider->setThumbPixmaps(g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"),
-                            g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"));
     slider->setMargins(13, 6, 0, 0);
     slider->setBuddy(gain, true);
 
