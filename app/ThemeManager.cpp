@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <climits>
+#include <cmath>
 
 const QList<QStringList> g_themeList = {
     {QStringLiteral("0"), QStringLiteral("Default"), QStringLiteral("深色主题"),
@@ -53,6 +54,49 @@ bool isFontSize(const QString &sheet, int at)
     return property == QLatin1String("font-size") || property == QLatin1String("font");
 }
 } // namespace
+
+static double relativeLuminance(const QColor &c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double luminanceContrast(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor readableTextColour(const QColor &colour, const QColor &background)
+{
+    const QColor opaque = colour.toRgb();
+    if (luminanceContrast(opaque, background) >= kReadableTextContrast)
+        return opaque;
+    const QColor hsl = opaque.toHsl();
+    const double hue = hsl.hslHueF() < 0 ? 0.0 : hsl.hslHueF();
+    const double saturation = hsl.hslSaturationF();
+    const double start = hsl.lightnessF();
+    // Towards black or white, whichever stands further from the background:
+    // one of them always reaches the contrast.
+    const double end = luminanceContrast(Qt::black, background) >= luminanceContrast(Qt::white, background) ? 0.0 : 1.0;
+    const auto at = [&](double lightness) { return QColor::fromHslF(hue, saturation, lightness).toRgb(); };
+    // A little over the limit: antialiased faces and faces blended over
+    // the page differ from the given one by a few levels.
+    const double target = kReadableTextContrast + 0.1;
+    double near = start, far = end;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (near + far) / 2;
+        if (luminanceContrast(at(mid), background) >= target)
+            far = mid;
+        else
+            near = mid;
+    }
+    return at(far);
+}
 
 QString scaleStyleSheetPixels(const QString &styleSheet, double scale)
 {

@@ -3,6 +3,7 @@
 // display scale, the image folders every widget loads from, and the shared
 // image scaling.
 
+#include <QColor>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
@@ -21,6 +22,17 @@ extern QString g_themeButtonDir;
 
 // Curve colour per channel index; 24..35 repeat 0..11.
 extern const QStringList g_channelColours;
+
+// Lowest contrast a text keeps against what is behind it.
+constexpr double kReadableTextContrast = 4.5;
+
+// Contrast of two opaque colours by relative luminance: 1 for one colour,
+// 21 for black on white.
+double luminanceContrast(const QColor &a, const QColor &b);
+// The colour as text on background: its own when it already reads at
+// kReadableTextContrast, else the same hue and saturation with the least
+// lightness change that does.
+QColor readableTextColour(const QColor &colour, const QColor &background);
 
 // Loads the theme with that number; a number without a row changes nothing.
 void applyTheme(int themeNumber);

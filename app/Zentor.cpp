@@ -96,10 +96,6 @@ void Zentor::initWindow()
     m_ui->QLabel_CurEffName->hide();
     m_ui->QBtn_adv_gui->hide();
 
-    g_clipIcons.clear();
-    for (const char *name : {"Clicp_ok", "Clicp_little", "Clicp_heave"})
-        g_clipIcons.append(scalePixmap(g_themeOutputDir + QLatin1String(name)));
-
     m_ui->QB_Option_Menu->updateLanguageActions();
     m_ui->QB_Option_Menu->updateThemeActions();
     connect(m_ui->QB_Option_Menu, &OptionsMenuBtn::themeChanged, this, &Zentor::ThemeChangedUI);
@@ -178,20 +174,12 @@ void Zentor::setupTopBar()
     m_ui->label_model_name->setText(g_productName);
 
     m_ui->QLOGO->setPixmap(scalePixmap(g_themePublicDir + QStringLiteral("logo")));
-    m_ui->btnMenu_Max->setPixmaps(g_themePublicDir + QStringLiteral("Main/Main_max_Normal"),
-                                  g_themePublicDir + QStringLiteral("Main/Main_max_Focus"),
-                                  g_themePublicDir + QStringLiteral("Main/Main_max_Sel_Normal"),
-                                  g_themePublicDir + QStringLiteral("Main/Main_max_Sel_Focus"));
 
     myPushButton *joint = m_ui->QBtn_RL_Link;
-    joint->setPixmaps(g_themeButtonDir + QStringLiteral("TopBtn_Normal"), g_themeButtonDir + QStringLiteral("TopBtn_Focus"),
-                      g_themeButtonDir + QStringLiteral("TopBtn_Sel"));
     joint->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
     joint->setTexts(tr("联调"), tr("取消联调"));
 
     myPushButton *lock = m_ui->QBtn_Encry;
-    lock->setPixmaps(g_themeButtonDir + QStringLiteral("Encry_Normal"), g_themeButtonDir + QStringLiteral("Encry_Focus"),
-                     g_themeButtonDir + QStringLiteral("Encry_Sel"));
     lock->setTexts(tr("加密"), tr("解密"));
     lock->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"), QColor("#fff"));
 }
@@ -448,6 +436,21 @@ void Zentor::Parent_Window_Communication(int command)
 
 void Zentor::applyThemeIcons()
 {
+    // Shared by every strip's clip lamp; the strips show them again from
+    // their own theme hooks.
+    g_clipIcons.clear();
+    for (const char *name : {"Clicp_ok", "Clicp_little", "Clicp_heave"})
+        g_clipIcons.append(scalePixmap(g_themeOutputDir + QLatin1String(name)));
+    m_ui->QBtn_RL_Link->setPixmaps(g_themeButtonDir + QStringLiteral("TopBtn_Normal"),
+                                   g_themeButtonDir + QStringLiteral("TopBtn_Focus"),
+                                   g_themeButtonDir + QStringLiteral("TopBtn_Sel"));
+    m_ui->btnMenu_Max->setPixmaps(g_themePublicDir + QStringLiteral("Main/Main_max_Normal"),
+                                  g_themePublicDir + QStringLiteral("Main/Main_max_Focus"),
+                                  g_themePublicDir + QStringLiteral("Main/Main_max_Sel_Normal"),
+                                  g_themePublicDir + QStringLiteral("Main/Main_max_Sel_Focus"));
+    m_ui->QBtn_Encry->setPixmaps(g_themeButtonDir + QStringLiteral("Encry_Normal"),
+                                 g_themeButtonDir + QStringLiteral("Encry_Focus"),
+                                 g_themeButtonDir + QStringLiteral("Encry_Sel"));
     const QColor text(g_themeIndex == 0 ? "#fff" : "#000");
     // The logo is drawn for each theme's top bar: a switch must reload it.
     m_ui->QLOGO->setPixmap(scalePixmap(g_themePublicDir + QStringLiteral("logo")));
@@ -484,6 +487,7 @@ void Zentor::ThemeChangedUI()
     m_delayPage->applyTheme();
     m_wholeUnitEqPage->applyTheme();
     m_loadingVeil->reloadThemeImages();
+    m_ui->widget_PG->applyTheme();
     m_inputEqPage->applyTheme();
     update();
     m_themeSwitchOverlay->hide();

@@ -315,12 +315,15 @@ void CH_InRoute::applyTheme()
     const QColor resetText = dark ? QColor("#acacac") : T;
     m_ui->QBtn_bypass->setPixmaps(g_themeDir + "HLP/numbox_bk", g_themeDir + "HLP/numbox_bk",
                                   g_themeDir + "HLP/numbox_focus");
-    m_ui->QBtn_bypass->setTextColors(resetText, resetText, resetText);
+    // The restore face is the deep blue of the active faces: white reads there.
+    m_ui->QBtn_bypass->setTextColors(resetText, resetText, white);
     for (myPushButton *b : m_groupButtons) {
         b->setPixmaps(m_delayImageDir + "Ground_Normal", m_delayImageDir + "Ground_Focus",
                       m_delayImageDir + "Ground_Sel");
         b->setTextColors(T, QColor("#FFF"), QColor("#FFF"), QColor("#FFF"));
     }
+    if (!g_clipIcons.isEmpty() && !(m_clipTimer && m_clipTimer->isActive()))
+        m_ui->label_CLIP_ICO->setPixmap(g_clipIcons.at(0));
     update();
 }
 

@@ -70,8 +70,6 @@ CH_OutRoute::CH_OutRoute(QWidget *parent)
 
     PixmapSlider *slider = m_ui->QSlider_Gain;
     slider->setRange(0, kGainCodeMax);
-    slider->setThumbPixmaps(g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"),
-                            g_themeOutputDir + QStringLiteral("Out_Gain_Thumb"));
     slider->setMargins(13, 6, 0, 0);
     slider->setBuddy(gain, true);
 
@@ -460,6 +458,9 @@ void CH_OutRoute::applyTheme()
         b->setTextColors(QColor(T), QColor("#fff"), QColor("#fff"));
     }
     m_ui->QSlider_Gain->setGroovePixmaps(out + "SLGAINBack", out + "SLGAINBack");
+    m_ui->QSlider_Gain->setThumbPixmaps(out + "Out_Gain_Thumb", out + "Out_Gain_Thumb");
+    if (!g_clipIcons.isEmpty() && !(m_clipTimer && m_clipTimer->isActive()))
+        m_ui->label_CLIP_ICO->setPixmap(g_clipIcons.at(0));
     const QString button = g_themeButtonDir;
     m_ui->QButton_CH->setPixmaps(button + "CHRouteNormal", button + "CHRouteFocus", button + "CHRouteSel",
                                  button + "CHRouteSel");

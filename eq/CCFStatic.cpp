@@ -54,7 +54,6 @@ CCFStatic::CCFStatic(QWidget *parent)
     , m_handle(new Circlewidget(this))
 {
     m_markerFont.setFamily(QStringLiteral("Arial"));
-    m_watermark = loadPixmap(g_themeOutputDir + QStringLiteral("logo"));
     m_handle->setFillColor(QColor("#4c442c"));
     m_handle->setGeometry(QRect());
     applyThemeColours();
@@ -123,9 +122,11 @@ void CCFStatic::setWholeUnitMode(bool on)
 void CCFStatic::applyThemeColours()
 {
     const bool gray = g_themeIndex != 0;
+    m_watermark = loadPixmap(g_themeOutputDir + QStringLiteral("logo"));
+    m_scaledWatermarkFor = QSize();
     m_frameColour = QColor(gray ? "#c1c1c1" : (m_wholeUnitMode ? "#3c3c3c" : "#343434"));
     m_gridColour = m_frameColour;
-    m_labelColour = QColor(gray ? "#363636" : "#c3c3c3");
+    m_labelColour = QColor(gray ? "#222222" : "#c3c3c3");
     m_markerColour = QColor(gray ? "#c4c4c4" : "#3b3b3b");
     m_markerTextColour = QColor(gray ? "#414141" : "#fff");
     m_qOutlineColour = QColor(gray ? "#fdc00e" : "#ffbe00");

@@ -30,6 +30,8 @@ void ClipForm::applyTheme()
     // The gray page (#8a8a8a) needs a dark caption; #959595 is for the dark one.
     ui->label_RouteID->setStyleSheet(g_themeIndex == 0 ? QStringLiteral("color:#959595;")
                                                        : QStringLiteral("color:#000000;"));
+    if (!(m_holdTimer && m_holdTimer->isActive()))
+        showLamp(0);
 }
 
 ClipForm::~ClipForm()

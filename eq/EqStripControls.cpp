@@ -48,6 +48,7 @@ void EqStripControls::applyTheme(const QString &darkSliderDisabled)
 
     const QString dir = g_themeOutputDir;
     m_slider->setGroovePixmaps(dir + QStringLiteral("EQ2"), dir + QStringLiteral("EQ"));
+    m_slider->setThumbPixmaps(dir + QStringLiteral("Out_Gain_Thumb"), dir + QStringLiteral("Out_Gain_Thumb"));
     m_slider->setDisabledColor(gray ? QStringLiteral("#eaeaea") : darkSliderDisabled);
     for (myPushButton *b : {m_bypass, m_allpass})
         b->setPixmaps(dir + QStringLiteral("EQByPass_Normal"), dir + QStringLiteral("EQByPass_Normal"),

@@ -278,7 +278,8 @@ void MixerForm::updateCaptions()
         const int n = master ? i + 1 : i + 15;
         const QString name = !master && i <= 7 ? tr("高电平") + QString::number(e + 9) : m_inputNames[e];
         m_inputLabels[i]->setText(QStringLiteral("<font color='%1'>").arg(numberColour) + QString::number(n)
-                                  + QStringLiteral("</font> <font color='%1'>").arg(g_channelColours.value(i))
+                                  + QStringLiteral("</font> <font color='%1'>")
+                                        .arg(readableTextColour(QColor(g_channelColours.value(i)), pageFace()).name())
                                   + name + QStringLiteral("</font>"));
     }
 }
@@ -474,7 +475,8 @@ void MixerForm::setSwitchImages()
 
 void MixerForm::applyTitleColours()
 {
-    m_titleLabels[0]->setStyleSheet(g_themeIndex == 1 ? QStringLiteral("color:#daa200;") : QStringLiteral("color:#ffbe00;"));
+    const QColor title = readableTextColour(QColor(g_themeIndex == 1 ? "#daa200" : "#ffbe00"), pageFace());
+    m_titleLabels[0]->setStyleSheet(QStringLiteral("color:%1;").arg(title.name()));
     // #bdbdbd is near the gray page's own face (#eaeaea): a dark grey there.
     const QString others = g_themeIndex == 1 ? QStringLiteral("color:#4c4c4c;") : QStringLiteral("color:#bdbdbd;");
     for (int k = 1; k < m_titleLabels.size(); ++k)
@@ -489,6 +491,8 @@ void MixerForm::applyTheme()
         s->applyTheme();
     for (SenForm *selector : m_sensitivity)
         selector->applyTheme();
+    for (ClipForm *clip : m_outputClips + m_inputClips)
+        clip->applyTheme();
     // The switches load their images once; a theme change must reload them.
     setSwitchImages();
     update();
@@ -506,12 +510,17 @@ void MixerForm::retranslate()
         layoutControls();
 }
 
+QColor MixerForm::pageFace()
+{
+    return QColor(g_themeIndex == 1 ? "#eaeaea" : "#2e2e2e");
+}
+
 void MixerForm::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const bool gray = g_themeIndex == 1;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(gray ? "#eaeaea" : "#2e2e2e"));
+    painter.setBrush(pageFace());
     painter.drawRect(QRect(8, 0, width() - 16, height()));
     painter.setPen(QColor(gray ? "#898989" : "#5a5a5a"));
     const int y = m_ui->scrollArea->geometry().top() - 6;

@@ -3,6 +3,7 @@
 // on screen, ten output strips of fourteen level cells, the input captions,
 // the four input-group switches, clip lamps and sensitivity selectors.
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -84,6 +85,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+    // The face the page paints behind its captions.
+    static QColor pageFace();
 
 private:
     void applyTitleColours();

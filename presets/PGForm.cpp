@@ -1,7 +1,20 @@
 #include "presets/PGForm.h"
 #include "ui_PGForm.h"
 
+#include "app/ThemeManager.h"
+#include "device/SettingsStore.h"
 #include "widgets/myPushButton.h"
+
+namespace {
+
+// The slot's caption on the lightest (dark theme) or darkest (gray theme)
+// end of its face.
+QColor slotCaptionColour()
+{
+    return readableTextColour(QColor("#787878"), QColor(g_themeIndex == 0 ? "#2a2e35" : "#c4c7cc"));
+}
+
+} // namespace
 
 PGForm::PGForm(QWidget *parent)
     : QWidget(parent)
@@ -19,9 +32,14 @@ PGForm::~PGForm()
 void PGForm::buildButtons()
 {
     m_ui->QWidget_Title_Label->setStyleSheet(QStringLiteral("padding-top:2px;"));
-    buildSlotButtons(this, QColor("#787878"));
+    buildSlotButtons(this, slotCaptionColour());
     for (myPushButton *b : m_buttons)
         connect(b, &QPushButton::clicked, this, &PGForm::OnClickPresetBtn);
+}
+
+void PGForm::applyTheme()
+{
+    applySlotSkins(slotCaptionColour());
 }
 
 void PGForm::retranslate()

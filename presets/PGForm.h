@@ -20,6 +20,8 @@ public:
 
     void buildButtons();
     void retranslate();
+    // Reloads the slot images and caption colours after a theme change.
+    void applyTheme();
 
 public slots:
     void OnClickPresetBtn();

@@ -38,6 +38,12 @@ void PresetSlotButtons::buildSlotButtons(QWidget *row, const QColor &normalTextC
 {
     m_captionPrefix = slotText(Text::CaptionPrefix);
     m_buttons = row->findChildren<myPushButton *>();
+    applySlotSkins(normalTextColour);
+    refreshSlotButtons();
+}
+
+void PresetSlotButtons::applySlotSkins(const QColor &normalTextColour)
+{
     const QString dir = g_themeButtonDir;
     for (int i = 0; i < m_buttons.size(); ++i) {
         const QString base = i == 0 ? QStringLiteral("PG_Left") : i == m_buttons.size() - 1 ? QStringLiteral("PG_Right")
@@ -52,7 +58,6 @@ void PresetSlotButtons::buildSlotButtons(QWidget *row, const QColor &normalTextC
         // A name of up to 15 bytes can outgrow its slot.
         b->setElideCaption(true);
     }
-    refreshSlotButtons();
 }
 
 QString PresetSlotButtons::numberedCaption(int group) const

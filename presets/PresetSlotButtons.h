@@ -45,6 +45,8 @@ protected:
     // Collects the myPushButton children of row in creation order and skins
     // them; the concrete class connects their clicks to its OnClickPresetBtn.
     void buildSlotButtons(QWidget *row, const QColor &normalTextColour);
+    // The images of the current theme and the text colours on the buttons.
+    void applySlotSkins(const QColor &normalTextColour);
     void onSlotButtonClicked(QObject *sender);
     QString numberedCaption(int group) const;
 

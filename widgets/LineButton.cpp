@@ -1,5 +1,6 @@
 #include "widgets/LineButton.h"
 
+#include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "device/SettingsStore.h"
 
@@ -39,13 +40,20 @@ void LineButton::setBackgroundColors(const QColor &normal, const QColor &hover, 
 
 void LineButton::setCurveRowColours(const QColor &channel)
 {
+    // The row lies on the page's own face; the selected face is the
+    // channel's colour at the painted alpha over it.
+    const QColor backdrop(g_themeIndex == 0 ? "#000000" : "#8a8a8a");
+    const QColor face = QColor::fromRgbF(backdrop.redF() + (channel.redF() - backdrop.redF()) * kFaceAlpha,
+                                         backdrop.greenF() + (channel.greenF() - backdrop.greenF()) * kFaceAlpha,
+                                         backdrop.blueF() + (channel.blueF() - backdrop.blueF()) * kFaceAlpha);
+    const QColor caption = readableTextColour(channel, face);
     if (g_themeIndex == 0) {
         setBackgroundColors(QColor("#424243"), QColor("#999999"), channel);
-        setTextColors(QColor("#7b7b7b"), QColor("#999999"), channel);
+        setTextColors(QColor("#7b7b7b"), QColor("#999999"), caption);
     } else {
         // The dark theme's greys vanish on the gray page (#8a8a8a).
         setBackgroundColors(QColor("#424243"), QColor("#ffffff"), channel);
-        setTextColors(QColor("#000000"), QColor("#000000"), channel);
+        setTextColors(QColor("#000000"), QColor("#000000"), caption);
     }
     update();
 }
@@ -68,7 +76,7 @@ void LineButton::paintEvent(QPaintEvent *event)
     back.setAlphaF(1.0);
     painter.setPen(back);
     QColor brush = back;
-    brush.setAlphaF(0.1);
+    brush.setAlphaF(kFaceAlpha);
     painter.setBrush(brush);
     painter.drawRect(r);
     painter.setFont(m_font);

@@ -31,6 +31,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // Opacity of the face painted in the button's colour.
+    static constexpr double kFaceAlpha = 0.1;
+
     bool m_hover = false;
     bool m_selected = false;
     QString m_text;

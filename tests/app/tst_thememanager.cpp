@@ -1,6 +1,7 @@
 #include "device/DisplayScale.h"
 #include "app/ThemeManager.h"
 #include "widgets/myPushButton.h"
+#include "tests/support/Contrast.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +32,8 @@ private slots:
     void namedImagesExistInBothThemes();
     void scalePixmapTruncatesScaledSize();
     void channelColoursRepeatForSecondUnit();
+    void readableTextColourKeepsHue_data();
+    void readableTextColourKeepsHue();
     void lockFaceHoldsPadlockAndCaptionSideBySide_data();
     void lockFaceHoldsPadlockAndCaptionSideBySide();
 };
@@ -200,6 +203,52 @@ void TestThemeManager::scalePixmapTruncatesScaledSize()
     QMovie movie(g_themeDir + QStringLiteral("Face/bridging.gif"));
     QVERIFY(movie.isValid());
     QVERIFY(movie.frameCount() > 1);
+}
+
+void TestThemeManager::readableTextColourKeepsHue_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("darker");
+    // Every channel colour on both mixer faces and both curve-row faces.
+    const struct {
+        const char *name;
+        QColor face;
+    } faces[] = {{"gray page", QColor("#eaeaea")}, {"dark page", QColor("#2e2e2e")},
+                 {"gray row", QColor("#8a8a8a")}, {"dark row", QColor("#000000")}};
+    for (const auto &f : faces)
+        for (int i = 0; i < 24; ++i) {
+            const QColor c(g_channelColours.at(i));
+            QTest::addRow("%s %s", f.name, qPrintable(c.name()))
+                << c << f.face << (relativeLuminance(f.face.rgb()) > 0.2);
+        }
+    QTest::newRow("amber title on gray page") << QColor("#daa200") << QColor("#eaeaea") << true;
+    QTest::newRow("white on blue face") << QColor("#ffffff") << QColor("#3798f2") << true;
+    QTest::newRow("gray text on mid gray") << QColor("#2c2c2c") << QColor("#8a8a8a") << true;
+    QTest::newRow("dark blue on black") << QColor("#00419c") << QColor("#000000") << false;
+    // A mid gray where black and white both read: towards the nearer one.
+    QTest::newRow("mid gray on mid gray") << QColor("#777777") << QColor("#767676") << true;
+}
+
+void TestThemeManager::readableTextColourKeepsHue()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QColor, background);
+    QFETCH(bool, darker);
+    const QColor text = readableTextColour(colour, background);
+    const double before = contrastRatio(colour.rgb(), background.rgb());
+    const double after = contrastRatio(text.rgb(), background.rgb());
+    QVERIFY2(after >= kReadableTextContrast, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(after)));
+    QCOMPARE(luminanceContrast(text, background), after);
+    if (before >= kReadableTextContrast) {
+        QCOMPARE(text, colour.toRgb());
+        return;
+    }
+    // Only the lightness moves, and no further than the contrast needs.
+    QVERIFY(qAbs(text.hslHue() - colour.hslHue()) <= 2 || colour.hslSaturation() == 0 || text.hslSaturation() == 0);
+    QVERIFY(qAbs(text.hslSaturation() - colour.hslSaturation()) <= 3 || text.lightness() < 8 || text.lightness() > 247);
+    QCOMPARE(text.lightness() < colour.lightness(), darker);
+    QVERIFY2(after < kReadableTextContrast + 0.3, qPrintable(QString::number(after)));
 }
 
 void TestThemeManager::channelColoursRepeatForSecondUnit()

@@ -359,12 +359,15 @@ private slots:
 
     void inputCaptionColours()
     {
+        // The channel's hue, as light as the page's face needs to read it.
+        const QColor name = readableTextColour(QColor(g_channelColours[3]), QColor("#2e2e2e"));
         QCOMPARE(m_page->inputLabels()[3]->text(),
-                 QStringLiteral("<font color='#bdbdbd'>4</font> <font color='%1'>高电平4</font>").arg(g_channelColours[3]));
+                 QStringLiteral("<font color='#bdbdbd'>4</font> <font color='%1'>高电平4</font>").arg(name.name()));
         g_themeIndex = 1;
         m_page->applyTheme();
         QVERIFY(m_page->inputLabels()[3]->text().startsWith(QLatin1String("<font color='#4c4c4c'>4</font>")));
-        QCOMPARE(m_page->titleLabels()[0]->styleSheet(), QStringLiteral("color:#daa200;"));
+        const QColor title = readableTextColour(QColor("#daa200"), QColor("#eaeaea"));
+        QCOMPARE(m_page->titleLabels()[0]->styleSheet(), QStringLiteral("color:%1;").arg(title.name()));
         g_themeIndex = 0;
         m_page->applyTheme();
     }
