@@ -38,15 +38,6 @@ namespace {
 
 constexpr int kLinkWaitMs = 15000;
 
-QStringList writesReceived(const SimulatedAmplifier *sim)
-{
-    QStringList writes;
-    for (const QByteArray &f : sim->receivedFrames())
-        if (frameText(f).startsWith(QLatin1Char('w')))
-            writes << frameText(f);
-    return writes;
-}
-
 // Everything unit 1 holds of the live parameters.
 QByteArray unitMemory(const SimulatedAmplifier *sim)
 {
