@@ -86,6 +86,13 @@ void FreeLinkButton::SLOT_Link_Changed(QAction *action)
     emit mouseClicked();
 }
 
+QFont FreeLinkButton::letterFont() const
+{
+    QFont letter = font();
+    letter.setPixelSize(scaledFontPixels(m_fontPixelSize, g_uiScale));
+    return letter;
+}
+
 void FreeLinkButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -93,9 +100,7 @@ void FreeLinkButton::paintEvent(QPaintEvent *)
     const QPixmap &pix = m_linked ? m_linkedPix : (m_hover ? m_hoverPix : m_normal);
     if (!pix.isNull())
         p.drawPixmap(0, 0, pix);
-    QFont font = p.font();
-    font.setPixelSize(scaledFontPixels(m_fontPixelSize, g_uiScale));
-    p.setFont(font);
+    p.setFont(letterFont());
     p.setPen(m_linked ? m_linkedColor : (m_hover ? m_hoverColor : m_normalColor));
     p.drawText(rect(), Qt::AlignCenter, m_letter);
 }

@@ -27,6 +27,8 @@ public:
     int channelKind() const { return m_kind; }
     bool isLinked() const { return m_linked; }
     QString shownLetter() const { return m_letter; }
+    // The font the letter is drawn in.
+    QFont letterFont() const;
     QMenu *menu() const { return m_menu; }
     QTimer *clickTimer() const { return m_clickTimer; }
     void rebuildMenu();

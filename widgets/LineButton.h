@@ -12,6 +12,7 @@ public:
 
     void setLabel(const QString &label);
     QString label() const { return m_text; }
+    QFont captionFont() const { return m_font; }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected);
     void setBackgroundColors(const QColor &normal, const QColor &hover, const QColor &selected);
     // The curve-visibility rows' colours for the current theme; selected

@@ -8,9 +8,12 @@
 // it to settle, capture() it and require structure where it must show.
 //
 // The look table (looks) captures the main pages and dialogs once per theme
-// and language, as look_<theme>_<language>_<page>.png; what a reader needs of
-// a widget there (contrast, place, whole text) is one entry in lookChecks()
-// under the page it shows on.
+// and language, as look_<theme>_<language>_<page>.png, and reads every text
+// of each capture (tests/support/TextChecks.h: inside its widget, clear of
+// its siblings, 4.5:1 against its face); what else a reader needs of a
+// widget there is one entry in lookChecks() under the page it shows on. On a
+// laptop's 1366x768 screen of its own (app_screens_1366_*_x11) the table
+// runs again, its captures named look_1366x768_<theme>_<language>_<page>.png.
 #include "app/HarloApplication.h"
 #include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
@@ -52,6 +55,7 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TextChecks.h"
 #include "widgets/NumSpin.h"
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
@@ -249,6 +253,7 @@ class ScreenChecks : public QObject
     Q_OBJECT
 public:
     static QString s_lookTheme;   // "dark" or "gray": the look table of one theme only
+    static bool s_sizeInNames;    // the look table's captures named after the screen's size
 
 private slots:
     void initTestCase();
@@ -283,6 +288,7 @@ private:
     struct Look {
         QImage shot;
         QString page;
+        QString fileName;
         QWidget *widget = nullptr;   // the page or dialog captured
         bool checked = false;         // checked already, inside the dialog's own loop
     };
@@ -317,6 +323,7 @@ private:
 };
 
 QString ScreenChecks::s_lookTheme;
+bool ScreenChecks::s_sizeInNames = false;
 
 void ScreenChecks::initTestCase()
 {
@@ -1049,7 +1056,9 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
         QVERIFY(dialog);
         auto *box = dialog->findChild<QDialogButtonBox *>("buttonBox");
         QVERIFY(box);
-        t->requireReadable(l.shot, box->button(QDialogButtonBox::Open), "the file dialog's Open");
+        // Open waits for a file to be chosen; a disabled button is not read.
+        if (box->button(QDialogButtonBox::Open)->isEnabled())
+            t->requireReadable(l.shot, box->button(QDialogButtonBox::Open), "the file dialog's Open");
         t->requireReadable(l.shot, box->button(QDialogButtonBox::Cancel), "the file dialog's Cancel");
         t->requireReadable(l.shot, dialog->findChild<QLabel *>("fileTypeLabel"), "\"Files of type\"");
         auto *tree = dialog->findChild<QTreeView *>("treeView");
@@ -1092,10 +1101,12 @@ ScreenChecks::Look ScreenChecks::openLook(const QString &page, const QString &fi
 {
     Look look;
     look.page = page;
+    look.fileName = fileName;
     const struct {
         const char *page;
         const char *tab;
-    } tabs[] = {{"output", "QBtn_eq_gui"}, {"input", "QBtn_inputeq"}, {"mixer", "QBtn_mixer_gui"}, {"wholeunit", "QBtn_setting"}};
+    } tabs[] = {{"output", "QBtn_eq_gui"}, {"input", "QBtn_inputeq"}, {"delay", "QBtn_delay_gui"},
+                {"mixer", "QBtn_mixer_gui"}, {"wholeunit", "QBtn_setting"}};
     for (const auto &t : tabs)
         if (page == QLatin1String(t.page)) {
             clickTab(t.tab);
@@ -1141,13 +1152,19 @@ void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, L
         fileDialogLook(fileName, look);
         return;
     }
-    if (page == QLatin1String("firmware")) {
+    if (page == QLatin1String("firmware") || page == QLatin1String("about")) {
         g_firmwareFilePath = QStringLiteral("/home/user/firmware/harlo_v1.05.bin");
-        auto *dialog = new UpgradeDlg;
+        QDialog *dialog = page == QLatin1String("about") ? static_cast<QDialog *>(new AboutDlg) : new UpgradeDlg;
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         shoot(dialog);
+        return;
+    }
+    if (page == QLatin1String("advanced")) {
+        m_window->SLOT_Show_AdvDlg();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window->advancedDialog()));
+        shoot(m_window->advancedDialog());
         return;
     }
     QFAIL(qPrintable(QStringLiteral("no look named %1").arg(page)));
@@ -1165,7 +1182,8 @@ void ScreenChecks::looks_data()
     for (const auto &l : looks) {
         if (!s_lookTheme.isEmpty() && !QLatin1String(l.name).startsWith(s_lookTheme + QLatin1Char('_')))
             continue;
-        for (const char *page : {"output", "input", "mixer", "wholeunit", "msgbox", "slotchoice", "filedialog", "firmware"})
+        for (const char *page : {"output", "input", "delay", "mixer", "wholeunit", "msgbox", "slotchoice", "filedialog",
+                                 "firmware", "about", "advanced"})
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(l.name), QLatin1String(page))))
                 << l.theme << l.language << QString::fromLatin1(page);
     }
@@ -1177,7 +1195,9 @@ void ScreenChecks::looks()
     QFETCH(int, language);
     QFETCH(QString, page);
     switchLook(theme, language);
-    const QString fileName = QStringLiteral("look_%1.png").arg(QLatin1String(QTest::currentDataTag()));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString size = s_sizeInNames ? QStringLiteral("%1x%2_").arg(screen.width()).arg(screen.height()) : QString();
+    const QString fileName = QStringLiteral("look_%1%2.png").arg(size, QLatin1String(QTest::currentDataTag()));
     const Look look = openLook(page, fileName);
     QVERIFY2(look.widget || look.checked, "nothing captured");
     if (!look.checked)
@@ -1197,14 +1217,23 @@ void ScreenChecks::outputPageSmallScreen()
     runChecks(look);
 }
 
+// The page's own checks, then every text of the window or dialog captured.
 void ScreenChecks::runChecks(const Look &look)
 {
+    QWidget *root = look.widget && look.widget->isWindow() ? look.widget : m_window;
+    QElapsedTimer reading;
+    reading.start();
+    const QStringList texts = TextChecks::problems(look.shot, root, screenRect(root).topLeft());
+    std::printf("texts of %s read in %lld ms\n", qPrintable(look.fileName), reading.elapsed());
+    for (const QString &problem : texts)
+        std::printf("text problem in %s: %s\n", qPrintable(look.fileName), qPrintable(problem));
     for (const auto &check : lookChecks())
         if (check.first == look.page) {
             check.second(this, look);
             if (QTest::currentTestFailed())
                 return;
         }
+    QVERIFY2(texts.isEmpty(), qPrintable(QStringLiteral("%1 texts a reader cannot read in place").arg(texts.size())));
 }
 
 // Qt's own open dialog through the program's hook, on a folder with two
@@ -1236,6 +1265,7 @@ void ScreenChecks::fileDialogLook(const QString &fileName, Look *look)
             settle(50);
         settle(300);
         look->widget = dialog;
+        look->fileName = fileName;
         look->shot = capture(fileName);
         look->shot.copy(screenRect(dialog)).save(fileName);
         runChecks(*look);
@@ -1301,6 +1331,8 @@ static QStringList checkArguments(const QObject &checks, int argc, char **argv)
         if (a.startsWith(QLatin1String("--looks="))) {
             ScreenChecks::s_lookTheme = a.mid(8);
             args << QStringLiteral("looks");
+        } else if (a == QLatin1String("--size-in-names")) {
+            ScreenChecks::s_sizeInNames = true;
         } else if (a == QLatin1String("--pages")) {
             const QStringList own{"initTestCase", "cleanupTestCase", "looks", "looks_data", "outputPageSmallScreen"};
             const QMetaObject *meta = checks.metaObject();

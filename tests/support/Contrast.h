@@ -8,7 +8,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QRect>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +26,7 @@ inline QRgb faceColour(const QImage &image, const QRect &r)
     QRgb best = 0;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
+        if (it.value() > most || (it.value() == most && it.key() < best)) {   // the same pick on every run
             most = it.value();
             best = it.key();
         }
@@ -47,17 +49,47 @@ inline double contrastRatio(QRgb a, QRgb b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-// The contrast of the strongest pixel inside r against the face: the core of
-// the text strokes, not their antialiased edges.
+// The colour a text inside r is drawn in, against face: of the pixels that
+// stand out of the face, the quarter that stands out most are the cores of
+// the strokes (their antialiased edges rank lower), and the colour most of
+// them share is the text's; a stray pixel of another colour cannot decide
+// it. The face when nothing stands out.
+inline QRgb textColour(const QImage &image, const QRect &r, QRgb face)
+{
+    const QRect area = r.intersected(image.rect());
+    QVector<QPair<double, QRgb>> drawn;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            const int apart = std::max({qAbs(qRed(p) - qRed(face)), qAbs(qGreen(p) - qGreen(face)),
+                                        qAbs(qBlue(p) - qBlue(face))});
+            if (apart > 8)
+                drawn.append({contrastRatio(p, face), p});
+        }
+    if (drawn.isEmpty())
+        return face;
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const QPair<double, QRgb> &a, const QPair<double, QRgb> &b) { return a.first > b.first; });
+    const int strongest = qMax(1, (drawn.size() + 3) / 4);
+    QHash<QRgb, int> counts;
+    QRgb best = drawn.first().second;
+    int most = 0;
+    for (int i = 0; i < strongest; ++i) {
+        const int n = ++counts[drawn.at(i).second];
+        if (n > most) {   // ties go to the colour that got there first, the stronger
+            most = n;
+            best = drawn.at(i).second;
+        }
+    }
+    return best;
+}
+
+// How far the text inside r stands out of the face behind it (the most
+// frequent colour of r).
 inline double textContrast(const QImage &image, const QRect &r)
 {
     const QRgb face = faceColour(image, r);
-    const QRect area = r.intersected(image.rect());
-    double best = 1.0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            best = qMax(best, contrastRatio(image.pixel(x, y), face));
-    return best;
+    return contrastRatio(textColour(image, r, face), face);
 }
 
 // The largest difference of one colour channel between two images of one

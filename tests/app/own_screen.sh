@@ -1,13 +1,14 @@
 #!/bin/sh
-# Runs one case of the screen check on a 1920x1080 screen of its own (a
-# private Xvfb): the output page as a smaller desktop lays it out.
+# Runs the screen check on a screen of its own (a private Xvfb) of the size
+# given first, e.g. 1920x1080: the pages as a smaller desktop lays them out.
 # Skips without Xvfb.
 command -v Xvfb >/dev/null 2>&1 || exit 77
-checks=$1
-shift
+size=$1
+checks=$2
+shift 2
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT
 read -r number <"$fifo"

@@ -1,0 +1,182 @@
+// The readers' checks the screen check runs on every capture: the text
+// colour read from pixels, and what the text checks report of a window.
+#include "device/DisplayScale.h"
+#include "tests/support/Contrast.h"
+#include "tests/support/TextChecks.h"
+#include "KitImages.h"
+
+#include <QScrollArea>
+#include <QtTest>
+
+class TestTextChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { g_uiScale = 1.0f; }
+    void textColourOfStrokes_data();
+    void textColourOfStrokes();
+    void problemsOfAWindow_data();
+    void problemsOfAWindow();
+
+private:
+    KitImages m_images;
+};
+
+// A 40x16 face with three upright strokes of 10 px: their cores in core,
+// and when edge is valid, an antialiased column at each side of each.
+static QImage strokes(QRgb face, QRgb core, QRgb edge)
+{
+    QImage image(40, 16, QImage::Format_RGB32);
+    image.fill(face);
+    for (int x : {8, 18, 28})
+        for (int y = 3; y < 13; ++y) {
+            image.setPixel(x, y, core);
+            image.setPixel(x + 1, y, core);
+            if (edge != face) {
+                image.setPixel(x - 1, y, edge);
+                image.setPixel(x + 2, y, edge);
+            }
+        }
+    return image;
+}
+
+void TestTextChecks::textColourOfStrokes_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QRgb>("face");
+    QTest::addColumn<QRgb>("text");
+    const QRgb gray = qRgb(0x8a, 0x8a, 0x8a);
+    const QRgb dim = qRgb(0x7b, 0x7b, 0x7b);
+    QTest::newRow("black strokes") << strokes(gray, qRgb(0, 0, 0), gray) << gray << qRgb(0, 0, 0);
+    // The cores decide, not the lighter edges around them.
+    QTest::newRow("antialiased edges") << strokes(gray, qRgb(0, 0, 0), qRgb(0x50, 0x50, 0x50)) << gray << qRgb(0, 0, 0);
+    // One stray dark pixel on a faint text: the text stays faint.
+    QImage stray = strokes(gray, dim, gray);
+    stray.setPixel(2, 2, qRgb(0, 0, 0));
+    QTest::newRow("stray dark pixel on a faint text") << stray << gray << dim;
+    // A few dark pixels scattered over a faint text do not decide it either.
+    QImage specks = strokes(gray, dim, qRgb(0x80, 0x80, 0x80));
+    for (int x : {3, 13, 23, 33})
+        specks.setPixel(x, 1, qRgb(0, 0, 0));
+    QTest::newRow("dark specks on an antialiased faint text") << specks << gray << dim;
+    QImage blank(40, 16, QImage::Format_RGB32);
+    blank.fill(gray);
+    QTest::newRow("nothing drawn") << blank << gray << gray;
+}
+
+void TestTextChecks::textColourOfStrokes()
+{
+    QFETCH(QImage, image);
+    QFETCH(QRgb, face);
+    QFETCH(QRgb, text);
+    QCOMPARE(faceColour(image, image.rect()) & 0xFFFFFF, face & 0xFFFFFF);
+    QCOMPARE(textColour(image, image.rect(), face) & 0xFFFFFF, text & 0xFFFFFF);
+    QCOMPARE(textContrast(image, image.rect()), contrastRatio(text, face));
+}
+
+void TestTextChecks::problemsOfAWindow_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("found");   // a part of every problem expected; empty: none
+    QTest::newRow("label that fits") << "fits" << "";
+    QTest::newRow("label too narrow") << "narrow" << "\"High Level Input 1\": does not fit";
+    QTest::newRow("hidden label too narrow") << "hidden" << "";
+    QTest::newRow("zero-size label") << "zero" << "";
+    QTest::newRow("transparent text") << "transparent" << "";
+    QTest::newRow("label cut by its panel") << "cut" << "cut by panel";
+    QTest::newRow("label outside its panel") << "outside" << "";
+    QTest::newRow("label the scroll area cuts") << "scrolled" << "";
+    QTest::newRow("texts running into each other") << "overlap" << ": runs into ";
+    QTest::newRow("siblings side by side") << "beside" << "";
+    QTest::newRow("faint text") << "faint" << "contrast 1.";
+    QTest::newRow("faint text, disabled") << "disabled" << "";
+    QTest::newRow("faint text under a veil") << "veiled" << "";
+    QTest::newRow("text partly under a panel") << "underpanel" << "hidden under panel";
+    QTest::newRow("text beside a panel") << "besidepanel" << "";
+    QTest::newRow("text over a bare container") << "overcontainer" << "";
+    QTest::newRow("caption elided with its tip") << "elided" << "";
+    QTest::newRow("caption cut without a tip") << "unelided" << "\"Club Mix Night\": does not fit";
+}
+
+void TestTextChecks::problemsOfAWindow()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, found);
+    QWidget window;
+    window.resize(240, 120);
+    window.setObjectName(QStringLiteral("window"));
+    window.setStyleSheet(QStringLiteral("#window { background: #101010; } QLabel { color: #e0e0e0; }"));
+    const auto label = [](QWidget *parent, const QString &text, const QRect &at) {
+        auto *l = new QLabel(text, parent);
+        l->setGeometry(at);
+        return l;
+    };
+    if (setup == QLatin1String("fits")) {
+        label(&window, QStringLiteral("Gain"), QRect(10, 10, 80, 20));
+    } else if (setup == QLatin1String("narrow")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 30, 20));
+    } else if (setup == QLatin1String("hidden")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 30, 20))->hide();
+    } else if (setup == QLatin1String("zero")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 0, 20));
+    } else if (setup == QLatin1String("transparent")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 30, 20))
+            ->setStyleSheet(QStringLiteral("color: transparent;"));
+    } else if (setup == QLatin1String("cut") || setup == QLatin1String("outside")) {
+        auto *panel = new QWidget(&window);
+        panel->setObjectName(QStringLiteral("panel"));
+        panel->setGeometry(10, 10, 100, 40);
+        label(panel, QStringLiteral("Frequency"), setup == QLatin1String("cut") ? QRect(60, 5, 120, 20) : QRect(120, 5, 60, 20));
+    } else if (setup == QLatin1String("scrolled")) {
+        auto *area = new QScrollArea(&window);
+        area->setGeometry(10, 10, 100, 60);
+        auto *contents = new QWidget;
+        contents->resize(400, 40);
+        label(contents, QStringLiteral("High Level Input 1"), QRect(80, 5, 250, 20));
+        area->setWidget(contents);
+    } else if (setup == QLatin1String("overlap") || setup == QLatin1String("beside")) {
+        label(&window, QStringLiteral("Gain"), QRect(10, 10, 60, 20))->setObjectName(QStringLiteral("first"));
+        label(&window, QStringLiteral("Freq."), setup == QLatin1String("overlap") ? QRect(20, 15, 60, 20) : QRect(80, 10, 60, 20))
+            ->setObjectName(QStringLiteral("second"));
+    } else if (setup == QLatin1String("faint") || setup == QLatin1String("disabled") || setup == QLatin1String("veiled")) {
+        QLabel *l = label(&window, QStringLiteral("Gain"), QRect(10, 10, 80, 20));
+        l->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
+        l->setEnabled(setup != QLatin1String("disabled"));
+        if (setup == QLatin1String("veiled")) {
+            auto *veil = new QWidget(&window);
+            veil->setStyleSheet(QStringLiteral("background: #303030;"));
+            veil->setGeometry(0, 0, 120, 60);
+        }
+    } else if (setup == QLatin1String("underpanel") || setup == QLatin1String("besidepanel")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 200, 20));
+        auto *panel = new QFrame(&window);
+        panel->setObjectName(QStringLiteral("panel"));
+        panel->setFrameShape(QFrame::Box);
+        panel->setGeometry(setup == QLatin1String("underpanel") ? 40 : 10, setup == QLatin1String("underpanel") ? 5 : 40, 60, 40);
+    } else if (setup == QLatin1String("overcontainer")) {
+        label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 200, 20));
+        (new QWidget(&window))->setGeometry(40, 0, 200, 60);
+    } else if (setup == QLatin1String("elided") || setup == QLatin1String("unelided")) {
+        auto *b = new myPushButton(&window);
+        b->setPixmaps(m_images.make("face", 60, 24, Qt::black), QString(), QString());
+        b->setTextColors(Qt::white, Qt::white, Qt::white);
+        b->setFontPixelSize(14);
+        b->setElideCaption(setup == QLatin1String("elided"));
+        b->setTexts(QStringLiteral("Club Mix Night"));
+        b->move(10, 10);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList problems = TextChecks::problems(window.grab().toImage(), &window, QPoint(0, 0));
+    if (found.isEmpty()) {
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    } else {
+        QVERIFY2(!problems.isEmpty(), "no problem found");
+        for (const QString &p : problems)
+            QVERIFY2(p.contains(found), qPrintable(problems.join('\n')));
+    }
+}
+
+QTEST_MAIN(TestTextChecks)
+#include "tst_TextChecks.moc"
