@@ -302,7 +302,8 @@ private:
     Look openLook(const QString &page, const QString &fileName);
     void runLookDialog(const QString &page, const QString &fileName, Look *look);
     // Fails unless the text inside widget stands out of its face by ratio.
-    void requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio = 4.5);
+    // inset: pixels of a border to leave out, which is no text.
+    void requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio = 4.5, int inset = 0);
     void requireButtonsReadable(const Look &look);
 
     // Grabs the screen, saves it as fileName in the working directory.
@@ -978,10 +979,10 @@ void ScreenChecks::outputEqBridged()
     requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
 }
 
-void ScreenChecks::requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio)
+void ScreenChecks::requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio, int inset)
 {
     QVERIFY2(widget && widget->isVisible(), what);
-    const double r = textContrast(shot, screenRect(widget));
+    const double r = textContrast(shot, screenRect(widget).adjusted(inset, inset, -inset, -inset));
     std::printf("%s contrast: %.2f\n", what, r);
     QVERIFY2(r >= ratio, qPrintable(QStringLiteral("%1 reads %2:1 against its face").arg(QLatin1String(what)).arg(r, 0, 'f', 2)));
 }
@@ -1057,9 +1058,10 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
         auto *box = dialog->findChild<QDialogButtonBox *>("buttonBox");
         QVERIFY(box);
         // Open waits for a file to be chosen; a disabled button is not read.
+        // Inside the buttons' 2 px border.
         if (box->button(QDialogButtonBox::Open)->isEnabled())
-            t->requireReadable(l.shot, box->button(QDialogButtonBox::Open), "the file dialog's Open");
-        t->requireReadable(l.shot, box->button(QDialogButtonBox::Cancel), "the file dialog's Cancel");
+            t->requireReadable(l.shot, box->button(QDialogButtonBox::Open), "the file dialog's Open", 4.5, 3);
+        t->requireReadable(l.shot, box->button(QDialogButtonBox::Cancel), "the file dialog's Cancel", 4.5, 3);
         t->requireReadable(l.shot, dialog->findChild<QLabel *>("fileTypeLabel"), "\"Files of type\"");
         auto *tree = dialog->findChild<QTreeView *>("treeView");
         QVERIFY(tree && tree->isVisible());
