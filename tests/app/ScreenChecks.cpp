@@ -1025,20 +1025,16 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
 {
     QList<QPair<QString, LookCheck>> checks;
     const auto add = [&](const char *page, LookCheck check) { checks.append({QLatin1String(page), std::move(check)}); };
-    // Band numbers are checked in the gray theme: the dark one draws its
-    // #727272 on the window's black, both as given (4.4:1).
     add("output", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, t->m_window->findChild<QWidget *>("QLOGO"), "the logo");
         t->requireReadable(l.shot, g_outputEqPage->curveRow()->button(4), "the CH5 curve button");
-        if (g_themeIndex == 1)
-            t->requireReadable(l.shot, g_outputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
-                               "band number 2");
+        t->requireReadable(l.shot, g_outputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                           "band number 2");
     });
     add("input", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, g_inputEqPage->curveRow()->button(3), "the fourth input's curve button");
-        if (g_themeIndex == 1)
-            t->requireReadable(l.shot, g_inputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
-                               "input band number 2");
+        t->requireReadable(l.shot, g_inputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                           "input band number 2");
     });
     add("mixer", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, g_mixerForm->findChild<QLabel *>("label_title_1"), "the first mixer title");
@@ -1046,9 +1042,8 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
     add("wholeunit", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, g_eqGlobalForm->clipForm(1)->findChild<QLabel *>("label_RouteID"),
                            "the CH2 clip caption");
-        if (g_themeIndex == 1)
-            t->requireReadable(l.shot, g_eqGlobalForm->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
-                               "whole-unit band number 2");
+        t->requireReadable(l.shot, g_eqGlobalForm->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                           "whole-unit band number 2");
     });
     add("msgbox", [](ScreenChecks *t, const Look &l) { t->requireButtonsReadable(l); });
     add("slotchoice", [](ScreenChecks *t, const Look &l) { t->requireButtonsReadable(l); });
