@@ -494,13 +494,15 @@ void ScreenChecks::connectedWindow()
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
 
     // A frameless window: its own buttons are the only way to minimise,
-    // maximise and close, so each must show a drawing.
+    // maximise and close, so each must show a drawing. The minimise dash
+    // (10x2 at full size) shrinks with the window: 5x1 on a 1366x768 screen.
+    const int least = qMax(4, qRound(8 * g_uiScale * g_uiScale));
     for (const char *name : {"btnMenu_Min", "btnMenu_Max", "btnMenu_Close"}) {
         QWidget *button = m_window->findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(button && button->isVisible(), name);
         const int drawn = foregroundPixels(shot, screenRect(button));
         std::printf("%s: %d drawn pixels\n", name, drawn);
-        QVERIFY2(drawn >= 8, qPrintable(QStringLiteral("%1 shows nothing").arg(QLatin1String(name))));
+        QVERIFY2(drawn >= least, qPrintable(QStringLiteral("%1 shows nothing").arg(QLatin1String(name))));
     }
 
     // The lock button: padlock at the left, then a gap, then the caption.
@@ -971,6 +973,10 @@ void ScreenChecks::outputEqBridged()
         QTest::mouseClick(link, Qt::LeftButton);
     QVERIFY2(link->isSelected(), "joint tuning did not start");
     settle(1200);
+    // On a small screen the pair lies past the strips the row shows at
+    // first: look where a user scrolls to.
+    g_outputEqPage->stripScrollArea()->ensureWidgetVisible(bridge);
+    settle();
     const QImage shot = capture(QStringLiteral("output_eq_bridged.png"));
     requireStructure(shot, g_outputEqPage, "the bridged output page");
     requireStructure(shot, bridge, "the bridge button");
