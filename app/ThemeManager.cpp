@@ -37,22 +37,38 @@ static QStringList buildChannelColours()
 const QStringList g_channelColours = buildChannelColours();
 
 namespace {
-// Whether the value at position at belongs to a font or font-size property.
-bool isFontSize(const QString &sheet, int at)
+// The name of the property whose value holds position at, in lower case.
+QString propertyAt(const QString &sheet, int at)
 {
     int start = at;
     while (start > 0 && sheet.at(start - 1) != QLatin1Char(';') && sheet.at(start - 1) != QLatin1Char('{'))
         --start;
     const int colon = sheet.indexOf(QLatin1Char(':'), start);
     if (colon < 0 || colon > at)
-        return false;
+        return QString();
     QString property = sheet.mid(start, colon - start);
     const int comment = property.lastIndexOf(QLatin1String("*/"));
     if (comment >= 0)
         property = property.mid(comment + 2);
-    property = property.trimmed().toLower();
+    return property.trimmed().toLower();
+}
+
+bool isFontSize(const QString &property)
+{
     return property == QLatin1String("font-size") || property == QLatin1String("font");
 }
+
+// border, border-width, border-top, border-left-width...; not border-radius.
+bool isBorderWidth(const QString &property)
+{
+    return property.startsWith(QLatin1String("border")) && !property.contains(QLatin1String("radius"))
+        && !property.endsWith(QLatin1String("color")) && !property.endsWith(QLatin1String("style"))
+        && !property.contains(QLatin1String("image"));
+}
+
+// A 2 px line thinned to 1 px loses what it marks (a focus ring, a
+// selection): borders keep at least 2 px when given that much.
+constexpr qint64 kThinnestThickBorder = 2;
 } // namespace
 
 static double relativeLuminance(const QColor &c)
@@ -115,9 +131,12 @@ QString scaleStyleSheetPixels(const QString &styleSheet, double scale)
         const int at = m.capturedStart();
         const int digits = m.capturedLength() - 2;
         const qint64 v = text.mid(at, digits).toLongLong();
-        const QString scaled = QString::number(isFontSize(text, at) && v <= INT_MAX
-                                                   ? qint64(scaledFontPixels(int(v), float(scale)))
-                                                   : qRound64(double(v) * scale));
+        const QString property = propertyAt(text, at);
+        qint64 n = isFontSize(property) && v <= INT_MAX ? qint64(scaledFontPixels(int(v), float(scale)))
+                                                        : qRound64(double(v) * scale);
+        if (isBorderWidth(property))
+            n = qMax(n, qMin(v, kThinnestThickBorder));
+        const QString scaled = QString::number(n);
         text.replace(at, digits, scaled);
         const int next = at + scaled.length();
         if (next >= text.length() - 1)

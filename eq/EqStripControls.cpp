@@ -33,7 +33,7 @@ void EqStripControls::setupRanges(int gainMin, int gainMax) const
     m_slider->setBuddy(m_gain, true);
 
     m_bypass->buddy = m_gain;
-    m_number->setTextColor(QStringLiteral("#727272"));
+    m_number->setTextColor(numberColour());
     m_number->setFixedHeight(int(24 * g_uiScale));
 }
 
@@ -45,6 +45,8 @@ void EqStripControls::applyTheme(const QString &darkSliderDisabled)
     m_normalText = gray ? QStringLiteral("#181818") : QStringLiteral("#fff");
     m_highlightText = gray ? QStringLiteral("#000") : QStringLiteral("#ce9a04");
     m_disabledText = gray ? QStringLiteral("#8f8d8d") : QStringLiteral("#727272");
+
+    setNumberHighlight(m_numberLit);
 
     const QString dir = g_themeOutputDir;
     m_slider->setGroovePixmaps(dir + QStringLiteral("EQ2"), dir + QStringLiteral("EQ"));
@@ -82,8 +84,17 @@ void EqStripControls::enableControls(bool geq, bool allpass) const
     m_bypass->setEnabled(!allpass);
 }
 
+// The numbers are small (9 px at laptop scales), where the glyphs never reach
+// their full colour: these greys still read 4.5:1 on the black page and on
+// the gray theme's white panel.
+QString EqStripControls::numberColour()
+{
+    return g_themeIndex != 0 ? QStringLiteral("#505050") : QStringLiteral("#909090");
+}
+
 void EqStripControls::setNumberHighlight(bool on) const
 {
     const QString lit = g_themeIndex != 0 ? QStringLiteral("#c08f02") : QStringLiteral("#ffbe00");
-    m_number->setTextColor(on ? lit : QStringLiteral("#727272"));
+    m_numberLit = on;
+    m_number->setTextColor(on ? lit : numberColour());
 }

@@ -63,6 +63,8 @@ public:
     void setNumberHighlight(bool on) const;
 
 private:
+    static QString numberColour();
+
     NumSpin *m_freq = nullptr;
     NumSpin *m_q = nullptr;
     NumSpin *m_gain = nullptr;
@@ -70,6 +72,7 @@ private:
     myPushButton *m_bypass = nullptr;
     myPushButton *m_allpass = nullptr;
     NumLabel *m_number = nullptr;
+    mutable bool m_numberLit = false;
 
     QString m_background;
     QString m_highlightBackground;

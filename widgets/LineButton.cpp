@@ -48,8 +48,10 @@ void LineButton::setCurveRowColours(const QColor &channel)
                                          backdrop.blueF() + (channel.blueF() - backdrop.blueF()) * kFaceAlpha);
     const QColor caption = readableTextColour(channel, face);
     if (g_themeIndex == 0) {
+        // A hidden curve's caption: at 9 px its glyphs come out darker than
+        // the colour, and still read on the black row.
         setBackgroundColors(QColor("#424243"), QColor("#999999"), channel);
-        setTextColors(QColor("#7b7b7b"), QColor("#999999"), caption);
+        setTextColors(QColor("#8e8e8e"), QColor("#999999"), caption);
     } else {
         // The dark theme's greys vanish on the gray page (#8a8a8a).
         setBackgroundColors(QColor("#424243"), QColor("#ffffff"), channel);

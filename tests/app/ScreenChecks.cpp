@@ -302,7 +302,8 @@ private:
     Look openLook(const QString &page, const QString &fileName);
     void runLookDialog(const QString &page, const QString &fileName, Look *look);
     // Fails unless the text inside widget stands out of its face by ratio.
-    void requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio = 4.5);
+    // inset: pixels of a border to leave out, which is no text.
+    void requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio = 4.5, int inset = 0);
     void requireButtonsReadable(const Look &look);
 
     // Grabs the screen, saves it as fileName in the working directory.
@@ -493,13 +494,15 @@ void ScreenChecks::connectedWindow()
     QVERIFY2(link->isSelected(), "the link button does not show a connection");
 
     // A frameless window: its own buttons are the only way to minimise,
-    // maximise and close, so each must show a drawing.
+    // maximise and close, so each must show a drawing. The minimise dash
+    // (10x2 at full size) shrinks with the window: 5x1 on a 1366x768 screen.
+    const int least = qMax(4, qRound(8 * g_uiScale * g_uiScale));
     for (const char *name : {"btnMenu_Min", "btnMenu_Max", "btnMenu_Close"}) {
         QWidget *button = m_window->findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(button && button->isVisible(), name);
         const int drawn = foregroundPixels(shot, screenRect(button));
         std::printf("%s: %d drawn pixels\n", name, drawn);
-        QVERIFY2(drawn >= 8, qPrintable(QStringLiteral("%1 shows nothing").arg(QLatin1String(name))));
+        QVERIFY2(drawn >= least, qPrintable(QStringLiteral("%1 shows nothing").arg(QLatin1String(name))));
     }
 
     // The lock button: padlock at the left, then a gap, then the caption.
@@ -970,6 +973,10 @@ void ScreenChecks::outputEqBridged()
         QTest::mouseClick(link, Qt::LeftButton);
     QVERIFY2(link->isSelected(), "joint tuning did not start");
     settle(1200);
+    // On a small screen the pair lies past the strips the row shows at
+    // first: look where a user scrolls to.
+    g_outputEqPage->stripScrollArea()->ensureWidgetVisible(bridge);
+    settle();
     const QImage shot = capture(QStringLiteral("output_eq_bridged.png"));
     requireStructure(shot, g_outputEqPage, "the bridged output page");
     requireStructure(shot, bridge, "the bridge button");
@@ -978,10 +985,10 @@ void ScreenChecks::outputEqBridged()
     requireStructure(shot, g_outputEqPage->stripScrollArea(), "the strip row");
 }
 
-void ScreenChecks::requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio)
+void ScreenChecks::requireReadable(const QImage &shot, QWidget *widget, const char *what, double ratio, int inset)
 {
     QVERIFY2(widget && widget->isVisible(), what);
-    const double r = textContrast(shot, screenRect(widget));
+    const double r = textContrast(shot, screenRect(widget).adjusted(inset, inset, -inset, -inset));
     std::printf("%s contrast: %.2f\n", what, r);
     QVERIFY2(r >= ratio, qPrintable(QStringLiteral("%1 reads %2:1 against its face").arg(QLatin1String(what)).arg(r, 0, 'f', 2)));
 }
@@ -1024,20 +1031,16 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
 {
     QList<QPair<QString, LookCheck>> checks;
     const auto add = [&](const char *page, LookCheck check) { checks.append({QLatin1String(page), std::move(check)}); };
-    // Band numbers are checked in the gray theme: the dark one draws its
-    // #727272 on the window's black, both as given (4.4:1).
     add("output", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, t->m_window->findChild<QWidget *>("QLOGO"), "the logo");
         t->requireReadable(l.shot, g_outputEqPage->curveRow()->button(4), "the CH5 curve button");
-        if (g_themeIndex == 1)
-            t->requireReadable(l.shot, g_outputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
-                               "band number 2");
+        t->requireReadable(l.shot, g_outputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                           "band number 2");
     });
     add("input", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, g_inputEqPage->curveRow()->button(3), "the fourth input's curve button");
-        if (g_themeIndex == 1)
-            t->requireReadable(l.shot, g_inputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
-                               "input band number 2");
+        t->requireReadable(l.shot, g_inputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                           "input band number 2");
     });
     add("mixer", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, g_mixerForm->findChild<QLabel *>("label_title_1"), "the first mixer title");
@@ -1045,9 +1048,8 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
     add("wholeunit", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, g_eqGlobalForm->clipForm(1)->findChild<QLabel *>("label_RouteID"),
                            "the CH2 clip caption");
-        if (g_themeIndex == 1)
-            t->requireReadable(l.shot, g_eqGlobalForm->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
-                               "whole-unit band number 2");
+        t->requireReadable(l.shot, g_eqGlobalForm->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
+                           "whole-unit band number 2");
     });
     add("msgbox", [](ScreenChecks *t, const Look &l) { t->requireButtonsReadable(l); });
     add("slotchoice", [](ScreenChecks *t, const Look &l) { t->requireButtonsReadable(l); });
@@ -1057,9 +1059,10 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
         auto *box = dialog->findChild<QDialogButtonBox *>("buttonBox");
         QVERIFY(box);
         // Open waits for a file to be chosen; a disabled button is not read.
+        // Inside the buttons' 2 px border.
         if (box->button(QDialogButtonBox::Open)->isEnabled())
-            t->requireReadable(l.shot, box->button(QDialogButtonBox::Open), "the file dialog's Open");
-        t->requireReadable(l.shot, box->button(QDialogButtonBox::Cancel), "the file dialog's Cancel");
+            t->requireReadable(l.shot, box->button(QDialogButtonBox::Open), "the file dialog's Open", 4.5, 3);
+        t->requireReadable(l.shot, box->button(QDialogButtonBox::Cancel), "the file dialog's Cancel", 4.5, 3);
         t->requireReadable(l.shot, dialog->findChild<QLabel *>("fileTypeLabel"), "\"Files of type\"");
         auto *tree = dialog->findChild<QTreeView *>("treeView");
         QVERIFY(tree && tree->isVisible());

@@ -207,12 +207,13 @@ void tst_ScaledLayout::fontFloor()
     }
     QCOMPARE(scaledFontPixels(8, 0.55f), 8);
     QCOMPARE(scaledFontPixels(16, 2.0f), 32);
-    // The style sheet: fonts floored, every other length scaled as before.
+    // The style sheet: fonts floored, borders kept at 2 px, every other
+    // length scaled as before.
     const QString sheet = QStringLiteral("QLabel { font-size: 14px; margin: 14px; }\n"
                                          "QPushButton#b { border: 2px solid; font: bold 12px; }");
     QCOMPARE(scaleStyleSheetPixels(sheet, 0.5),
              QStringLiteral("QLabel { font-size: 9px; margin: 7px; }\n"
-                            "QPushButton#b { border: 1px solid; font: bold 9px; }"));
+                            "QPushButton#b { border: 2px solid; font: bold 9px; }"));
 }
 
 void tst_ScaledLayout::rowsLayOut_data()

@@ -119,6 +119,14 @@ void TestThemeManager::pixelScaling_data()
     QTest::newRow("no px at all") << "color:#12px34;" << 2.0 << "color:#24px34;";
     QTest::newRow("last size at the end") << "x 8px" << 0.5 << "x 4px";
     QTest::newRow("empty") << "" << 1.5 << "";
+    // A focus ring or selection border drawn 2 px wide stays 2 px on a small screen.
+    QTest::newRow("2px border at 0.55") << "border: 2px solid #4a505a;" << 0.55 << "border: 2px solid #4a505a;";
+    QTest::newRow("2px border-bottom at 0.55") << "border-bottom:2px solid;" << 0.55 << "border-bottom:2px solid;";
+    QTest::newRow("4px border-width at 0.55") << "border-width:4px;" << 0.55 << "border-width:2px;";
+    QTest::newRow("6px border at 0.55") << "border:6px solid;" << 0.55 << "border:3px solid;";
+    QTest::newRow("1px border never vanishes") << "border:1px solid;" << 0.4 << "border:1px solid;";
+    QTest::newRow("radius still scales") << "border-radius:2px;" << 0.55 << "border-radius:1px;";
+    QTest::newRow("padding still scales") << "padding:2px;" << 0.55 << "padding:1px;";
 }
 
 void TestThemeManager::pixelScaling()

@@ -209,7 +209,9 @@ private slots:
             QCOMPARE(part<NumLabel>(m_page->bandStrip(p), "QLabel_EQ_Number")->text(), QString::number(p + 1));
         QCOMPARE(g_selectedEqBand, 3);
         QCOMPARE(part<NumLabel>(m_page->bandStrip(3), "QLabel_EQ_Number")->textColor(), QStringLiteral("#ffbe00"));
-        QCOMPARE(part<NumLabel>(m_page->bandStrip(2), "QLabel_EQ_Number")->textColor(), QStringLiteral("#727272"));
+        QCOMPARE(part<NumLabel>(m_page->bandStrip(2), "QLabel_EQ_Number")->textColor(),
+                 part<NumLabel>(m_page->bandStrip(0), "QLabel_EQ_Number")->textColor());
+        QVERIFY(part<NumLabel>(m_page->bandStrip(2), "QLabel_EQ_Number")->textColor() != QStringLiteral("#ffbe00"));
         QTRY_VERIFY(part<NumSpin>(m_page->bandStrip(3), "QSpin_Freq")->hasFocus());
 
         // a gain edit afterwards highlights the strip that shows the band

@@ -12,6 +12,7 @@
 #include "device/UndoHistory.h"
 #include "eq/OutEQControls.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/NumSpinTyping.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -84,7 +85,18 @@ private slots:
         m_strip->setNumberHighlight(true);
         QCOMPARE(ui->QLabel_EQ_Number->textColor(), QStringLiteral("#ffbe00"));
         m_strip->setNumberHighlight(false);
-        QCOMPARE(ui->QLabel_EQ_Number->textColor(), QStringLiteral("#727272"));
+        // The plain number reads on the dark theme's black page and, after a
+        // switch, on the gray theme's white band panel; a lit one stays lit.
+        QVERIFY(contrastRatio(QColor(ui->QLabel_EQ_Number->textColor()).rgb(), qRgb(0, 0, 0)) >= 4.5);
+        g_themeIndex = 1;
+        m_strip->applyTheme();
+        QVERIFY(contrastRatio(QColor(ui->QLabel_EQ_Number->textColor()).rgb(), qRgb(255, 255, 255)) >= 4.5);
+        m_strip->setNumberHighlight(true);
+        m_strip->applyTheme();
+        QCOMPARE(ui->QLabel_EQ_Number->textColor(), QStringLiteral("#c08f02"));
+        m_strip->setNumberHighlight(false);
+        g_themeIndex = 0;
+        m_strip->applyTheme();
     }
 
     // A gain typed on output 0 with outputs 0, 1 and 4 (bridged to 5) linked.
