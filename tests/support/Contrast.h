@@ -84,12 +84,52 @@ inline QRgb textColour(const QImage &image, const QRect &r, QRgb face)
     return best;
 }
 
-// How far the text inside r stands out of the face behind it (the most
-// frequent colour of r).
+// How far the text inside r stands out of the face behind it. The face of a
+// row is the colour that fills most of it, else the most frequent colour of
+// r: on a gradient face each row has its own, and its rows would otherwise
+// outnumber the strokes. The text colour is picked as textColour does, and
+// read against the lightest or darkest row face it stands on, the worst.
 inline double textContrast(const QImage &image, const QRect &r)
 {
     const QRgb face = faceColour(image, r);
-    return contrastRatio(textColour(image, r, face), face);
+    const QRect area = r.intersected(image.rect());
+    struct Drawn { double ratio; QRgb colour; QRgb face; };
+    QVector<Drawn> drawn;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QHash<QRgb, int> row;
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++row[image.pixel(x, y) & 0xFFFFFF];
+        QRgb rowFace = face;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (it.value() * 2 > area.width())
+                rowFace = it.key();
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            const int apart = std::max({qAbs(qRed(p) - qRed(rowFace)), qAbs(qGreen(p) - qGreen(rowFace)),
+                                        qAbs(qBlue(p) - qBlue(rowFace))});
+            if (apart > 8)
+                drawn.append({contrastRatio(p, rowFace), p, rowFace});
+        }
+    }
+    if (drawn.isEmpty())
+        return 1.0;
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn &a, const Drawn &b) { return a.ratio > b.ratio; });
+    const int strongest = qMax(1, (drawn.size() + 3) / 4);
+    QHash<QRgb, int> counts;
+    QRgb text = drawn.first().colour;
+    int most = 0;
+    for (int i = 0; i < strongest; ++i) {
+        const int n = ++counts[drawn.at(i).colour];
+        if (n > most) {
+            most = n;
+            text = drawn.at(i).colour;
+        }
+    }
+    double worst = 21.0;
+    for (int i = 0; i < strongest; ++i)
+        if (drawn.at(i).colour == text)
+            worst = qMin(worst, drawn.at(i).ratio);
+    return worst;
 }
 
 // The largest difference of one colour channel between two images of one
