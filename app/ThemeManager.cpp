@@ -87,10 +87,10 @@ double luminanceContrast(const QColor &a, const QColor &b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-QColor readableTextColour(const QColor &colour, const QColor &background)
+QColor readableTextColour(const QColor &colour, const QColor &background, double contrast)
 {
     const QColor opaque = colour.toRgb();
-    if (luminanceContrast(opaque, background) >= kReadableTextContrast)
+    if (luminanceContrast(opaque, background) >= contrast)
         return opaque;
     const QColor hsl = opaque.toHsl();
     const double hue = hsl.hslHueF() < 0 ? 0.0 : hsl.hslHueF();
@@ -102,7 +102,7 @@ QColor readableTextColour(const QColor &colour, const QColor &background)
     const auto at = [&](double lightness) { return QColor::fromHslF(hue, saturation, lightness).toRgb(); };
     // A little over the limit: antialiased faces and faces blended over
     // the page differ from the given one by a few levels.
-    const double target = kReadableTextContrast + 0.1;
+    const double target = contrast + 0.1;
     double near = start, far = end;
     for (int i = 0; i < 40; ++i) {
         const double mid = (near + far) / 2;

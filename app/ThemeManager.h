@@ -25,14 +25,17 @@ extern const QStringList g_channelColours;
 
 // Lowest contrast a text keeps against what is behind it.
 constexpr double kReadableTextContrast = 4.5;
+// For the smallest captions, whose thin strokes come out lighter than drawn.
+constexpr double kSmallTextContrast = 7.0;
 
 // Contrast of two opaque colours by relative luminance: 1 for one colour,
 // 21 for black on white.
 double luminanceContrast(const QColor &a, const QColor &b);
 // The colour as text on background: its own when it already reads at
-// kReadableTextContrast, else the same hue and saturation with the least
-// lightness change that does.
-QColor readableTextColour(const QColor &colour, const QColor &background);
+// contrast, else the same hue and saturation with the least lightness change
+// that does.
+QColor readableTextColour(const QColor &colour, const QColor &background,
+                          double contrast = kReadableTextContrast);
 
 // Loads the theme with that number; a number without a row changes nothing.
 void applyTheme(int themeNumber);

@@ -11,7 +11,9 @@ namespace {
 // end of its face.
 QColor slotCaptionColour()
 {
-    return readableTextColour(QColor("#787878"), QColor(g_themeIndex == 0 ? "#2a2e35" : "#c4c7cc"));
+    // The captions are the row's smallest texts: at 9 px their strokes never
+    // reach their colour, so they keep a wider margin than 4.5:1.
+    return readableTextColour(QColor("#787878"), QColor(g_themeIndex == 0 ? "#2a2e35" : "#c4c7cc"), kSmallTextContrast);
 }
 
 } // namespace

@@ -218,6 +218,7 @@ void TestThemeManager::readableTextColourKeepsHue_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<bool>("darker");
+    QTest::addColumn<double>("contrast");
     // Every channel colour on both mixer faces and both curve-row faces.
     const struct {
         const char *name;
@@ -228,14 +229,17 @@ void TestThemeManager::readableTextColourKeepsHue_data()
         for (int i = 0; i < 24; ++i) {
             const QColor c(g_channelColours.at(i));
             QTest::addRow("%s %s", f.name, qPrintable(c.name()))
-                << c << f.face << (relativeLuminance(f.face.rgb()) > 0.2);
+                << c << f.face << (relativeLuminance(f.face.rgb()) > 0.2) << kReadableTextContrast;
         }
-    QTest::newRow("amber title on gray page") << QColor("#daa200") << QColor("#eaeaea") << true;
-    QTest::newRow("white on blue face") << QColor("#ffffff") << QColor("#3798f2") << true;
-    QTest::newRow("gray text on mid gray") << QColor("#2c2c2c") << QColor("#8a8a8a") << true;
-    QTest::newRow("dark blue on black") << QColor("#00419c") << QColor("#000000") << false;
+    QTest::newRow("amber title on gray page") << QColor("#daa200") << QColor("#eaeaea") << true << kReadableTextContrast;
+    QTest::newRow("white on blue face") << QColor("#ffffff") << QColor("#3798f2") << true << kReadableTextContrast;
+    QTest::newRow("gray text on mid gray") << QColor("#2c2c2c") << QColor("#8a8a8a") << true << kReadableTextContrast;
+    QTest::newRow("dark blue on black") << QColor("#00419c") << QColor("#000000") << false << kReadableTextContrast;
     // A mid gray where black and white both read: towards the nearer one.
-    QTest::newRow("mid gray on mid gray") << QColor("#777777") << QColor("#767676") << true;
+    QTest::newRow("mid gray on mid gray") << QColor("#777777") << QColor("#767676") << true << kReadableTextContrast;
+    // The preset slots' small captions keep the wider margin.
+    QTest::newRow("slot caption, dark face") << QColor("#787878") << QColor("#2a2e35") << false << kSmallTextContrast;
+    QTest::newRow("slot caption, gray face") << QColor("#787878") << QColor("#c4c7cc") << true << kSmallTextContrast;
 }
 
 void TestThemeManager::readableTextColourKeepsHue()
@@ -243,12 +247,13 @@ void TestThemeManager::readableTextColourKeepsHue()
     QFETCH(QColor, colour);
     QFETCH(QColor, background);
     QFETCH(bool, darker);
-    const QColor text = readableTextColour(colour, background);
+    QFETCH(double, contrast);
+    const QColor text = readableTextColour(colour, background, contrast);
     const double before = contrastRatio(colour.rgb(), background.rgb());
     const double after = contrastRatio(text.rgb(), background.rgb());
-    QVERIFY2(after >= kReadableTextContrast, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(after)));
+    QVERIFY2(after >= contrast, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(after)));
     QCOMPARE(luminanceContrast(text, background), after);
-    if (before >= kReadableTextContrast) {
+    if (before >= contrast) {
         QCOMPARE(text, colour.toRgb());
         return;
     }
@@ -256,7 +261,7 @@ void TestThemeManager::readableTextColourKeepsHue()
     QVERIFY(qAbs(text.hslHue() - colour.hslHue()) <= 2 || colour.hslSaturation() == 0 || text.hslSaturation() == 0);
     QVERIFY(qAbs(text.hslSaturation() - colour.hslSaturation()) <= 3 || text.lightness() < 8 || text.lightness() > 247);
     QCOMPARE(text.lightness() < colour.lightness(), darker);
-    QVERIFY2(after < kReadableTextContrast + 0.3, qPrintable(QString::number(after)));
+    QVERIFY2(after < contrast + 0.3, qPrintable(QString::number(after)));
 }
 
 void TestThemeManager::channelColoursRepeatForSecondUnit()
