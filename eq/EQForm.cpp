@@ -183,6 +183,10 @@ EQForm::~EQForm()
 
 void EQForm::buildStripRow()
 {
+    // The strips leave a gap above their clip rows: the page shows there,
+    // not the default light palette.
+    ui->scrollArea->viewport()->setAutoFillBackground(false);
+    ui->scrollAreaWidgetContents->setAutoFillBackground(false);
     auto *row = new QHBoxLayout(ui->scrollAreaWidgetContents);
     row->setMargin(0);
     row->setSpacing(0);

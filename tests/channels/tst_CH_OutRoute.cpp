@@ -462,6 +462,43 @@ private slots:
         QCOMPARE(QColor(img.pixel(strip(0)->width() / 2, 2)).name(), QStringLiteral("#ababab"));
     }
 
+    // Between a strip's panel and its clip row the strip paints nothing: the
+    // row shows the page there, never the default light palette.
+    void gapAboveTheClipRowShowsThePage_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("dark") << 0;
+        QTest::newRow("gray") << 1;
+    }
+    void gapAboveTheClipRowShowsThePage()
+    {
+        QFETCH(int, theme);
+        g_themeIndex = theme;
+        QWidget window;
+        window.setObjectName(QStringLiteral("page"));
+        window.setAttribute(Qt::WA_StyledBackground);
+        window.setStyleSheet(theme == 0 ? "QWidget#page { background: #000000; }" : "QWidget#page { background: #8a8a8a; }");
+        auto *page = new EQForm(&window);
+        window.resize(2400, 700);
+        page->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CH_OutRoute *s = page->m_outputStrips[1];
+        const int top = part<QWidget>(s, "widget")->height();
+        const int bottom = part<QWidget>(s, "widget_clip")->y();
+        QVERIFY2(bottom > top, "no gap to look at");
+        const QImage shot = window.grab().toImage();
+        const QPoint at = s->mapTo(&window, QPoint(0, 0));
+        const QColor page0(theme == 0 ? "#000000" : "#8a8a8a");
+        const QColor strip0(theme == 0 ? "#141414" : "#e0e0e0");
+        for (int y = top; y < bottom; ++y)
+            for (int x = 1; x < s->width() - 1; x += 7) {
+                const QColor c = shot.pixelColor(at + QPoint(x, y));
+                QVERIFY2(c == page0 || c == strip0, qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(x).arg(y)));
+            }
+        g_themeIndex = 0;
+    }
+
     void amberUnderlineOnTheCurrentOutput()
     {
         QImage img(strip(0)->size(), QImage::Format_RGB32);
