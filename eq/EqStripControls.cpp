@@ -85,11 +85,11 @@ void EqStripControls::enableControls(bool geq, bool allpass) const
 }
 
 // The numbers are small (9 px at laptop scales), where the glyphs never reach
-// their full colour: these greys still read 4.5:1 on the black page and on
-// the gray theme's white panel.
+// their full colour: the grey reads 4.5:1 on the black page; on the gray
+// theme's white panel a lone "1" astride two pixel columns needs black.
 QString EqStripControls::numberColour()
 {
-    return g_themeIndex != 0 ? QStringLiteral("#505050") : QStringLiteral("#909090");
+    return g_themeIndex != 0 ? QStringLiteral("#000000") : QStringLiteral("#909090");
 }
 
 void EqStripControls::setNumberHighlight(bool on) const

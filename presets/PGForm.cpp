@@ -12,8 +12,11 @@ namespace {
 QColor slotCaptionColour()
 {
     // The captions are the row's smallest texts: at 9 px their strokes never
-    // reach their colour, so they keep a wider margin than 4.5:1.
-    return readableTextColour(QColor("#787878"), QColor(g_themeIndex == 0 ? "#2a2e35" : "#c4c7cc"), kSmallTextContrast);
+    // reach their colour, so they keep a wider margin than 4.5:1. On the gray
+    // face a lightened grey's CJK strokes still come out too pale: black.
+    if (g_themeIndex != 0)
+        return QColor(Qt::black);
+    return readableTextColour(QColor("#787878"), QColor("#2a2e35"), kSmallTextContrast);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "device/DisplayScale.h"
 #include "device/SettingsStore.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -20,8 +21,13 @@ void LineButton::setLabel(const QString &label)
 {
     m_text = label;
     m_selectedText = label;
-    setFixedWidth(int(QFontMetrics(m_font).horizontalAdvance(label) + 20 * g_uiScale));
+    fitToLabel();
     update();
+}
+
+void LineButton::fitToLabel()
+{
+    setFixedWidth(int(QFontMetrics(m_font).horizontalAdvance(m_text) + 20 * g_uiScale));
 }
 
 void LineButton::setTextColors(const QColor &normal, const QColor &hover, const QColor &selected)
@@ -92,6 +98,19 @@ void LineButton::enterEvent(QEvent *event)
     QPushButton::enterEvent(event);
     if (isEnabled()) {
         m_hover = true;
+        update();
+    }
+}
+
+void LineButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    // The painter takes the caption's weight from the widget's font, which a
+    // theme's style sheet may make bold; the width is measured in it too.
+    if (event->type() == QEvent::FontChange && m_font.weight() != font().weight()) {
+        m_font.setWeight(font().weight());
+        if (!m_text.isEmpty())
+            fitToLabel();
         update();
     }
 }

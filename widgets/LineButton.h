@@ -12,6 +12,7 @@ public:
 
     void setLabel(const QString &label);
     QString label() const { return m_text; }
+    // The caption's font: its own size, the widget's (style sheet's) weight.
     QFont captionFont() const { return m_font; }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected);
     void setBackgroundColors(const QColor &normal, const QColor &hover, const QColor &selected);
@@ -29,8 +30,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void fitToLabel();
+
     // Opacity of the face painted in the button's colour.
     static constexpr double kFaceAlpha = 0.1;
 

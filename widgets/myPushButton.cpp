@@ -205,6 +205,18 @@ void myPushButton::enterEvent(QEvent *event)
     emit mouseEntered();
 }
 
+void myPushButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    // The painter takes the caption's weight from the widget's font, which a
+    // theme's style sheet may make bold; the elision is measured in it too.
+    if (event->type() == QEvent::FontChange && m_font.weight() != font().weight()) {
+        m_font.setWeight(font().weight());
+        updateCaptionTip();
+        update();
+    }
+}
+
 void myPushButton::leaveEvent(QEvent *event)
 {
     QPushButton::leaveEvent(event);

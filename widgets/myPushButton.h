@@ -38,7 +38,8 @@ public:
     // rectangle ends in an ellipsis and the whole caption becomes the tool tip.
     void setElideCaption(bool on);
 
-    // Where and in which font the caption is drawn.
+    // Where and in which font the caption is drawn: its own size, the
+    // widget's (style sheet's) weight.
     QRect textRect() const;
     QFont captionFont() const { return m_font; }
 
@@ -57,6 +58,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -2,7 +2,8 @@
 // desktop screens: the main window built at that scale as start-up builds
 // it, each row of controls checked for what a reader needs: texts inside
 // their widgets, controls clear of each other, slider handles inside their
-// tracks, no font under the floor.
+// tracks, no font under the floor; and in the gray theme the black texts on
+// its mid-gray faces read 4.5:1 where the floor makes their strokes thin.
 #include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
@@ -16,6 +17,7 @@
 #include "dialogs/UpgradeDlg.h"
 #include "eq/ClipForm.h"
 #include "eq/EQForm.h"
+#include "eq/EQGlobalForm.h"
 #include "eq/InputEQForm.h"
 #include "eq/SenForm.h"
 #include "pages/DelayForm.h"
@@ -24,10 +26,12 @@
 #include "tests/TestSupport.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TextChecks.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -139,9 +143,11 @@ private slots:
     void fontFloor();
     void rowsLayOut_data();
     void rowsLayOut();
+    void grayTextsRead_data();
+    void grayTextsRead();
 
 private:
-    Zentor *window(float scale, int language);
+    Zentor *window(float scale, int language, int theme = 0);
     QStringList delayPage(Zentor *w);
     QStringList mixerPage(Zentor *w);
     QStringList outputBands(Zentor *w);
@@ -156,6 +162,8 @@ private:
     std::unique_ptr<Zentor> m_window;
     float m_windowScale = 0;
     int m_windowLanguage = 0;
+    int m_windowTheme = 0;
+    int m_windowBuilds = 0;
 };
 
 void tst_ScaledLayout::initTestCase()
@@ -174,21 +182,26 @@ void tst_ScaledLayout::cleanupTestCase()
     m_window.reset();
     g_languageCode = 2;
     SetLanguage::instance()->setLanguage(2);
+    g_themeIndex = 0;
+    applyTheme(0);
 }
 
-// Start-up builds the window once at its scale and language.
-Zentor *tst_ScaledLayout::window(float scale, int language)
+// Start-up builds the window once at its scale, language and theme.
+Zentor *tst_ScaledLayout::window(float scale, int language, int theme)
 {
-    if (m_window && m_windowScale == scale && m_windowLanguage == language)
+    if (m_window && m_windowScale == scale && m_windowLanguage == language && m_windowTheme == theme)
         return m_window.get();
     m_window.reset();
     g_uiScale = scale;
     g_languageCode = language;
     SetLanguage::instance()->setLanguage(language);
-    applyTheme(0);
+    g_themeIndex = theme;
+    applyTheme(theme);
     m_window = std::make_unique<Zentor>();
+    ++m_windowBuilds;
     m_windowScale = scale;
     m_windowLanguage = language;
+    m_windowTheme = theme;
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qWarning("main window not exposed");
@@ -258,6 +271,90 @@ void tst_ScaledLayout::rowsLayOut()
     else
         problems = aboutBox();
     problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// The gray theme's black texts on its mid-gray faces (the window's body
+// #8a8a8a, the curve rows, the group letters) and the small ones on its
+// light faces, at the laptop scales where fonts stop at the floor and at
+// the desktop one: each part's texts fit and read 4.5:1 on the window's own
+// rendering, which draws these fonts as a screen does. Parts with texts of
+// other kinds name the widgets they are about.
+void tst_ScaledLayout::grayTextsRead_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("only"); // object-name prefix of the texts read; empty: all of the part
+    const struct {
+        const char *name, *tab, *part, *only;
+    } parts[] = {
+        {"preset slots", "QBtn_eq_gui", "window/widget_PG", ""},
+        {"output crossover", "QBtn_eq_gui", "output/widget_hlp", ""},
+        {"output band captions", "QBtn_eq_gui", "output/widget_EQ_CTRL", ""},
+        {"output curve row", "QBtn_eq_gui", "output/QEQLine_Widget", ""},
+        {"whole-unit band captions", "QBtn_setting", "wholeunit/widget_EQ_CTRL2", ""},
+        {"whole-unit clip row", "QBtn_setting", "wholeunit/widget_global_clip", ""},
+        {"input curve row", "QBtn_inputeq", "input/QEQLine_Widget", ""},
+        {"input group letters", "QBtn_inputeq", "input/", "QBtn_Groud_"},
+        {"delay group letters", "QBtn_delay_gui", "delay/", "QBtn_Groud_"},
+    };
+    const Screen screens[] = {kScreens[0], kScreens[1], kScreens[2], {"2560x1440", 2560, 1440}};
+    for (const Screen &screen : screens)
+        for (int language : {2, 1})
+            for (const auto &p : parts)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(screen.name),
+                                                                        QLatin1String(language == 1 ? "en" : "zh"),
+                                                                        QLatin1String(p.name))))
+                    << computeUiScale(96, screen.width, screen.height) << language << QString::fromLatin1(p.tab)
+                    << QString::fromLatin1(p.part) << QString::fromLatin1(p.only);
+}
+
+void tst_ScaledLayout::grayTextsRead()
+{
+    QFETCH(float, scale);
+    QFETCH(int, language);
+    QFETCH(QString, tab);
+    QFETCH(QString, part);
+    QFETCH(QString, only);
+    const int builds = m_windowBuilds;
+    Zentor *w = window(scale, language, 1);
+    g_uiScale = scale;
+    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
+    const int shown = tabs->currentIndex();
+    QTest::mouseClick(w->findChild<myPushButton *>(tab), Qt::LeftButton);
+    // A new window's buttons and a page's parts settle from short timers.
+    if (m_windowBuilds != builds || tabs->currentIndex() != shown)
+        QTest::qWait(150);
+    // Off every button: the hover faces are not the ones asked about.
+    QTest::mouseMove(w, QPoint(1, w->height() - 1));
+    const QString pageName = part.section(QLatin1Char('/'), 0, 0);
+    const QString partName = part.section(QLatin1Char('/'), 1);
+    QWidget *page = pageName == QLatin1String("output")      ? static_cast<QWidget *>(g_outputEqPage)
+                    : pageName == QLatin1String("wholeunit") ? static_cast<QWidget *>(g_eqGlobalForm)
+                    : pageName == QLatin1String("input")     ? static_cast<QWidget *>(g_inputEqPage)
+                    : pageName == QLatin1String("delay")     ? static_cast<QWidget *>(g_delayForm)
+                                                             : static_cast<QWidget *>(w);
+    QWidget *root = partName.isEmpty() ? page : page->findChild<QWidget *>(partName);
+    QVERIFY2(root, qPrintable(part));
+    QVERIFY(root->isVisible());
+    const QImage shot = w->grab().toImage();
+    QStringList problems;
+    int read = 0;
+    for (const TextChecks::ShownText &t : TextChecks::shownTexts(root)) {
+        if (!only.isEmpty() && !t.owner->objectName().startsWith(only))
+            continue;
+        ++read;
+        problems << TextChecks::placeProblems(t, w) << TextChecks::contrastProblems(t, shot, w, QPoint(0, 0));
+        // A painted caption takes its weight from the widget: its width is
+        // measured in that weight, or a bold one may not fit.
+        const QFont drawn = t.font.resolve(t.widget->font());
+        if (drawn.weight() != t.font.weight())
+            problems << QStringLiteral("%1: measured in weight %2, drawn in %3")
+                            .arg(TextChecks::describe(t)).arg(t.font.weight()).arg(drawn.weight());
+    }
+    QVERIFY2(read > 0, "no text read");
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

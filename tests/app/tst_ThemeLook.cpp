@@ -208,9 +208,11 @@ void tst_ThemeLook::switchGivesTheFreshLook_data()
         << 0
         << QStringList{"PixmapSlider/QSlider_Gain", "PixmapSlider/QSlider_DB", "QLabel/label_CLIP_ICO",
                        "CCFStatic/QOutputEQ_Map", "myPushButton/QBtn_RL_Link", "myPushButton/QBtn_Encry",
-                       "myPushButton/QB_UserID3", "QPushButton/btnMenu_Max"};
+                       "myPushButton/QB_UserID3", "QPushButton/btnMenu_Max", "Channel_LineDlg/QEQLine_Widget"};
     QTest::newRow("mixer page") << 1 << QStringList{"QWidget/widget_title", "QWidget/widget_mixtextarea"};
-    QTest::newRow("input page") << 2 << QStringList{"QLabel/label_CLIP_ICO", "PixmapSlider/QSlider_DB"};
+    QTest::newRow("input page") << 2
+                                << QStringList{"QLabel/label_CLIP_ICO", "PixmapSlider/QSlider_DB",
+                                               "myPushButton/QBtn_Groud_1"};
 }
 
 namespace {
