@@ -126,8 +126,7 @@ void Zentor::initWindow()
     m_themeSwitchOverlay = new SwichGuiForm(this);
     m_themeSwitchOverlay->hide();
 
-    m_ui->QBtn_MAC1->setTexts(tr("主机"));
-    m_ui->QBtn_MAC2->setTexts(tr("从机"));
+    setCascadeTexts();
     updateMasterSlaveButtons();
 
     m_cascadeVersionTimer = new QTimer(this);
@@ -209,6 +208,15 @@ void Zentor::setupTabButtons()
         tab.button->setTexts(tr(tab.text));
     }
     m_ui->QBtn_eq_gui->setSelected(true);
+}
+
+// "Master" is about as wide as its face: the buttons grow with their captions.
+void Zentor::setCascadeTexts()
+{
+    m_ui->QBtn_MAC1->setTexts(tr("主机"));
+    m_ui->QBtn_MAC2->setTexts(tr("从机"));
+    for (myPushButton *button : {m_ui->QBtn_MAC1, m_ui->QBtn_MAC2})
+        button->fitWidthToCaption();
 }
 
 void Zentor::createPages()
@@ -461,8 +469,10 @@ void Zentor::applyThemeIcons()
                       QStringLiteral("Setting_Sel"), text);
     setPageButton(m_ui->QBtn_setting, QStringLiteral("Global_Normal"), QStringLiteral("Global_Focus"),
                   QStringLiteral("Global_Sel"), text);
-    for (myPushButton *button : {m_ui->QBtn_MAC1, m_ui->QBtn_MAC2})
+    for (myPushButton *button : {m_ui->QBtn_MAC1, m_ui->QBtn_MAC2}) {
         setPageButton(button, QStringLiteral("cas_normal"), QStringLiteral("cas_focus"), QStringLiteral("cas_sel"), text);
+        button->fitWidthToCaption();
+    }
     // The frameless window's only way to minimise or close: never an empty button.
     HoverIcon::apply(m_ui->btnMenu_Min, g_themePublicDir + QStringLiteral("Main/Main_min_Normal"),
                      g_themePublicDir + QStringLiteral("Main/Main_min_Focus"));
@@ -506,8 +516,7 @@ void Zentor::onLanguageChanged()
     m_ui->QBtn_adv_gui->setTexts(tr("高级"));
     m_ui->QBtn_RL_Link->setTexts(tr("联调"), tr("取消联调"));
     m_ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
-    m_ui->QBtn_MAC1->setTexts(tr("主机"));
-    m_ui->QBtn_MAC2->setTexts(tr("从机"));
+    setCascadeTexts();
 
     m_delayPage->retranslate();
     m_outputEqPage->retranslate();

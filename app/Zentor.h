@@ -187,6 +187,7 @@ private:
     void loadStoredSettings();
     void setupTopBar();
     void setupTabButtons();
+    void setCascadeTexts();
     void createPages();
     void showPage(int page);
     bool navigateFocusList(QKeyEvent *event);

@@ -768,8 +768,7 @@ void EQForm::fitBridgeButtonWidth(myPushButton *button)
     // Centred on a strip's left edge, a wider button would cover the
     // channel button 20 px to the right of that edge; only where the font
     // stops shrinking does the caption ask for a little more.
-    const int caption = QFontMetrics(button->captionFont()).horizontalAdvance(button->captionText());
-    button->setFixedWidth(qMax(int(kBridgeButtonWidth * g_uiScale), caption));
+    button->fitWidthToCaption(int(kBridgeButtonWidth * g_uiScale));
 }
 
 void EQForm::retranslate()

@@ -10,6 +10,13 @@
 #include <QPixmapCache>
 #include <QTimer>
 
+namespace {
+
+// Design pixels a stretched face keeps free at each end of its caption.
+constexpr int kCaptionAir = 2;
+
+} // namespace
+
 myPushButton::myPushButton(QWidget *parent)
     : QPushButton(parent)
 {
@@ -26,21 +33,35 @@ myPushButton::myPushButton(QWidget *parent)
 void myPushButton::setPixmaps(const QString &normal, const QString &hover, const QString &selected,
                               const QString &selectedHover, const QString &fifth, const QString &sixth)
 {
-    m_normal = scaledByUi(loadPixmap(normal));
+    m_imagePaths = QStringList{normal, hover, selected, selectedHover, fifth, sixth};
+    loadImages(0);
+    resize(m_normal.size());
+    setFixedSize(m_normal.size());
+    updateCaptionTip();
+}
+
+void myPushButton::loadImages(int stretchedWidth)
+{
+    const QString selectedHover = m_imagePaths.value(3);
+    m_normal = scaledByUi(loadPixmap(m_imagePaths.value(0)));
+    if (stretchedWidth > 0 && !m_normal.isNull())
+        m_normal = loadPixmap(m_imagePaths.value(0)).scaled(QSize(stretchedWidth, m_normal.height()), Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation);
     const QSize size = m_normal.size();
-    auto load = [&size](const QString &path) { return scaledToSize(loadPixmap(path), size); };
-    m_hoverPix = load(hover);
-    m_selectedPix = load(selected);
-    const QPixmap five = load(fifth);
-    const QPixmap six = load(sixth);
+    const Qt::AspectRatioMode mode = stretchedWidth > 0 ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio;
+    auto load = [&size, mode](const QString &path) {
+        const QPixmap image = loadPixmap(path);
+        return image.isNull() ? image : image.scaled(size, mode, Qt::SmoothTransformation);
+    };
+    m_hoverPix = load(m_imagePaths.value(1));
+    m_selectedPix = load(m_imagePaths.value(2));
+    const QPixmap five = load(m_imagePaths.value(4));
+    const QPixmap six = load(m_imagePaths.value(5));
     m_fifth = five.isNull() ? m_normal : five;
     m_sixth = six.isNull() ? m_normal : six;
     m_selectedHoverPix = selectedHover.isEmpty() ? m_selectedPix : load(selectedHover);
     if (m_sixth.isNull() && !m_fifth.isNull())
         m_sixth = m_fifth;
-    resize(size);
-    setFixedSize(size);
-    updateCaptionTip();
 }
 
 void myPushButton::setTexts(const QString &text, const QString &selectedText)
@@ -102,6 +123,21 @@ void myPushButton::setLabelMode(bool on)
 void myPushButton::setElideCaption(bool on)
 {
     m_elideCaption = on;
+    updateCaptionTip();
+    update();
+}
+
+void myPushButton::fitWidthToCaption(int leastWidth)
+{
+    const QFontMetrics metrics(m_font);
+    const int caption = qMax(metrics.horizontalAdvance(m_text), metrics.horizontalAdvance(m_selectedText))
+                        + qRound(m_textRightMargin * g_uiScale);
+    // A caption its face cannot hold with air at both ends stretches the
+    // face, so the text never runs onto the face's edge or past it.
+    const int held = caption + 2 * qRound(kCaptionAir * g_uiScale);
+    const int face = scaledByUi(loadPixmap(m_imagePaths.value(0))).width();
+    loadImages(held > face ? held : 0);
+    setFixedWidth(qMax(leastWidth < 0 ? m_normal.width() : leastWidth, caption));
     updateCaptionTip();
     update();
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <QVariant>
 
 class myPushButton : public QPushButton
@@ -37,6 +38,10 @@ public:
     // For captions the user names (preset slots): one wider than the text
     // rectangle ends in an ellipsis and the whole caption becomes the tool tip.
     void setElideCaption(bool on);
+    // Fixes the width to leastWidth (the face's width when negative), or
+    // wider where a caption needs more; a face too narrow for the caption is
+    // stretched to hold it. Called again after new images or texts.
+    void fitWidthToCaption(int leastWidth = -1);
 
     // Where and in which font the caption is drawn: its own size, the
     // widget's (style sheet's) weight.
@@ -66,12 +71,16 @@ protected:
 
 private:
     void updateCaptionTip();
+    // The images of m_imagePaths at the scale; stretched to that width when
+    // it is above 0.
+    void loadImages(int stretchedWidth);
 
     bool m_hover = false;
     bool m_selected = false;
     QString m_subCaption;
     QString m_text;
     QString m_selectedText;
+    QStringList m_imagePaths;
     QPixmap m_normal, m_hoverPix, m_selectedPix, m_selectedHoverPix, m_fifth, m_sixth;
     QColor m_normalColor = QColor("#000");
     QColor m_hoverColor = QColor("#F00");

@@ -11,9 +11,10 @@
 // and language, as look_<theme>_<language>_<page>.png, and reads every text
 // of each capture (tests/support/TextChecks.h: inside its widget, clear of
 // its siblings, 4.5:1 against its face); what else a reader needs of a
-// widget there is one entry in lookChecks() under the page it shows on. On a
-// laptop's 1366x768 screen of its own (app_screens_1366_*_x11) the table
-// runs again, its captures named look_1366x768_<theme>_<language>_<page>.png.
+// widget there is one entry in lookChecks() under the page it shows on. On
+// laptop screens of their own (1366x768, 1440x900, 1600x900: the
+// app_screens_1366_*, _1440_ and _1600_x11 runs) the table runs again, its
+// captures named look_<size>_<theme>_<language>_<page>.png.
 #include "app/HarloApplication.h"
 #include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
@@ -1365,7 +1366,8 @@ void ScreenChecks::readersFindTextsInPlace()
 
 // The check runs as three processes, so none outlasts a test's time limit
 // on a slow machine: `--pages` runs every slot but the look table,
-// `--looks=dark` and `--looks=gray` the look table of one theme. A new slot
+// `--looks=dark` and `--looks=gray` the look table of one theme (`looks`
+// alone: both themes in one process). A new slot
 // lands in the pages part by itself. `--size-in-names` puts the screen's
 // size into the look captures' names (the runs on screens of their own).
 static QStringList checkArguments(const QObject &checks, int argc, char **argv)

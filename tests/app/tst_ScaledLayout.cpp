@@ -11,6 +11,7 @@
 #include "channels/CH_InRoute.h"
 #include "channels/CH_OutRoute.h"
 #include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AboutDlg.h"
@@ -42,8 +43,10 @@ struct Screen {
     const char *name;
     int width, height;
 };
-const Screen kScreens[] = {{"1366x768", 1366, 768}, {"1440x900", 1440, 900}, {"1600x900", 1600, 900},
-                           {"1920x1080", 1920, 1080}};
+// Every scale start-up hands out for these screens at 96 dpi: 0.55, 0.60,
+// 0.65, 0.70, 0.80 and 1.0.
+const Screen kScreens[] = {{"1366x768", 1366, 768},   {"1440x900", 1440, 900},   {"1600x900", 1600, 900},
+                           {"1680x1050", 1680, 1050}, {"1920x1080", 1920, 1080}, {"2560x1440", 2560, 1440}};
 
 // No text smaller, at any scale.
 constexpr int kReadablePixels = 9;
@@ -148,6 +151,7 @@ private slots:
 
 private:
     Zentor *window(float scale, int language, int theme = 0);
+    QStringList topBar(Zentor *w);
     QStringList delayPage(Zentor *w);
     QStringList mixerPage(Zentor *w);
     QStringList outputBands(Zentor *w);
@@ -253,7 +257,7 @@ void tst_ScaledLayout::rowsLayOut()
     g_uiScale = scale;
     QStringList problems;
     if (page == QLatin1String("topBar"))
-        problems = textsFit(w->findChild<QWidget *>(QStringLiteral("widget_topnav")));
+        problems = topBar(w);
     else if (page == QLatin1String("delay"))
         problems = delayPage(w);
     else if (page == QLatin1String("mixer"))
@@ -300,7 +304,7 @@ void tst_ScaledLayout::grayTextsRead_data()
         {"input group letters", "QBtn_inputeq", "input/", "QBtn_Groud_"},
         {"delay group letters", "QBtn_delay_gui", "delay/", "QBtn_Groud_"},
     };
-    const Screen screens[] = {kScreens[0], kScreens[1], kScreens[2], {"2560x1440", 2560, 1440}};
+    const Screen screens[] = {kScreens[0], kScreens[1], kScreens[2], kScreens[5]};
     for (const Screen &screen : screens)
         for (int language : {2, 1})
             for (const auto &p : parts)
@@ -358,6 +362,27 @@ void tst_ScaledLayout::grayTextsRead()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
+// Both rows of the bar, with the cascade switch a second unit shows.
+QStringList tst_ScaledLayout::topBar(Zentor *w)
+{
+    {
+        LinkDataGuard guard;
+        g_cascadePresent = true;
+    }
+    w->refreshCascadeDisplay();
+    QStringList problems;
+    if (!w->findChild<QWidget *>(QStringLiteral("widget_MACLink"))->isVisible())
+        problems << QStringLiteral("no cascade switch shown");
+    problems << textsFit(w->findChild<QWidget *>(QStringLiteral("widget_topnav")))
+             << textsFit(w->findChild<QWidget *>(QStringLiteral("widget_top")));
+    {
+        LinkDataGuard guard;
+        g_cascadePresent = false;
+    }
+    w->refreshCascadeDisplay();
+    return problems;
+}
+
 QStringList tst_ScaledLayout::delayPage(Zentor *w)
 {
     QTest::mouseClick(w->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
@@ -410,11 +435,7 @@ QStringList tst_ScaledLayout::mixerPage(Zentor *w)
         const auto *title = mixer->findChild<QLabel *>(QStringLiteral("label_title_%1").arg(k + 1));
         if (!title->isVisible())
             continue;
-        const QLabel *lamp = lamps[k]->lamp();
-        const QPixmap image = lamp->pixmap(Qt::ReturnByValue);
-        const QRect at = inWindow(lamp);
-        const QRect drawn(at.left(), at.center().y() - image.height() / 2, image.width(), image.height());
-        if (drawn.intersects(LayoutChecks::labelTextRect(title)))
+        if (LayoutChecks::drawnLamp(lamps[k]->lamp()).intersects(LayoutChecks::labelTextRect(title)))
             problems << QStringLiteral("lamp %1 runs into \"%2\"").arg(k).arg(title->text());
     }
     return problems;

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
 #include <QTextDocument>
 
 namespace LayoutChecks {
@@ -192,6 +193,18 @@ inline QStringList floatingButtonsClear(const QWidget *row, const QString &prefi
     return problems;
 }
 
+// Where a lamp label draws its image, in its window: placed by its
+// alignment as QLabel places it (an odd pixel of centring goes below).
+inline QRect drawnLamp(const QLabel *lamp)
+{
+    const QPixmap image = lamp->pixmap(Qt::ReturnByValue);
+    if (image.isNull())
+        return inWindow(lamp);
+    const QRect at = QStyle::alignedRect(lamp->layoutDirection(), lamp->alignment(),
+                                         image.size() / image.devicePixelRatio(), lamp->contentsRect());
+    return at.translated(lamp->mapTo(lamp->window(), QPoint(0, 0)));
+}
+
 // The mixer's input lamps keep below or beside their names' text.
 inline QStringList mixerLamps(const QWidget *textArea)
 {
@@ -201,12 +214,7 @@ inline QStringList mixerLamps(const QWidget *textArea)
         const auto *label = textArea->findChild<QLabel *>(QStringLiteral("label_input_%1").arg(i));
         if (!label || label->isHidden() || lamps[i]->isHidden())
             continue;
-        const QLabel *lamp = lamps[i]->lamp();
-        QRect drawn = inWindow(lamp);
-        const QPixmap image = lamp->pixmap(Qt::ReturnByValue);
-        if (!image.isNull()) // drawn at the left, centred vertically
-            drawn = QRect(drawn.left(), drawn.center().y() - image.height() / 2, image.width(), image.height());
-        if (drawn.intersects(labelTextRect(label)))
+        if (drawnLamp(lamps[i]->lamp()).intersects(labelTextRect(label)))
             problems << QStringLiteral("lamp %1 runs into \"%2\"").arg(i).arg(plainText(label));
     }
     return problems;

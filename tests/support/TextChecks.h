@@ -49,6 +49,7 @@ struct ShownText {
     QRect room;                  // where the text is laid out, in widget's coordinates
     int flags = Qt::AlignCenter;
     bool tipped = false;         // shown elided, the whole text as tool tip
+    bool mnemonic = false;       // an "&" marks a shortcut letter and is not drawn
 };
 
 inline QString describe(const ShownText &t)
@@ -57,6 +58,27 @@ inline QString describe(const ShownText &t)
     if (t.widget != t.owner && !t.widget->objectName().isEmpty())
         name += QLatin1Char('/') + t.widget->objectName();
     return QStringLiteral("%1 (%2) \"%3\"").arg(name, QLatin1String(t.owner->metaObject()->className()), t.text);
+}
+
+// A text as Qt lays out a shortcut label: each "&" goes, the letter after
+// it stays, so "&&" draws one "&".
+inline QString withoutMnemonics(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i == text.size())
+            break;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+// What Qt lays out of t's text: buttons and labels with a buddy draw no
+// shortcut marks.
+inline QString laidOutText(const ShownText &t)
+{
+    return t.mnemonic ? withoutMnemonics(t.text) : t.text;
 }
 
 inline bool elidedWithTip(const QWidget *w, const QString &text)
@@ -110,6 +132,7 @@ inline bool shownText(QWidget *w, ShownText *t)
             || (l->metaObject() != &QLabel::staticMetaObject && !qobject_cast<NumLabel *>(l)))
             return false;
         t->text = LayoutChecks::plainText(l);
+        t->mnemonic = l->buddy() != nullptr;
         const int m = l->margin();
         t->room = l->contentsRect().adjusted(m, m, -m, -m);
         t->flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
@@ -126,6 +149,7 @@ inline bool shownText(QWidget *w, ShownText *t)
         t->flags = Qt::AlignLeft | Qt::AlignVCenter;
     } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
         t->text = b->text();
+        t->mnemonic = true;
         QStyleOptionButton option;
         option.initFrom(b);
         option.text = t->text;
@@ -162,9 +186,10 @@ inline bool shownText(QWidget *w, ShownText *t)
 inline QRect laidOut(const ShownText &t)
 {
     const QFontMetrics metrics(t.font);
+    const QString text = laidOutText(t);
     if (t.flags & Qt::TextWordWrap)
-        return metrics.boundingRect(t.room, t.flags, t.text);
-    const QSize size(metrics.horizontalAdvance(t.text), metrics.height());
+        return metrics.boundingRect(t.room, t.flags, text);
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
     return QStyle::alignedRect(t.widget->layoutDirection(), Qt::Alignment(t.flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)), size, t.room);
 }
 
@@ -175,7 +200,7 @@ inline QRect inked(const ShownText &t)
     const QRect block = laidOut(t);
     if (t.flags & Qt::TextWordWrap)
         return block;
-    const QRect glyphs = metrics.tightBoundingRect(t.text);
+    const QRect glyphs = metrics.tightBoundingRect(laidOutText(t));
     return QRect(block.left() + qMax(0, glyphs.left()), block.top() + metrics.ascent() + glyphs.top(),
                  qMin(block.width(), glyphs.right() + 1) - qMax(0, glyphs.left()), glyphs.height());
 }
@@ -298,16 +323,17 @@ inline QList<ShownText> shownTexts(QWidget *root)
 inline QStringList placeProblems(const ShownText &t, const QWidget *root)
 {
     const QFontMetrics metrics(t.font);
+    const QString text = laidOutText(t);
     if (!t.tipped) {
         if (t.flags & Qt::TextWordWrap) {
-            const QRect block = metrics.boundingRect(QRect(t.room.topLeft(), QSize(t.room.width(), 100000)), t.flags, t.text);
+            const QRect block = metrics.boundingRect(QRect(t.room.topLeft(), QSize(t.room.width(), 100000)), t.flags, text);
             if (block.height() > t.room.height() || block.width() > t.room.width())
                 return {QStringLiteral("%1: does not fit: needs %2x%3 px, has %4x%5")
                             .arg(describe(t)).arg(block.width()).arg(block.height())
                             .arg(t.room.width()).arg(t.room.height())};
-        } else if (metrics.horizontalAdvance(t.text) > t.room.width()) {
+        } else if (metrics.horizontalAdvance(text) > t.room.width()) {
             return {QStringLiteral("%1: does not fit: needs %2 px, has %3")
-                        .arg(describe(t)).arg(metrics.horizontalAdvance(t.text)).arg(t.room.width())};
+                        .arg(describe(t)).arg(metrics.horizontalAdvance(text)).arg(t.room.width())};
         }
     }
     QRect ink = inked(t);

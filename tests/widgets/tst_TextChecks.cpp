@@ -5,6 +5,9 @@
 #include "tests/support/TextChecks.h"
 #include "KitImages.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -97,6 +100,15 @@ void TestTextChecks::problemsOfAWindow_data()
     QTest::newRow("text over a bare container") << "overcontainer" << "";
     QTest::newRow("caption elided with its tip") << "elided" << "";
     QTest::newRow("caption cut without a tip") << "unelided" << "\"Club Mix Night\": does not fit";
+    // Measured as Qt lays them out: no shortcut mark, "&&" one "&". Each
+    // widget is exactly as wide as that text, or a pixel short.
+    QTest::newRow("button's shortcut mark") << "mnemonic" << "";
+    QTest::newRow("button's shortcut mark, Chinese") << "mnemonicZh" << "";
+    QTest::newRow("button's double ampersand") << "ampersands" << "";
+    QTest::newRow("button's double ampersand, a pixel short") << "ampersandsShort" << "\"Bass && Treble\": does not fit";
+    QTest::newRow("check box's shortcut mark") << "checkbox" << "";
+    QTest::newRow("label with a buddy") << "buddy" << "";
+    QTest::newRow("label without a buddy draws its ampersand") << "nobuddy" << "\"文件名称(&N)：\": does not fit";
 }
 
 void TestTextChecks::problemsOfAWindow()
@@ -165,6 +177,33 @@ void TestTextChecks::problemsOfAWindow()
         b->setElideCaption(setup == QLatin1String("elided"));
         b->setTexts(QStringLiteral("Club Mix Night"));
         b->move(10, 10);
+    } else if (setup.startsWith(QLatin1String("mnemonic")) || setup.startsWith(QLatin1String("ampersands"))
+               || setup == QLatin1String("checkbox")) {
+        const bool zh = setup == QLatin1String("mnemonicZh");
+        const bool ampersands = setup.startsWith(QLatin1String("ampersands"));
+        const QString text = ampersands ? QStringLiteral("Bass && Treble") : zh ? QStringLiteral("打开(&O)") : QStringLiteral("&Open");
+        const QString drawn = ampersands ? QStringLiteral("Bass & Treble") : zh ? QStringLiteral("打开(O)") : QStringLiteral("Open");
+        QAbstractButton *b = setup == QLatin1String("checkbox") ? static_cast<QAbstractButton *>(new QCheckBox(text, &window))
+                                                                : new QPushButton(text, &window);
+        b->setGeometry(10, 10, 200, 30);
+        b->setStyleSheet(QStringLiteral("QCheckBox { color: #e0e0e0; }"));
+        // The room the style leaves for the text, made as wide as it draws.
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = text;
+        const QStyle::SubElement contents = qobject_cast<QCheckBox *>(b) ? QStyle::SE_CheckBoxContents
+                                                                          : QStyle::SE_PushButtonContents;
+        const int frame = 200 - b->style()->subElementRect(contents, &option, b).width();
+        const int need = b->fontMetrics().horizontalAdvance(drawn) - (setup == QLatin1String("ampersandsShort") ? 1 : 0);
+        b->setFixedWidth(need + frame);
+    } else if (setup == QLatin1String("buddy") || setup == QLatin1String("nobuddy")) {
+        QLabel *l = label(&window, QStringLiteral("文件名称(&N)："), QRect(10, 10, 200, 20));
+        l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("文件名称(N)：")));
+        if (setup == QLatin1String("buddy")) {
+            auto *edit = new QLineEdit(&window);
+            edit->setGeometry(10, 60, 100, 24);
+            l->setBuddy(edit);
+        }
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -22,6 +22,8 @@ private slots:
     void sizeFollowsScale();
     void longCaptionElidedWithTip_data();
     void longCaptionElidedWithTip();
+    void widthFollowsCaption_data();
+    void widthFollowsCaption();
 
 private:
     KitImages m_images;
@@ -245,6 +247,62 @@ void TestMyPushButton::longCaptionElidedWithTip()
     // A caption that fits again takes the tip away.
     button.setTexts(QStringLiteral("Day"));
     QCOMPARE(button.toolTip(), QString());
+}
+
+void TestMyPushButton::widthFollowsCaption_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("least");   // -1: the face's width
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("air");    // the caption keeps off the button's ends
+    QTest::newRow("caption inside its face") << 60 << -1 << "Ab" << true;
+    QTest::newRow("caption outgrows its face") << 40 << -1 << "Master Volume" << true;
+    // A floating button narrower than its face, as the bridge buttons are.
+    QTest::newRow("least width under the face") << 60 << 30 << "PB" << true;
+    QTest::newRow("caption outgrows least width and face") << 60 << 30 << "Master Volume" << false;
+}
+
+// The button is as wide as its caption needs, and its face lies under the
+// whole button, caption ends included; a short caption again gives the
+// width back.
+void TestMyPushButton::widthFollowsCaption()
+{
+    QFETCH(int, face);
+    QFETCH(int, least);
+    QFETCH(QString, caption);
+    QFETCH(bool, air);
+    QWidget window;
+    window.resize(240, 60);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    window.setPalette(palette);
+    auto *button = new myPushButton(&window);
+    button->move(10, 10);
+    button->setPixmaps(m_images.make(QStringLiteral("w%1").arg(face), face, 24, Qt::black), QString(), QString());
+    button->setTextColors(Qt::white, Qt::white, Qt::white);
+    button->setFontPixelSize(14);
+    button->setTexts(caption);
+    button->fitWidthToCaption(least);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QFontMetrics metrics(button->captionFont());
+    const int need = metrics.horizontalAdvance(caption);
+    const int wanted = least < 0 && need + 4 <= face ? face : least < 0 ? need + 4 : qMax(least, need);
+    QCOMPARE(button->width(), wanted);
+    const QImage shot = window.grab().toImage();
+    for (int x : {10, 10 + button->width() - 1})
+        QCOMPARE(shot.pixelColor(x, 22), QColor(Qt::black));
+    const QPair<int, int> columns = captionColumns(*button);
+    QVERIFY(columns.first >= 0);
+    if (air)
+        QVERIFY2(columns.first >= 2 && columns.second <= button->width() - 3,
+                 qPrintable(QStringLiteral("caption at %1..%2 of %3").arg(columns.first).arg(columns.second).arg(button->width())));
+
+    button->setTexts(QStringLiteral("Ab"));
+    button->fitWidthToCaption(least);
+    QCOMPARE(button->width(), least < 0 ? face : qMax(least, metrics.horizontalAdvance(QStringLiteral("Ab"))));
 }
 
 QTEST_MAIN(TestMyPushButton)
