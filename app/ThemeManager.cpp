@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QRegularExpression>
 
 #include <climits>
@@ -87,17 +88,39 @@ double luminanceContrast(const QColor &a, const QColor &b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-QColor readableTextColour(const QColor &colour, const QColor &background, double contrast)
+double strokeCoverage(int fontPixels)
+{
+    if (fontPixels < 10)
+        return kStrokeCoverageBelow10Px;
+    return fontPixels < 16 ? kStrokeCoverageBelow16Px : 1.0;
+}
+
+QColor strokeColour(const QColor &colour, const QColor &background, double coverage)
+{
+    if (coverage >= 1.0)
+        return colour.toRgb();
+    const auto blend = [coverage](double c, double b) {
+        return std::pow(coverage * std::pow(c, kGlyphBlendGamma) + (1 - coverage) * std::pow(b, kGlyphBlendGamma),
+                        1 / kGlyphBlendGamma);
+    };
+    const QColor c = colour.toRgb(), b = background.toRgb();
+    return QColor::fromRgbF(blend(c.redF(), b.redF()), blend(c.greenF(), b.greenF()), blend(c.blueF(), b.blueF()));
+}
+
+static QColor readableAtCoverage(const QColor &colour, const QColor &background, double contrast, double coverage)
 {
     const QColor opaque = colour.toRgb();
-    if (luminanceContrast(opaque, background) >= contrast)
+    const auto reads = [&](const QColor &c, double least) {
+        return luminanceContrast(strokeColour(c, background, coverage), background) >= least;
+    };
+    if (reads(opaque, contrast))
         return opaque;
     const QColor hsl = opaque.toHsl();
     const double hue = hsl.hslHueF() < 0 ? 0.0 : hsl.hslHueF();
     const double saturation = hsl.hslSaturationF();
     const double start = hsl.lightnessF();
     // Towards black or white, whichever stands further from the background:
-    // one of them always reaches the contrast.
+    // one of them always reaches the contrast of a whole pixel.
     const double end = luminanceContrast(Qt::black, background) >= luminanceContrast(Qt::white, background) ? 0.0 : 1.0;
     const auto at = [&](double lightness) { return QColor::fromHslF(hue, saturation, lightness).toRgb(); };
     // A little over the limit: antialiased faces and faces blended over
@@ -106,12 +129,23 @@ QColor readableTextColour(const QColor &colour, const QColor &background, double
     double near = start, far = end;
     for (int i = 0; i < 40; ++i) {
         const double mid = (near + far) / 2;
-        if (luminanceContrast(at(mid), background) >= target)
+        if (reads(at(mid), target))
             far = mid;
         else
             near = mid;
     }
     return at(far);
+}
+
+QColor readableTextColour(const QColor &colour, const QColor &background, double contrast)
+{
+    return readableAtCoverage(colour, background, contrast, 1.0);
+}
+
+QColor readableTextColour(const QColor &colour, const QColor &background, const QFont &font, double contrast)
+{
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return readableAtCoverage(colour, background, contrast, strokeCoverage(pixels));
 }
 
 QString scaleStyleSheetPixels(const QString &styleSheet, double scale)

@@ -4,6 +4,7 @@
 // image scaling.
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
@@ -28,13 +29,31 @@ constexpr double kReadableTextContrast = 4.5;
 // For the smallest captions, whose thin strokes come out lighter than drawn.
 constexpr double kSmallTextContrast = 7.0;
 
+// Below 16 px the stems of antialiased glyphs no longer fill whole pixels:
+// the fullest pixel of the thinnest stroke shows this share of the text's
+// colour over the face (read off X11 captures: 0.82 at 9 px, 0.91 at 12 px,
+// 0.96 at 14 px, 1 from 16 px).
+constexpr double kStrokeCoverageBelow10Px = 0.8;
+constexpr double kStrokeCoverageBelow16Px = 0.9;
+// Qt blends antialiased glyphs into an opaque surface with this gamma.
+constexpr double kGlyphBlendGamma = 1.7;
+
+// Share of its colour the thinnest stroke of a text of that pixel size shows.
+double strokeCoverage(int fontPixels);
+// What a stroke of colour covering that share of a pixel shows on background.
+QColor strokeColour(const QColor &colour, const QColor &background, double coverage);
+
 // Contrast of two opaque colours by relative luminance: 1 for one colour,
 // 21 for black on white.
 double luminanceContrast(const QColor &a, const QColor &b);
 // The colour as text on background: its own when it already reads at
 // contrast, else the same hue and saturation with the least lightness change
-// that does.
+// that does (black or white when none does).
 QColor readableTextColour(const QColor &colour, const QColor &background,
+                          double contrast = kReadableTextContrast);
+// The same for a text drawn in font: its thinnest strokes (strokeCoverage)
+// read at contrast too.
+QColor readableTextColour(const QColor &colour, const QColor &background, const QFont &font,
                           double contrast = kReadableTextContrast);
 
 // Loads the theme with that number; a number without a row changes nothing.

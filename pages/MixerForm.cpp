@@ -277,10 +277,14 @@ void MixerForm::updateCaptions()
         const int e = rowInputByte(i);
         const int n = master ? i + 1 : i + 15;
         const QString name = !master && i <= 7 ? tr("高电平") + QString::number(e + 9) : m_inputNames[e];
-        m_inputLabels[i]->setText(QStringLiteral("<font color='%1'>").arg(numberColour) + QString::number(n)
-                                  + QStringLiteral("</font> <font color='%1'>")
-                                        .arg(readableTextColour(QColor(g_channelColours.value(i)), pageFace()).name())
-                                  + name + QStringLiteral("</font>"));
+        QLabel *label = m_inputLabels[i];
+        // Polished first: the theme's style sheet sizes the font, and the
+        // colour a small font needs differs.
+        label->ensurePolished();
+        const QColor colour = readableTextColour(QColor(g_channelColours.value(i)), pageFace(), label->font());
+        label->setText(QStringLiteral("<font color='%1'>").arg(numberColour) + QString::number(n)
+                       + QStringLiteral("</font> <font color='%1'>").arg(colour.name()) + name
+                       + QStringLiteral("</font>"));
     }
 }
 
@@ -475,7 +479,9 @@ void MixerForm::setSwitchImages()
 
 void MixerForm::applyTitleColours()
 {
-    const QColor title = readableTextColour(QColor(g_themeIndex == 1 ? "#daa200" : "#ffbe00"), pageFace());
+    m_titleLabels[0]->ensurePolished(); // its font, from the theme
+    const QColor title = readableTextColour(QColor(g_themeIndex == 1 ? "#daa200" : "#ffbe00"), pageFace(),
+                                            m_titleLabels[0]->font());
     m_titleLabels[0]->setStyleSheet(QStringLiteral("color:%1;").arg(title.name()));
     // #bdbdbd is near the gray page's own face (#eaeaea): a dark grey there.
     const QString others = g_themeIndex == 1 ? QStringLiteral("color:#4c4c4c;") : QStringLiteral("color:#bdbdbd;");

@@ -52,7 +52,7 @@ void LineButton::setCurveRowColours(const QColor &channel)
     const QColor face = QColor::fromRgbF(backdrop.redF() + (channel.redF() - backdrop.redF()) * kFaceAlpha,
                                          backdrop.greenF() + (channel.greenF() - backdrop.greenF()) * kFaceAlpha,
                                          backdrop.blueF() + (channel.blueF() - backdrop.blueF()) * kFaceAlpha);
-    const QColor caption = readableTextColour(channel, face);
+    const QColor caption = readableTextColour(channel, face, m_font);
     if (g_themeIndex == 0) {
         // A hidden curve's caption: at 9 px its glyphs come out darker than
         // the colour, and still read on the black row.

@@ -2,6 +2,7 @@
 #include "app/ThemeManager.h"
 #include "widgets/myPushButton.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/ThinStrokes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QMovie>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 class TestThemeManager : public QObject
@@ -34,6 +36,10 @@ private slots:
     void channelColoursRepeatForSecondUnit();
     void readableTextColourKeepsHue_data();
     void readableTextColourKeepsHue();
+    void strokeColourMatchesCaptures_data();
+    void strokeColourMatchesCaptures();
+    void smallTextReadsInItsThinnestStrokes_data();
+    void smallTextReadsInItsThinnestStrokes();
     void lockFaceHoldsPadlockAndCaptionSideBySide_data();
     void lockFaceHoldsPadlockAndCaptionSideBySide();
 };
@@ -262,6 +268,74 @@ void TestThemeManager::readableTextColourKeepsHue()
     QVERIFY(qAbs(text.hslSaturation() - colour.hslSaturation()) <= 3 || text.lightness() < 8 || text.lightness() > 247);
     QCOMPARE(text.lightness() < colour.lightness(), darker);
     QVERIFY2(after < contrast + 0.3, qPrintable(QString::number(after)));
+}
+
+// Pixels of Xvfb captures at 1366x768: the colour drawn, the face, the
+// share of a pixel the stroke covers, and what the capture shows there.
+void TestThemeManager::strokeColourMatchesCaptures_data()
+{
+    QTest::addColumn<QColor>("drawn");
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<double>("coverage");
+    QTest::addColumn<QColor>("seen");
+    QTest::newRow("9 px Latin, lighter than the face") << QColor("#e7790b") << QColor("#2e2e2e") << 0.83 << QColor("#d06f14");
+    QTest::newRow("9 px Latin, darker than the face") << QColor("#08669f") << QColor("#eaeaea") << 0.83 << QColor("#5483ad");
+    QTest::newRow("9 px Latin, green on gray") << QColor("#1b7561") << QColor("#eaeaea") << 0.83 << QColor("#598e80");
+    QTest::newRow("9 px Chinese on the dark page") << QColor("#929e07") << QColor("#2e2e2e") << 0.95 << QColor("#8e9a0b");
+    QTest::newRow("9 px Chinese on the gray page") << QColor("#856300") << QColor("#eaeaea") << 0.89 << QColor("#927740");
+    QTest::newRow("whole pixel") << QColor("#856300") << QColor("#eaeaea") << 1.0 << QColor("#856300");
+}
+
+void TestThemeManager::strokeColourMatchesCaptures()
+{
+    QFETCH(QColor, drawn);
+    QFETCH(QColor, face);
+    QFETCH(double, coverage);
+    QFETCH(QColor, seen);
+    const QColor stroke = strokeColour(drawn, face, coverage);
+    const int apart = std::max({qAbs(stroke.red() - seen.red()), qAbs(stroke.green() - seen.green()),
+                                qAbs(stroke.blue() - seen.blue())});
+    QVERIFY2(apart <= 2, qPrintable(QStringLiteral("%1, captured %2").arg(stroke.name(), seen.name())));
+}
+
+void TestThemeManager::smallTextReadsInItsThinnestStrokes_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<int>("pixels");
+    // The fonts of 0.55 (9 px) up to 1.0 (16 px); every channel colour on
+    // the mixer's faces and on a shown curve button's face (its colour at
+    // 0.1 over the dark row).
+    for (int pixels : {9, 10, 12, 14, 16})
+        for (int i = 0; i < 24; ++i) {
+            const QColor c(g_channelColours.at(i));
+            const QColor row = QColor::fromRgbF(c.redF() * 0.1, c.greenF() * 0.1, c.blueF() * 0.1);
+            QTest::addRow("%d px gray page %s", pixels, qPrintable(c.name())) << c << QColor("#eaeaea") << pixels;
+            QTest::addRow("%d px dark page %s", pixels, qPrintable(c.name())) << c << QColor("#2e2e2e") << pixels;
+            QTest::addRow("%d px dark row %s", pixels, qPrintable(c.name())) << c << row << pixels;
+        }
+}
+
+void TestThemeManager::smallTextReadsInItsThinnestStrokes()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QColor, face);
+    QFETCH(int, pixels);
+    QFont font;
+    font.setPixelSize(pixels);
+    const QColor text = readableTextColour(colour, face, font);
+    const double seen = luminanceContrast(x11Stroke(text, face, pixels), face);
+    QVERIFY2(seen >= kReadableTextContrast, qPrintable(QStringLiteral("%1 on %2 shows %3:1")
+                                                           .arg(text.name(), face.name()).arg(seen, 0, 'f', 2)));
+    if (pixels >= 16)
+        QCOMPARE(text, readableTextColour(colour, face));
+    if (text == colour.toRgb())
+        return;
+    // The channel's hue, moved away from the face no further than needed:
+    // the dark theme's names do not turn white.
+    QVERIFY(qAbs(text.hslHue() - colour.hslHue()) <= 2 || text.lightness() < 8 || text.lightness() > 247);
+    QCOMPARE(text.lightness() < colour.lightness(), face.lightness() > 128);
+    QVERIFY2(seen < 6.0, qPrintable(QString::number(seen)));
 }
 
 void TestThemeManager::channelColoursRepeatForSecondUnit()

@@ -14,7 +14,10 @@
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TextChecks.h"
+#include "tests/support/ThinStrokes.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 
@@ -214,7 +217,84 @@ private slots:
         QTRY_COMPARE(bar->value(), 0);
     }
 
+    // The shown buttons' captions, in their channels' colours on the row's
+    // face, as an X11 screen shows them (thin strokes paler than offscreen).
+    void shownCaptionsRead_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("inputs");
+        // 1366x768 (9 px), 1440x900 and 1600x900 (10 px), the design size.
+        for (float scale : {0.55f, 0.65f, 1.0f})
+            for (int theme : {0, 1})
+                for (bool inputs : {false, true})
+                    QTest::addRow("%.2f %s %s", double(scale), theme ? "gray" : "dark", inputs ? "inputs" : "outputs")
+                        << scale << theme << inputs;
+    }
+    void shownCaptionsRead()
+    {
+        QFETCH(float, scale);
+        QFETCH(int, theme);
+        QFETCH(bool, inputs);
+        struct Restore {
+            ~Restore()
+            {
+                g_uiScale = 1.0f;
+                g_themeIndex = 0;
+            }
+        } restore;
+        g_uiScale = scale;
+        g_themeIndex = theme;
+        // The page's body behind the row.
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, QColor(theme ? "#8a8a8a" : "#000000"));
+        page.setPalette(palette);
+        page.resize(5000, 80);
+        QWidget *row = inputs ? static_cast<QWidget *>(new Channel_InLineDlg(&page)) : new Channel_LineDlg(&page);
+        row->setGeometry(0, 0, 5000, 69);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QList<LineButton *> shown;
+        for (LineButton *b : row->findChildren<LineButton *>())
+            if (b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                QVERIFY(b->isSelected());
+                shown << b;
+            }
+        QTest::mouseMove(&page, QPoint(2, 78));
+        const QImage shot = page.grab().toImage();
+        QStringList unread;
+        for (LineButton *b : shown) {
+            TextChecks::ShownText text;
+            QVERIFY(TextChecks::shownText(b, &text));
+            const QImage glyphs = shot.copy(TextChecks::inked(text).translated(b->mapTo(&page, QPoint(0, 0))));
+            const QColor face(faceColour(glyphs, glyphs.rect()));
+            const QColor drawn = strongestPixel(glyphs, face);
+            const double seen = luminanceContrast(x11Stroke(drawn, face, b->captionFont()), face);
+            if (seen < kReadableTextContrast)
+                unread << QStringLiteral("%1 %2 on %3 shows %4:1").arg(b->label(), drawn.name(), face.name()).arg(seen, 0, 'f', 2);
+        }
+        if (theme == 1 && scale < 0.6f)
+            QEXPECT_FAIL("", "on the gray row's face not even black reads in 9 px strokes", Continue);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1String(", "))));
+    }
+
 private:
+    // The fullest pixel of a text: the one standing out of the face most.
+    static QColor strongestPixel(const QImage &glyphs, const QColor &face)
+    {
+        QColor best = face;
+        for (int y = 0; y < glyphs.height(); ++y)
+            for (int x = 0; x < glyphs.width(); ++x) {
+                const QColor p = glyphs.pixelColor(x, y);
+                if (contrastRatio(p.rgb(), face.rgb()) > contrastRatio(best.rgb(), face.rgb()))
+                    best = p;
+            }
+        return best;
+    }
+
     TestSettingsDir m_settings;
     Zentor *m_window = nullptr;
 };

@@ -1,5 +1,6 @@
 // The mixer page: input-group switches, the page per second-unit model,
 // captions, clip lamps, bridge veils, keys and theme.
+#include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "channels/MixLevels.h"
@@ -14,6 +15,9 @@
 #include "pages/Mixpainter.h"
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
+#include "tests/support/TextChecks.h"
+#include "tests/support/ThinStrokes.h"
 #include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -57,6 +61,20 @@ void fillPattern()
     for (int n = 0; n < kOutputCount; ++n)
         for (int b = 0; b < kMixInputBytes; ++b)
             work(n, b) = quint8(1 + (n * 7 + b * 5) % 100);
+}
+
+// The fullest pixel of a coloured text: of the pixels of a hue (the number
+// before a name is grey, like the face), the one standing out most.
+QColor strongestHue(const QImage &shot, const QColor &face)
+{
+    QColor best = face;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor p = shot.pixelColor(x, y);
+            if (p.hslSaturation() >= 40 && contrastRatio(p.rgb(), face.rgb()) > contrastRatio(best.rgb(), face.rgb()))
+                best = p;
+        }
+    return best;
 }
 
 void typeInto(NumSpin *spin, int value)
@@ -359,17 +377,92 @@ private slots:
 
     void inputCaptionColours()
     {
-        // The channel's hue, as light as the page's face needs to read it.
-        const QColor name = readableTextColour(QColor(g_channelColours[3]), QColor("#2e2e2e"));
+        // The channel's hue, as light as the page's face needs to read it
+        // in the label's font.
+        const QColor name = readableTextColour(QColor(g_channelColours[3]), QColor("#2e2e2e"),
+                                               m_page->inputLabels()[3]->font());
         QCOMPARE(m_page->inputLabels()[3]->text(),
                  QStringLiteral("<font color='#bdbdbd'>4</font> <font color='%1'>高电平4</font>").arg(name.name()));
         g_themeIndex = 1;
         m_page->applyTheme();
         QVERIFY(m_page->inputLabels()[3]->text().startsWith(QLatin1String("<font color='#4c4c4c'>4</font>")));
-        const QColor title = readableTextColour(QColor("#daa200"), QColor("#eaeaea"));
+        const QColor title = readableTextColour(QColor("#daa200"), QColor("#eaeaea"), m_page->titleLabels()[0]->font());
         QCOMPARE(m_page->titleLabels()[0]->styleSheet(), QStringLiteral("color:%1;").arg(title.name()));
         g_themeIndex = 0;
         m_page->applyTheme();
+    }
+
+    // The names and the title as an X11 screen shows them, where thin
+    // strokes come out paler than offscreen.
+    void namesReadAtEveryScale_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("language");
+        // 1366x768 (9 px), 1440x900 and 1600x900 (10 px), the design size.
+        for (float scale : {0.55f, 0.65f, 1.0f})
+            for (int theme : {0, 1})
+                for (int language : {2, 1})
+                    QTest::addRow("%.2f %s %s", double(scale), theme ? "gray" : "dark", language == 1 ? "en" : "zh")
+                        << scale << theme << language;
+    }
+
+    void namesReadAtEveryScale()
+    {
+        QFETCH(float, scale);
+        QFETCH(int, theme);
+        QFETCH(int, language);
+        struct Restore {
+            const QList<QPixmap> lamps = g_clipIcons;
+            ~Restore()
+            {
+                g_uiScale = 1.0f;
+                g_themeIndex = 0;
+                applyTheme(0);
+                SetLanguage::instance()->setLanguage(2);
+                g_clipIcons = lamps;
+            }
+        } restore;
+        delete m_page;
+        g_uiScale = scale;
+        g_themeIndex = theme;
+        applyTheme(theme);
+        // The theme's lamps, of their size at this scale, beside the names.
+        g_clipIcons.clear();
+        for (const char *name : {"Clicp_ok", "Clicp_little", "Clicp_heave"})
+            g_clipIcons.append(scalePixmap(g_themeOutputDir + QLatin1String(name)));
+        SetLanguage::instance()->setLanguage(language);
+        m_page = new MixerForm;
+        // Tall enough to show every name without scrolling.
+        m_page->resize(int(1900 * scale), int(2600 * scale));
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page));
+        m_page->updateChannelLayout();
+        // The lamps move beside the names a moment later.
+        QTRY_VERIFY(m_page->inputClips().last()->pos() != QPoint(0, 0));
+        const QColor face(theme ? "#eaeaea" : "#2e2e2e");
+        QList<QPair<QLabel *, QColor>> texts{{m_page->titleLabels()[0], QColor(theme ? "#daa200" : "#ffbe00")}};
+        for (int i = 0; i < m_page->inputLabels().size(); ++i)
+            texts.append({m_page->inputLabels()[i], QColor(g_channelColours[i])});
+        QStringList unread;
+        for (const auto &t : texts) {
+            QLabel *label = t.first;
+            QVERIFY(label->isVisible());
+            // The theme's 16 px text at this scale.
+            QCOMPARE(fontPixels(label->font()), scaledFontPixels(16, scale));
+            TextChecks::ShownText shown;
+            QVERIFY(TextChecks::shownText(label, &shown));
+            const QRect glyphs = TextChecks::inked(shown).translated(label->mapTo(m_page, QPoint(0, 0)));
+            const QImage shot = m_page->grab(glyphs).toImage();
+            QCOMPARE(QColor(faceColour(shot, shot.rect())), face);
+            const QColor drawn = strongestHue(shot, face);
+            const double seen = luminanceContrast(x11Stroke(drawn, face, label->font()), face);
+            // Still the colour of its channel.
+            const bool hueKept = qAbs(drawn.hslHue() - t.second.hslHue()) <= 3;
+            if (seen < kReadableTextContrast || !hueKept)
+                unread << QStringLiteral("%1 %2 shows %3:1").arg(label->objectName(), drawn.name()).arg(seen, 0, 'f', 2);
+        }
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1String(", "))));
     }
 
     void clipLamps_data()
