@@ -190,6 +190,11 @@ private:
     void setCascadeTexts();
     void createPages();
     void showPage(int page);
+    // A key or wheel event for the window while the loading veil covers a
+    // transfer. The transfer writes the image as its replies come: a file
+    // loaded or saved, or a value stepped, meanwhile would be mixed with it
+    // or lost, so the keys wait for the veil as the mouse does.
+    bool heldUnderVeil(QObject *watched) const;
     bool navigateFocusList(QKeyEvent *event);
     bool stepFocusedSpin(const QList<NumSpin *> &spins, bool up);
     bool stepFocusedSlider(bool up);

@@ -1,11 +1,13 @@
 // The main window's application-wide key and wheel filter: arrows, Tab and
-// Return over the focus list, steps of the focused box or slider.
+// Return over the focus list, steps of the focused box or slider. Nothing
+// under the loading veil takes a key or the wheel.
 
 #include "app/Zentor.h"
 #include "ui_Zentor.h"
 
 #include "app/ShellGlobals.h"
 #include "dialogs/AdvDlg.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "eq/InputEQForm.h"
 #include "pages/DelayOFFDlg.h"
@@ -40,12 +42,26 @@ bool fileDialogIsActive()
 
 } // namespace
 
+bool Zentor::heldUnderVeil(QObject *watched) const
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && m_loadingVeil && m_loadingVeil->coversTransfer() && widget->window() == this;
+}
+
 bool Zentor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::Wheel)
+        && heldUnderVeil(watched)) {
+        // A taken override keeps Ctrl+O and Ctrl+S from firing; the key
+        // itself then ends here too.
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::KeyPress) {
         if (!fileDialogIsActive() && handleKeyPress(static_cast<QKeyEvent *>(event)))
             return true;
-    } else if (event->type() == QEvent::Wheel) {
+    } else if (type == QEvent::Wheel) {
         if (handleWheel(static_cast<QWheelEvent *>(event)))
             return true;
     }

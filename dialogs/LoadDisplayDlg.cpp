@@ -40,7 +40,8 @@ void LoadDisplayDlg::setPersent(int value)
         show();
     m_ui->QLoading_widget->setValue(value);
     m_idleTimer->start(3000);
-    if (value != m_maximum)
+    m_finished = value == m_maximum;
+    if (!m_finished)
         return;
     g_statusHold = 0;
     auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
@@ -97,6 +98,12 @@ void LoadDisplayDlg::retranslate()
 {
     setWindowTitle(tr("数据加载中"));
     m_ui->label_sn_check->setText(tr("检测时间预计1分钟，请耐心等待"));
+}
+
+void LoadDisplayDlg::hideEvent(QHideEvent *event)
+{
+    m_finished = false;
+    QDialog::hideEvent(event);
 }
 
 void LoadDisplayDlg::paintEvent(QPaintEvent *)

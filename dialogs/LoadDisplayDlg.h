@@ -23,6 +23,9 @@ public:
     void setOverlayGeometry(const QRect &rect);
     void reloadThemeImages();
     int maximum() const { return m_maximum; }
+    // Shown over a transfer whose maximum has not come yet; the fade-out
+    // after it does not count.
+    bool coversTransfer() const { return isVisible() && !m_finished; }
     QCustomProgressbar *indicator() const;
 
     // Spare operations nothing calls yet.
@@ -43,10 +46,12 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     Ui::LoadDisplayDlg *m_ui;
     int m_maximum = 0;
+    bool m_finished = false;
     QRect m_overlay;
     QTimer *m_idleTimer;
 };

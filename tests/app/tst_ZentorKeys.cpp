@@ -1,6 +1,7 @@
 // Keys pressed in a number box of the real pages while the main window is
 // connected to the simulated amplifier: a typed value reaches the image and
-// the device before a key moves on, through the real link worker.
+// the device before a key moves on, through the real link worker. While the
+// loading veil covers the window, its keys wait as the mouse does.
 #include "app/HarloApplication.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
@@ -9,18 +10,27 @@
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "eq/OutEQControls.h"
 #include "pages/MixControl.h"
 #include "pages/MixerForm.h"
+#include "presets/PGForm.h"
+#include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
+#include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -32,6 +42,85 @@ constexpr int kLinkWaitMs = 15000;
 int u16At(const QByteArray &b, int offset)
 {
     return quint8(b.at(offset)) | quint8(b.at(offset + 1)) << 8;
+}
+
+void setU16(QByteArray &b, int offset, int value)
+{
+    b[offset] = char(value & 0xFF);
+    b[offset + 1] = char(value >> 8);
+}
+
+// Band 0's gain of every record of a unit's group, a value per record and
+// seed: what the device, a slot and a file hold all differ.
+int markedGain(int seed, int record) { return 600 + 10 * seed + record; }
+
+void markUnit(SimulatedAmplifier *sim, int unit, int group, int seed)
+{
+    const int base = unit == 2 ? kUnitOutputs : 0;
+    for (int c = 0; c < kUnitInputs; ++c) {
+        QByteArray r = sim->inputRecord(unit, group, c);
+        setU16(r, 2, markedGain(seed, (unit == 2 ? kUnitInputs : 0) + c));
+        sim->setInputRecord(unit, group, c, r);
+    }
+    for (int c = 0; c < kUnitOutputs; ++c) {
+        QByteArray r = sim->outputRecord(unit, group, c);
+        setU16(r, 2, markedGain(seed, base + c));
+        sim->setOutputRecord(unit, group, c, r);
+    }
+}
+
+// Every record of a group of the units in use, as the device holds it.
+QByteArray deviceRecords(const SimulatedAmplifier *sim, int units, int group = 0)
+{
+    QByteArray b;
+    for (int unit = 1; unit <= units; ++unit) {
+        for (int c = 0; c < kUnitInputs; ++c)
+            b += sim->inputRecord(unit, group, c);
+        for (int c = 0; c < kUnitOutputs; ++c)
+            b += sim->outputRecord(unit, group, c);
+    }
+    return b;
+}
+
+// The same records in the window's image, in the same order.
+QByteArray imageRecords(int units)
+{
+    LinkDataGuard guard;
+    QByteArray b;
+    for (int unit = 1; unit <= units; ++unit) {
+        for (int c = 0; c < kUnitInputs; ++c)
+            b += bytesOf(g_workImage.inputBytes((unit - 1) * kUnitInputs + c), kInputRecordSize);
+        for (int c = 0; c < kUnitOutputs; ++c)
+            b += bytesOf(g_workImage.outputBytes((unit - 1) * kUnitOutputs + c), kOutputRecordSize);
+    }
+    return b;
+}
+
+// The same records of a scene file, read as a script would: the scramble
+// undone (byte j of every 64-byte block XORed with j), the JSON parsed.
+QByteArray fileRecords(const QString &path, int units)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = f.readAll();
+    for (int i = 0; i < text.size(); ++i)
+        text[i] = char(text.at(i) ^ (i % 64));
+    const QJsonObject data = QJsonDocument::fromJson(text).object().value(QStringLiteral("data")).toObject();
+    auto record = [&data](const QString &key, int r) {
+        QByteArray b;
+        for (const QJsonValue &v : data.value(key).toObject().value(key).toArray().at(r).toArray())
+            b += char(v.toInt());
+        return b;
+    };
+    QByteArray b;
+    for (int unit = 1; unit <= units; ++unit) {
+        for (int c = 0; c < kUnitInputs; ++c)
+            b += record(QStringLiteral("music"), (unit - 1) * kUnitInputs + c);
+        for (int c = 0; c < kUnitOutputs; ++c)
+            b += record(QStringLiteral("output"), (unit - 1) * kUnitOutputs + c);
+    }
+    return b;
 }
 
 // A box on a page with where its value lives in the image and on the device.
@@ -57,11 +146,17 @@ private slots:
     void keysTypedAfterTabReplaceTheText();
     void textWithoutANumberKeepsTheValue_data();
     void textWithoutANumberKeepsTheValue();
+    void keysWaitForTheVeil_data();
+    void keysWaitForTheVeil();
 
 private:
     Box box(const QString &name);
     // Connected, idle and showing the page of the tab button.
     bool showPage(const QString &page);
+    // Waits until the simulator has taken the frame: the transfer is under way.
+    bool frameTaken(const QString &frame);
+    // The veil gone and nothing left to send.
+    bool transferDone();
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -296,6 +391,133 @@ void tst_ZentorKeys::textWithoutANumberKeepsTheValue()
     QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
     QCOMPARE(b.onDevice(), frequency);
     QVERIFY(m_box.calls.isEmpty());
+}
+
+bool tst_ZentorKeys::frameTaken(const QString &frame)
+{
+    return QTest::qWaitFor([this, frame] {
+        for (const QByteArray &f : m_sim->receivedFrames())
+            if (frameText(f) == frame)
+                return true;
+        return false;
+    }, kLinkWaitMs);
+}
+
+bool tst_ZentorKeys::transferDone()
+{
+    return QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs)
+        && waitUntilLinkIdle(m_sim, kLinkWaitMs);
+}
+
+void tst_ZentorKeys::keysWaitForTheVeil_data()
+{
+    QTest::addColumn<QString>("transfer");
+    QTest::addColumn<int>("key");   // with Ctrl
+    for (const char *transfer : {"read-all", "second unit's read-all", "slot recall"}) {
+        QTest::addRow("%s, Ctrl+O", transfer) << QString::fromLatin1(transfer) << int(Qt::Key_O);
+        QTest::addRow("%s, Ctrl+S", transfer) << QString::fromLatin1(transfer) << int(Qt::Key_S);
+    }
+}
+
+// The transfer under the veil writes the image as the replies come: a scene
+// loaded meanwhile would be overwritten in the records read after it and
+// sent back mixed, a scene saved meanwhile would hold a half-read image.
+// The key waits for the veil; once it has gone the shortcut works again.
+void tst_ZentorKeys::keysWaitForTheVeil()
+{
+    QFETCH(QString, transfer);
+    QFETCH(int, key);
+    const bool load = key == Qt::Key_O;
+    const bool secondUnit = transfer == QLatin1String("second unit's read-all");
+    const bool recall = transfer == QLatin1String("slot recall");
+    const int units = secondUnit ? 2 : 1;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString scene = dir.filePath(QStringLiteral("Scene.qxsh"));
+    const QString saved = dir.filePath(QStringLiteral("Saved.qxsh"));
+    if (!m_window) {
+        m_window = new Zentor;
+        qApp->installEventFilter(m_window);
+    }
+    auto *fileButton = m_window->findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu"));
+    QVERIFY(fileButton);
+    if (secondUnit) {
+        m_sim->setSecondUnit('C');
+        m_sim->setSecondUnitLinkAfterPolls(10);
+    }
+    // The device's live records, slot 1's and a scene file's all differ.
+    for (int unit = 1; unit <= units; ++unit) {
+        markUnit(m_sim, unit, 0, 1);
+        markUnit(m_sim, unit, 1, 2);
+    }
+    {
+        LinkDataGuard guard;
+        for (int i = 0; i < kInputCount; ++i)
+            g_workImage.inputs[i].bands[0].gain = quint16(markedGain(3, i));
+        for (int o = 0; o < kOutputCount; ++o)
+            g_workImage.outputs[o].bands[0].gain = quint16(markedGain(3, o));
+        QVERIFY(fileButton->codec().saveFile(scene, true));
+    }
+    const QByteArray sceneRecords = fileRecords(scene, units);
+    QVERIFY(!sceneRecords.isEmpty());
+
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    // Slower replies leave the transfer well under way when the key comes.
+    QString midway = read(3, 1, 0, 4, DeviceFrame::WholeRecord);
+    if (transfer == QLatin1String("read-all")) {
+        m_sim->setReplyDelay(10);
+        m_window->SLOT_AutoConnectUSB();
+    } else {
+        // Unit 1 read and idle; unit 2 comes some polls later.
+        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs));
+        QVERIFY(transferDone());
+        m_sim->clearRecords();
+        m_sim->setReplyDelay(10);
+        if (recall) {
+            m_box.answerChoice(2);   // "调用"
+            myPushButton *slot = m_window->findChild<PGForm *>(QStringLiteral("widget_PG"))->slotButtons().at(0);
+            QTest::mouseClick(slot, Qt::LeftButton);
+            midway = read(3, 1, 1, 4);
+        } else {
+            midway = read(3, 2, 0, 4, DeviceFrame::WholeRecord);
+        }
+    }
+    // A recall makes slot 1 live; a read-all leaves the device as it is.
+    const QByteArray expected = deviceRecords(m_sim, units, recall ? 1 : 0);
+
+    FileDialogRecorder files;
+    files.answer(load ? scene : saved);
+    QVERIFY(frameTaken(midway));
+    QVERIFY(m_window->loadingVeil()->isVisible());
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == m_window ? focus : m_window, Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(transferDone());
+
+    // The device holds what the transfer brought, nothing more was written
+    // (a recall's own writes: main off, the live name, main on), and the
+    // image and the pages show it.
+    const QStringList recallWrites = {write(9, 1, 0, 5, 0, 8), write(9, 1, 0, 0, 0, 16), write(9, 1, 0, 5, 0, 8)};
+    QCOMPARE(writesReceived(m_sim), recall ? recallWrites : QStringList());
+    QCOMPARE(deviceRecords(m_sim, units), expected);
+    QCOMPARE(imageRecords(units), expected);
+    const Box band = box(QStringLiteral("band gain"));
+    QVERIFY(band.spin);
+    QCOMPARE(band.spin->value(), band.onDevice());
+
+    // With the veil gone the shortcut works as ever.
+    QTest::keyClick(m_window, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(files.requests.size(), 1);
+    QVERIFY(transferDone());
+    if (load) {
+        QCOMPARE(deviceRecords(m_sim, units), sceneRecords);
+        QCOMPARE(imageRecords(units), sceneRecords);
+        QCOMPARE(band.spin->value(), band.onDevice());
+    } else {
+        // The one file saved holds what the device holds, no half-read image.
+        QCOMPARE(fileRecords(saved, units), expected);
+    }
 }
 
 int main(int argc, char **argv)

@@ -76,14 +76,21 @@ void tst_LoadDisplayDlg::maximumHidesAndResumesStatus()
     veil.setMaxRange(40);
     veil.setPersent(10);
     QVERIFY(veil.isVisible());
+    QVERIFY(veil.coversTransfer());
     g_statusHold = 1;
-    // Skipped values do not matter: the maximum ends it.
+    // Skipped values do not matter: the maximum ends it. The fade-out that
+    // follows covers no transfer any more (the window's keys work again).
     veil.setPersent(40);
     QCOMPARE(int(g_statusHold), 0);
     QVERIFY(veil.isVisible());
+    QVERIFY(!veil.coversTransfer());
     QTRY_VERIFY_WITH_TIMEOUT(veil.isHidden(), 1000);
+    QVERIFY(!veil.coversTransfer());
     // The pie empties again for the next transfer.
     QTRY_COMPARE(veil.indicator()->value(), 0);
+    // The next transfer's first value is covered again.
+    veil.setPersent(1);
+    QVERIFY(veil.coversTransfer());
 }
 
 void tst_LoadDisplayDlg::progressShowsHiddenVeil()
