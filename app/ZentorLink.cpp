@@ -105,8 +105,9 @@ void Zentor::startCommunication()
     DataCommunication *worker = m_worker;
     connect(worker, &QThread::finished, this, &Zentor::onCommunicationFinished);
     connect(worker, &DataCommunication::USB_Closed, this, &Zentor::SLOT_USB_UnLink);
-    // A read-all end or a name change the worker sent just before the link
-    // ended arrives after it: a disconnected window shows no name or unit 2.
+    // A read-all end, a name change or a second unit the worker reported just
+    // before the link ended arrives after it: a disconnected window shows no
+    // name or unit 2, and reads no unit 2 on the next link.
     const auto current = [this, worker] { return g_linkActive && m_worker == worker; };
     connect(worker, &DataCommunication::reDataOver, this, [this, current](int unit) {
         if (current())
@@ -126,7 +127,10 @@ void Zentor::startCommunication()
             Qt::QueuedConnection);
     connect(worker, &DataCommunication::sendDownPresetFile, this, &Zentor::SLOT_PresetFile_Func,
             Qt::QueuedConnection);
-    connect(worker, &DataCommunication::sig_linkCasMac, this, [this] { m_cascadeVersionTimer->start(800); });
+    connect(worker, &DataCommunication::sig_linkCasMac, this, [this, current] {
+        if (current())
+            m_cascadeVersionTimer->start(800);
+    });
     connect(worker, &DataCommunication::sig_updateCasMac, this, &Zentor::refreshCascadeDisplay);
     connect(worker, &DataCommunication::versionMismatch, this, [this] {
         SLOT_USB_UnLink(false);
@@ -199,6 +203,9 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
             holdSoloForRelink();
         }
         m_ui->QB_File_Menu->dropPendingSave();
+        // The second unit this link saw is not the next link's: that one's
+        // own status poll finds it.
+        m_cascadeVersionTimer->stop();
         g_cascadeLinked2 = 0;
         if (showDialog)
             g_cascadeLinked = 0;

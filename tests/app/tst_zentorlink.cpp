@@ -67,6 +67,8 @@ private slots:
     void unitLeftInUpgradeMode();
     void disconnectButton();
     void lateWorkerNewsAfterTheLinkEnds();
+    void secondUnitCheckEndsWithTheLink_data();
+    void secondUnitCheckEndsWithTheLink();
     void waitDeliversBlockingCalls();
     void connectingToTheDemoWritesNothing();
     void recallOfBadRecordsWarnsOncePerLoad();
@@ -387,6 +389,76 @@ void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
     QVERIFY(m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty());
     QVERIFY(!g_cascadePresent);
     QVERIFY(m_window->findChild<QWidget *>("widget_MACLink")->isHidden());
+}
+
+// The version check of a second unit waits for the veil; a link that ends
+// meanwhile takes it along. The next link asks unit 2 only once its own
+// status shows it chained.
+void tst_ZentorLink::secondUnitCheckEndsWithTheLink_data()
+{
+    QTest::addColumn<QString>("end");      // how the link ends after unit 2 was seen
+    QTest::addColumn<bool>("unit2Back");   // still chained on the next link
+    QTest::newRow("unplugged, back without unit 2") << "unplug" << false;
+    QTest::newRow("unplugged, back with unit 2") << "unplug" << true;
+    QTest::newRow("unit 2 reported after the link button ended it") << "late news" << false;
+}
+
+void tst_ZentorLink::secondUnitCheckEndsWithTheLink()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, unit2Back);
+    const bool lateNews = end == QLatin1String("late news");
+    if (!lateNews) {
+        m_sim->setSecondUnit('C');
+        m_sim->setSecondUnitLinkAfterPolls(8); // seen by a poll after the read-all
+    }
+    QVERIFY(connectedWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    DataCommunication *worker = m_window->worker();
+    QVERIFY(worker);
+    if (lateNews) {
+        // Queued as the worker thread's signal is, ahead of the unlink.
+        QMetaObject::invokeMethod(worker, [worker] { emit worker->sig_linkCasMac(); }, Qt::QueuedConnection);
+        m_window->SLOT_USB_UnLink(true);
+    } else {
+        bool seen = false;
+        connect(worker, &DataCommunication::sig_linkCasMac, this, [&seen] { seen = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(seen, kLinkWaitMs);
+        m_sim->unplug(); // well within the check's 800 ms
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
+    QCOMPARE(int(g_linkActive), 0);
+    if (!lateNews && !unit2Back)
+        m_sim->setSecondUnit(0);
+    m_sim->clearRecords();
+    if (lateNews)
+        QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_LinkUSB"), Qt::LeftButton);
+    else
+        m_sim->plugIn();
+
+    auto *name = m_window->findChild<QLabel *>("QLabel_CurEffName");
+    QTRY_VERIFY_WITH_TIMEOUT(g_linkActive && !name->text().isEmpty(), kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(bool(g_cascadePresent), unit2Back, kLinkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    // Longer than the check's period with the veil gone.
+    QTest::qWait(1200);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+
+    QCOMPARE(int(g_linkActive), 1);
+    QCOMPARE(bool(g_cascadePresent), unit2Back);
+    QStringList toUnit2;
+    int versionReads = 0;
+    for (const QByteArray &f : m_sim->receivedFrames()) {
+        const QString text = frameText(f);
+        if (text.contains(QLatin1String(" u2 ")))
+            toUnit2 << text;
+        if (text == read(DeviceFrame::BlockSystem, 2, 0, 4))
+            ++versionReads;
+    }
+    if (unit2Back)
+        QCOMPARE(versionReads, 1);
+    else
+        QVERIFY2(toUnit2.isEmpty(), qPrintable(toUnit2.join(QStringLiteral(", "))));
 }
 
 void tst_ZentorLink::closingStopsTheWorker()
