@@ -2,6 +2,7 @@
 
 #include "app/ResourcePixmap.h"
 #include "device/DisplayScale.h"
+#include "device/SettingsStore.h"
 
 #include <QApplication>
 #include <QFile>
@@ -112,6 +113,12 @@ QColor readableTextColour(const QColor &colour, const QColor &background, double
             near = mid;
     }
     return at(far);
+}
+
+QColor lightHoverCaption()
+{
+    static const QColor gray = readableTextColour(Qt::white, QColor("#f1f5fb"), kSmallTextContrast);
+    return g_themeIndex == 1 ? gray : QColor(Qt::white);
 }
 
 QString scaleStyleSheetPixels(const QString &styleSheet, double scale)
