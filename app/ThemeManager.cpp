@@ -2,6 +2,7 @@
 
 #include "app/ResourcePixmap.h"
 #include "device/DisplayScale.h"
+#include "device/SettingsStore.h"
 
 #include <QApplication>
 #include <QFile>
@@ -146,6 +147,12 @@ QColor readableTextColour(const QColor &colour, const QColor &background, const 
 {
     const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     return readableAtCoverage(colour, background, contrast, strokeCoverage(pixels));
+}
+
+QColor lightHoverCaption()
+{
+    static const QColor gray = readableTextColour(Qt::white, QColor("#f1f5fb"), kSmallTextContrast);
+    return g_themeIndex == 1 ? gray : QColor(Qt::white);
 }
 
 QString scaleStyleSheetPixels(const QString &styleSheet, double scale)

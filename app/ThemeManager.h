@@ -56,6 +56,12 @@ QColor readableTextColour(const QColor &colour, const QColor &background,
 QColor readableTextColour(const QColor &colour, const QColor &background, const QFont &font,
                           double contrast = kReadableTextContrast);
 
+// The caption of a button under the pointer whose hover face is the gray
+// theme's light one (#c9ccd1 lit by the hover tint): white as on the dark
+// theme's hover faces, in the gray theme white darkened until it reads at
+// 9 px.
+QColor lightHoverCaption();
+
 // Loads the theme with that number; a number without a row changes nothing.
 void applyTheme(int themeNumber);
 

@@ -305,7 +305,8 @@ void CH_InRoute::applyTheme()
     m_delayImageDir = g_themeDir + QStringLiteral("Delay_Uint/");
     const QString out = g_themeOutputDir;
     m_ui->QCH_B_Pharse->setPixmaps(out + "PHASENORMAL", out + "PHASEFOCUS", out + "PHASESEL", out + "PHASESEL");
-    m_ui->QCH_B_Pharse->setTextColors(T, white, white);
+    // Selected under the pointer the face stays the amber one: white there.
+    m_ui->QCH_B_Pharse->setTextColors(T, lightHoverCaption(), white, white);
     const QString button = g_themeButtonDir;
     m_ui->QButton_CH->setPixmaps(button + "CHRouteNormal", button + "CHRouteFocus", button + "CHRouteSel",
                                  button + "CHRouteSel");
@@ -316,11 +317,11 @@ void CH_InRoute::applyTheme()
     m_ui->QBtn_bypass->setPixmaps(g_themeDir + "HLP/numbox_bk", g_themeDir + "HLP/numbox_bk",
                                   g_themeDir + "HLP/numbox_focus");
     // The restore face is the deep blue of the active faces: white reads there.
-    m_ui->QBtn_bypass->setTextColors(resetText, resetText, white);
+    m_ui->QBtn_bypass->setTextColors(resetText, resetText, white, white);
     for (myPushButton *b : m_groupButtons) {
         b->setPixmaps(m_delayImageDir + "Ground_Normal", m_delayImageDir + "Ground_Focus",
                       m_delayImageDir + "Ground_Sel");
-        b->setTextColors(T, QColor("#FFF"), QColor("#FFF"), QColor("#FFF"));
+        b->setTextColors(T, lightHoverCaption(), QColor("#FFF"), QColor("#FFF"));
     }
     if (!g_clipIcons.isEmpty() && !(m_clipTimer && m_clipTimer->isActive()))
         m_ui->label_CLIP_ICO->setPixmap(g_clipIcons.at(0));

@@ -453,9 +453,10 @@ void CH_OutRoute::applyTheme()
     const QString T = g_themeIndex == 0 ? QStringLiteral("#fff") : QStringLiteral("#000");
     const QString out = g_themeOutputDir;
     m_ui->QCH_B_Mute->setPixmaps(out + "MUTENormal", out + "MUTEFocus", out + "MUTESel", out + "MUTESel");
+    // Selected under the pointer the face stays the amber one: white there.
     for (myPushButton *b : {m_ui->QCH_B_Pharse, m_ui->QBtn_Solo}) {
         b->setPixmaps(out + "PHASENORMAL", out + "PHASEFOCUS", out + "PHASESEL", out + "PHASESEL");
-        b->setTextColors(QColor(T), QColor("#fff"), QColor("#fff"));
+        b->setTextColors(QColor(T), lightHoverCaption(), QColor("#fff"), QColor("#fff"));
     }
     m_ui->QSlider_Gain->setGroovePixmaps(out + "SLGAINBack", out + "SLGAINBack");
     m_ui->QSlider_Gain->setThumbPixmaps(out + "Out_Gain_Thumb", out + "Out_Gain_Thumb");

@@ -759,7 +759,7 @@ void EQForm::applyButtonImages()
             continue;
         btn->setPixmaps(o + "PHASENORMAL", o + "PHASEFOCUS", o + "PHASESEL", o + "PHASESEL");
         fitBridgeButtonWidth(btn);
-        btn->setTextColors(t, white, white, QColor());
+        btn->setTextColors(t, lightHoverCaption(), white, white);
     }
 }
 

@@ -63,7 +63,7 @@ void EqPageCommands::applyButtonImages(myPushButton *reset, myPushButton *bypass
     geqPeq->setPixmaps(b + "EQ_ALLBY_Normal", b + "EQ_ALLBY_Focus", b + "EQ_ALLBY_Sel", QString());
     geqPeq->setTextColors(t, white, white, white);
     undo->setPixmaps(o + "undo_normal", o + "undo_focus", o + "undo_normal", QString());
-    undo->setTextColors(t, white, white, QColor());
+    undo->setTextColors(t, lightHoverCaption(), white, QColor());
     redo->setPixmaps(o + "redo_normal", o + "redo_focus", o + "redo_normal", QString());
-    redo->setTextColors(t, white, white, QColor());
+    redo->setTextColors(t, lightHoverCaption(), white, QColor());
 }

@@ -254,7 +254,8 @@ void SingleAdvanceForm::applyTheme()
     m_ui->QBtn_CH_DelayBTN->setTextColors(text, white, white);
     m_ui->QBtn_delaypass->setPixmaps(hlp + QStringLiteral("numbox_bk"), hlp + QStringLiteral("numbox_bk"),
                                      hlp + QStringLiteral("numbox_focus"));
-    m_ui->QBtn_delaypass->setTextColors(text, white, white);
+    // Its hover face is the plain number box, light in the gray theme.
+    m_ui->QBtn_delaypass->setTextColors(text, lightHoverCaption(), white, white);
     for (ComBoxBtn *combo : {m_ui->comboBox_shelf, m_ui->comboBox_filter}) {
         combo->setPixmaps(g_themePublicDir + QStringLiteral("InputSource_Normal"),
                           g_themePublicDir + QStringLiteral("InputSource_Focus"));

@@ -131,7 +131,7 @@ void DelayForm::applyTheme()
     for (myPushButton *b : m_bridgeButtons) {
         b->setPixmaps(g_themeOutputDir + QStringLiteral("PHASENORMAL"), g_themeOutputDir + QStringLiteral("PHASEFOCUS"),
                       g_themeOutputDir + QStringLiteral("PHASESEL"), g_themeOutputDir + QStringLiteral("PHASESEL"));
-        b->setTextColors(t, white, white);
+        b->setTextColors(t, lightHoverCaption(), white, white);
     }
     for (SingleDelayForm *r : m_rows)
         r->applyTheme();

@@ -422,18 +422,19 @@ void SingleDelayForm::applyTheme()
     m_ui->QBtn_CH_DelayBTN->setTextColors(t, white, white);
     m_ui->QBtn_delaypass->setPixmaps(hlp + QStringLiteral("numbox_bk"), hlp + QStringLiteral("numbox_bk"),
                                      hlp + QStringLiteral("numbox_focus"));
-    m_ui->QBtn_delaypass->setTextColors(t, white, white);
+    // Its hover face is the plain number box, light in the gray theme.
+    m_ui->QBtn_delaypass->setTextColors(t, lightHoverCaption(), white, white);
     m_ui->QCH_B_Mute->setPixmaps(g_themeOutputDir + QStringLiteral("MUTENormal"),
                                  g_themeOutputDir + QStringLiteral("MUTEFocus"),
                                  g_themeOutputDir + QStringLiteral("MUTESel"));
     m_ui->QCH_B_Pharse->setPixmaps(g_themeOutputDir + QStringLiteral("PHASENORMAL"),
                                    g_themeOutputDir + QStringLiteral("PHASEFOCUS"),
                                    g_themeOutputDir + QStringLiteral("PHASESEL"));
-    m_ui->QCH_B_Pharse->setTextColors(t, white, white);
+    m_ui->QCH_B_Pharse->setTextColors(t, lightHoverCaption(), white, white);
     for (myPushButton *button : m_groupButtons) {
         button->setPixmaps(dir + QStringLiteral("Ground_Normal"), dir + QStringLiteral("Ground_Focus"),
                            dir + QStringLiteral("Ground_Sel"));
-        button->setTextColors(t, QColor("#FFF"), QColor("#FFF"));
+        button->setTextColors(t, lightHoverCaption(), QColor("#FFF"), QColor("#FFF"));
     }
     for (PixmapSlider *slider : {m_ui->QSlider_Delay, m_ui->QSlider_Gain}) {
         slider->setGroovePixmaps(dir + QStringLiteral("Delay_SL_Normal"), dir + QStringLiteral("Delay_SL_Focus"));

@@ -12,12 +12,20 @@
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TextChecks.h"
 #include "channels/Channel_InLineDlg.h"
 #include "channels/Channel_LineDlg.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/AdvDlg.h"
+#include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/QMsgBox.h"
+#include "dialogs/UpgradeDlg.h"
+#include "widgets/ComBoxBtn.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -50,12 +58,40 @@ QImage shotOf(QWidget *window, QWidget *w)
 // Opens the page by its tab button, as a user does.
 void showPage(Zentor &window, int page)
 {
-    const char *buttons[] = {"QBtn_eq_gui", "QBtn_mixer_gui", "QBtn_inputeq", "QBtn_delay_gui"};
+    const char *buttons[] = {"QBtn_eq_gui", "QBtn_mixer_gui", "QBtn_inputeq", "QBtn_delay_gui", "QBtn_adv_gui", "QBtn_setting"};
     auto *button = window.findChild<QPushButton *>(QLatin1String(buttons[page]));
     auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
     QVERIFY(button && tabs);
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(tabs->currentIndex(), page);
+}
+
+// Moves the pointer onto w as a user does; where another widget lies over
+// its centre, w gets the enter event the pointer would give it.
+void pointAt(QWidget *w)
+{
+    QWidget *window = w->window();
+    QTest::mouseMove(window->windowHandle(), w->mapTo(window, w->rect().center()));
+    if (!w->underMouse()) {
+        QEnterEvent enter(QPointF(w->rect().center()), QPointF(w->rect().center()),
+                          QPointF(w->mapToGlobal(w->rect().center())));
+        QApplication::sendEvent(w, &enter);
+    }
+}
+
+void pointAway(QWidget *window)
+{
+    QTest::mouseMove(window->windowHandle(), QPoint(1, window->height() - 1));
+}
+
+// Whether the button ever shows its selected face: commands, the
+// dialogs' buttons among them, never do.
+bool showsSelected(const QWidget *w)
+{
+    static const QSet<QString> commands = {QStringLiteral("QBtn_Reset_Link"), QStringLiteral("QBtn_EQ_Reset"),
+                                           QStringLiteral("QBtn_undo"), QStringLiteral("QBtn_redo")};
+    return qobject_cast<const myPushButton *>(w) && !commands.contains(w->objectName())
+           && qobject_cast<const Zentor *>(w->window());
 }
 
 struct Look
@@ -78,16 +114,25 @@ private slots:
     void cleanupTestCase();
     void textsRead_data();
     void textsRead();
+    // Every state a skinned text button shows, in both themes: normal,
+    // under the pointer, selected, selected under the pointer, and pressed
+    // for the buttons their style sheets paint.
+    void everyButtonStateReads_data();
+    void everyButtonStateReads();
     void switchGivesTheFreshLook_data();
     void switchGivesTheFreshLook();
 
 private:
+    Zentor &windowOfTheme(int theme, float scale = 1.0f);
+
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
     std::unique_ptr<Zentor> m_window;
     int m_windowTheme = -1;
+    float m_windowScale = 1.0f;
     std::unique_ptr<Zentor> m_fresh;
     std::unique_ptr<Zentor> m_switched;
+    QSet<QString> m_buttonsRead;   // in m_window: one button of each kind
 };
 
 void tst_ThemeLook::initTestCase()
@@ -159,17 +204,8 @@ void tst_ThemeLook::textsRead()
     QFETCH(int, index);
     QFETCH(int, page);
     QFETCH(bool, selected);
-    // One window per theme: the rows run theme by theme.
-    if (!m_window || m_windowTheme != theme) {
-        m_window.reset();
-        g_themeIndex = theme;
-        applyTheme(theme);
-        m_window.reset(new Zentor);
-        m_windowTheme = theme;
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-    Zentor &window = *m_window;
+    Zentor &window = windowOfTheme(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     showPage(window, page);
     QWidget *w = part(&window, className.toLatin1().constData(), name, className.startsWith("Channel_") ? 0 : index);
     QVERIFY2(w, qPrintable(className + " " + name));
@@ -198,6 +234,139 @@ void tst_ThemeLook::textsRead()
     const double ratio = textContrast(shot, inside);
     QVERIFY2(ratio >= kReadableTextContrast,
              qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside)).name())));
+}
+
+// One window per theme and scale: the rows run theme by theme.
+Zentor &tst_ThemeLook::windowOfTheme(int theme, float scale)
+{
+    if (!m_window || m_windowTheme != theme || m_windowScale != scale) {
+        m_window.reset();
+        g_uiScale = scale;
+        g_themeIndex = theme;
+        applyTheme(theme);
+        m_window.reset(new Zentor);
+        m_windowTheme = theme;
+        m_windowScale = scale;
+        m_buttonsRead.clear();
+        m_window->show();
+    }
+    return *m_window;
+}
+
+void tst_ThemeLook::everyButtonStateReads_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QString>("surface");   // a page by its index, or a dialog
+    // At full size, and at a laptop's 1366x768, where captions are 9 px and
+    // their thin strokes come out lighter than drawn.
+    for (int theme : {0, 1})
+        for (float scale : {1.0f, 0.55f})
+            for (const char *surface : {"0", "1", "2", "3", "5", "advanced", "firmware", "about", "choice", "lock"})
+                QTest::addRow("%s %.2f %s", theme ? "gray" : "dark", double(scale), surface)
+                    << theme << scale << QString::fromLatin1(surface);
+}
+
+void tst_ThemeLook::everyButtonStateReads()
+{
+    QFETCH(int, theme);
+    QFETCH(float, scale);
+    QFETCH(QString, surface);
+    Zentor &window = windowOfTheme(theme, scale);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *root = &window;
+    std::unique_ptr<QDialog> dialog;
+    bool isPage = false;
+    const int page = surface.toInt(&isPage);
+    if (isPage) {
+        showPage(window, page);
+    } else {
+        if (surface == QLatin1String("advanced")) {
+            window.SLOT_Show_AdvDlg();
+            root = window.advancedDialog();
+        } else {
+            if (surface == QLatin1String("about"))
+                dialog.reset(new AboutDlg);
+            else if (surface == QLatin1String("firmware"))
+                dialog.reset(new UpgradeDlg);
+            else if (surface == QLatin1String("lock"))
+                dialog.reset(new EncryPwd_Dlg);
+            else   // the message box with its three buttons
+                dialog.reset(new QMsgBox(nullptr, QCoreApplication::translate("PGForm", "请选择操作方式"), 2,
+                                         MsgBoxButtonMode::RecallSaveDelete, 0));
+            dialog->show();
+            root = dialog.get();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+    }
+    QTest::qWait(50);   // pages place some parts from timers when shown
+
+    QStringList problems;
+    int read = 0;
+    for (const TextChecks::ShownText &t : TextChecks::shownTexts(root)) {
+        QWidget *button = t.owner;
+        // The curve rows' buttons are painted in their channels' colours, not skinned.
+        if (!(qobject_cast<QAbstractButton *>(button) || qobject_cast<ComBoxBtn *>(button))
+            || qobject_cast<LineButton *>(button) || !button->isEnabled())
+            continue;
+        bool veiled = false;
+        if (!TextChecks::coverProblems(t, root, &veiled).isEmpty() || veiled)
+            continue;
+        // One of each kind, by name and the classes around it: the strips
+        // of a row share their faces.
+        QString kind = button->objectName();
+        for (const QWidget *w = button; w; w = w->parentWidget())
+            kind += QLatin1Char('/') + QLatin1String(w->metaObject()->className());
+        if (m_buttonsRead.contains(kind))
+            continue;
+        m_buttonsRead.insert(kind);
+        auto *skinned = qobject_cast<myPushButton *>(button);
+        const bool wasSelected = skinned && skinned->isSelected();
+        const auto select = [&](bool on) {
+            if (skinned)
+                skinned->setSelected(on);
+        };
+        // The letter C at 9 px on the gray theme's light faces: its upright
+        // stroke falls between two pixel columns and comes out grey in any
+        // colour; its shape, not its colour, is what gets mended.
+        const bool thinLetter = theme == 1 && scale < 1.0f && t.text == QLatin1String("C");
+        const auto readNow = [&](const char *state) {
+            QCoreApplication::processEvents();
+            const QPoint origin = button->mapTo(root, QPoint(0, 0));
+            const QImage shot = root->grab(QRect(origin, button->size())).toImage();
+            TextChecks::ShownText now;
+            QVERIFY(TextChecks::shownText(t.widget, &now));
+            for (const QString &p : TextChecks::contrastProblems(now, shot, root, -origin))
+                problems << QStringLiteral("%1: %2").arg(QLatin1String(state), p);
+            ++read;
+        };
+        pointAway(root);
+        select(false);
+        if (!thinLetter)
+            readNow("normal");
+        pointAt(button);
+        if (!thinLetter)
+            readNow("hover");
+        auto *plain = qobject_cast<QPushButton *>(button);
+        if (plain && !skinned) {
+            plain->setDown(true);
+            readNow("pressed");
+            plain->setDown(false);
+        }
+        if (showsSelected(button)) {
+            select(true);
+            readNow("selected and hover");
+            pointAway(root);
+            readNow("selected");
+        }
+        pointAway(root);
+        select(wasSelected);
+    }
+    if (auto *advanced = qobject_cast<AdvDlg *>(root))
+        advanced->hide();
+    for (const QString &p : qAsConst(problems))
+        qWarning("%s", qPrintable(p));
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 of %2 button states do not read").arg(problems.size()).arg(read)));
 }
 
 void tst_ThemeLook::switchGivesTheFreshLook_data()
@@ -240,6 +409,7 @@ void tst_ThemeLook::switchGivesTheFreshLook()
     // One fresh gray window and one switched from dark, kept for all rows.
     if (!m_switched) {
         m_window.reset();
+        g_uiScale = 1.0f;
         g_themeIndex = 1;
         applyTheme(1);
         m_fresh.reset(new Zentor);

@@ -5,10 +5,10 @@
 //
 //   const QRgb face = faceColour(shot, rect);
 //   QVERIFY(textContrast(shot, rect) >= 4.5);
+//   const TextReading read = readText(shot, glyphs, glyphs.adjusted(-2, -2, 2, 2));
 
 #include <QHash>
 #include <QImage>
-#include <QPair>
 #include <QRect>
 #include <QVector>
 
@@ -49,61 +49,91 @@ inline double contrastRatio(QRgb a, QRgb b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-// The colour a text inside r is drawn in, against face: of the pixels that
-// stand out of the face, the quarter that stands out most are the cores of
-// the strokes (their antialiased edges rank lower), and the colour most of
-// them share is the text's; a stray pixel of another colour cannot decide
-// it. The face when nothing stands out.
-inline QRgb textColour(const QImage &image, const QRect &r, QRgb face)
+// A text as a reader sees it: the colour of its strokes, the face directly
+// behind them and how far the two stand apart (1 when nothing stands out).
+struct TextReading
 {
-    const QRect area = r.intersected(image.rect());
-    QVector<QPair<double, QRgb>> drawn;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
+    QRgb text = 0;
+    QRgb face = 0;
+    double ratio = 1.0;
+};
+
+// Reads the text whose glyphs lie inside ink, on the face around it inside
+// band (ink itself when band is null).
+// The face of a row is the colour that fills more than half of the band's
+// row: on a gradient face each row has its own, and a tight button's border
+// ring and rows would otherwise outnumber the face right behind the strokes.
+// A row the strokes fill takes the face of the nearest row of the glyphs
+// that has one (else of the band, else the band's most frequent colour).
+// Of the pixels that stand out of their row's face, the quarter that stands
+// out most are the cores of the strokes (their antialiased edges rank
+// lower), and the colour most of them share is the text's; a stray pixel of
+// another colour cannot decide it. That colour is read against the lightest
+// or darkest row face it stands on, the worst.
+inline TextReading readText(const QImage &image, const QRect &ink, const QRect &band = QRect())
+{
+    const QRect around = (band.isNull() ? ink : band.united(ink)).intersected(image.rect());
+    const QRect glyphs = ink.intersected(around);
+    TextReading reading;
+    if (glyphs.isEmpty())
+        return reading;
+    const QRgb fallback = faceColour(image, around);
+    reading.face = reading.text = fallback;
+    QVector<QRgb> rowFaces(around.height());
+    QVector<bool> faced(around.height(), false);
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        QHash<QRgb, int> row;
+        for (int x = around.left(); x <= around.right(); ++x)
+            ++row[image.pixel(x, y) & 0xFFFFFF];
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (it.value() * 2 > around.width()) {
+                rowFaces[y - around.top()] = it.key();
+                faced[y - around.top()] = true;
+            }
+    }
+    // A glyph row the strokes fill more than half of reads them as its face:
+    // a row face that stands apart from the glyph rows' middle face by 2:1
+    // (a gradient's rows differ far less) and is drawn in the other glyph
+    // rows as well is the strokes' colour, no face.
+    QVector<QRgb> glyphFaces;
+    QHash<QRgb, int> drawnElsewhere;
+    for (int y = glyphs.top(); y <= glyphs.bottom(); ++y) {
+        const bool hasFace = faced[y - around.top()];
+        if (hasFace)
+            glyphFaces << rowFaces[y - around.top()];
+        for (int x = glyphs.left(); x <= glyphs.right(); ++x) {
             const QRgb p = image.pixel(x, y) & 0xFFFFFF;
-            const int apart = std::max({qAbs(qRed(p) - qRed(face)), qAbs(qGreen(p) - qGreen(face)),
-                                        qAbs(qBlue(p) - qBlue(face))});
-            if (apart > 8)
-                drawn.append({contrastRatio(p, face), p});
-        }
-    if (drawn.isEmpty())
-        return face;
-    std::stable_sort(drawn.begin(), drawn.end(),
-                     [](const QPair<double, QRgb> &a, const QPair<double, QRgb> &b) { return a.first > b.first; });
-    const int strongest = qMax(1, (drawn.size() + 3) / 4);
-    QHash<QRgb, int> counts;
-    QRgb best = drawn.first().second;
-    int most = 0;
-    for (int i = 0; i < strongest; ++i) {
-        const int n = ++counts[drawn.at(i).second];
-        if (n > most) {   // ties go to the colour that got there first, the stronger
-            most = n;
-            best = drawn.at(i).second;
+            if (!hasFace || p != rowFaces[y - around.top()])
+                ++drawnElsewhere[p];
         }
     }
-    return best;
-}
-
-// How far the text inside r stands out of the face behind it. The face of a
-// row is the colour that fills most of it, else the most frequent colour of
-// r: on a gradient face each row has its own, and its rows would otherwise
-// outnumber the strokes. The text colour is picked as textColour does, and
-// read against the lightest or darkest row face it stands on, the worst.
-inline double textContrast(const QImage &image, const QRect &r)
-{
-    const QRgb face = faceColour(image, r);
-    const QRect area = r.intersected(image.rect());
+    if (!glyphFaces.isEmpty()) {
+        std::sort(glyphFaces.begin(), glyphFaces.end(),
+                  [](QRgb a, QRgb b) { return relativeLuminance(a) < relativeLuminance(b); });
+        const QRgb middle = glyphFaces.at(glyphFaces.size() / 2);
+        const int stroke = qMax(3, glyphs.width() / 4);
+        for (int y = glyphs.top(); y <= glyphs.bottom(); ++y) {
+            const QRgb f = rowFaces[y - around.top()];
+            if (faced[y - around.top()] && contrastRatio(f, middle) > 2.0 && drawnElsewhere.value(f) >= stroke)
+                faced[y - around.top()] = false;
+        }
+    }
+    const auto nearestFace = [&](int y, int top, int bottom, QRgb *face) {
+        for (int d = 0; d <= bottom - top; ++d)
+            for (int at : {y - d, y + d})
+                if (at >= top && at <= bottom && faced[at - around.top()]) {
+                    *face = rowFaces[at - around.top()];
+                    return true;
+                }
+        return false;
+    };
     struct Drawn { double ratio; QRgb colour; QRgb face; };
     QVector<Drawn> drawn;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        QHash<QRgb, int> row;
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++row[image.pixel(x, y) & 0xFFFFFF];
-        QRgb rowFace = face;
-        for (auto it = row.cbegin(); it != row.cend(); ++it)
-            if (it.value() * 2 > area.width())
-                rowFace = it.key();
-        for (int x = area.left(); x <= area.right(); ++x) {
+    for (int y = glyphs.top(); y <= glyphs.bottom(); ++y) {
+        QRgb rowFace = fallback;
+        if (!nearestFace(y, glyphs.top(), glyphs.bottom(), &rowFace))
+            nearestFace(y, around.top(), around.bottom(), &rowFace);
+        for (int x = glyphs.left(); x <= glyphs.right(); ++x) {
             const QRgb p = image.pixel(x, y) & 0xFFFFFF;
             const int apart = std::max({qAbs(qRed(p) - qRed(rowFace)), qAbs(qGreen(p) - qGreen(rowFace)),
                                         qAbs(qBlue(p) - qBlue(rowFace))});
@@ -112,7 +142,7 @@ inline double textContrast(const QImage &image, const QRect &r)
         }
     }
     if (drawn.isEmpty())
-        return 1.0;
+        return reading;
     std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn &a, const Drawn &b) { return a.ratio > b.ratio; });
     const int strongest = qMax(1, (drawn.size() + 3) / 4);
     QHash<QRgb, int> counts;
@@ -120,16 +150,25 @@ inline double textContrast(const QImage &image, const QRect &r)
     int most = 0;
     for (int i = 0; i < strongest; ++i) {
         const int n = ++counts[drawn.at(i).colour];
-        if (n > most) {
+        if (n > most) {   // ties go to the colour that got there first, the stronger
             most = n;
             text = drawn.at(i).colour;
         }
     }
-    double worst = 21.0;
+    reading.text = text;
+    reading.ratio = 21.0;
     for (int i = 0; i < strongest; ++i)
-        if (drawn.at(i).colour == text)
-            worst = qMin(worst, drawn.at(i).ratio);
-    return worst;
+        if (drawn.at(i).colour == text && drawn.at(i).ratio < reading.ratio) {
+            reading.ratio = drawn.at(i).ratio;
+            reading.face = drawn.at(i).face;
+        }
+    return reading;
+}
+
+// How far the text inside r stands out of the face behind it (readText).
+inline double textContrast(const QImage &image, const QRect &r)
+{
+    return readText(image, r).ratio;
 }
 
 // The largest difference of one colour channel between two images of one

@@ -34,8 +34,6 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include <algorithm>
-
 namespace TextChecks {
 
 constexpr double kLeastContrast = 4.5;
@@ -384,55 +382,15 @@ inline QStringList contrastProblems(const ShownText &t, const QImage &shot, cons
     const QRect ink = inked(t).translated(at).intersected(widget);
     if (ink.isEmpty())
         return {};
-    // The face: the most frequent colour in a band around the text, inside
-    // the widget; the widget's own most frequent one when the text fills it.
-    // When colours tie (rows of a gradient, a border), the one behind the
-    // text as well counts, and of those the one the text reads worse on.
-    QHash<QRgb, int> counts;
-    const QRect band = ink.adjusted(-2, -2, 2, 2).intersected(widget);
-    for (int y = band.top(); y <= band.bottom(); ++y)
-        for (int x = band.left(); x <= band.right(); ++x)
-            if (!ink.contains(x, y))
-                ++counts[shot.pixel(x, y) & 0xFFFFFF];
-    int most = 4;   // fewer pixels than that tell nothing
-    for (int n : qAsConst(counts))
-        most = qMax(most, n);
-    QList<QRgb> faces;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() == most)
-            faces << it.key();
-    if (faces.size() > 1) {
-        QHash<QRgb, int> behind;
-        for (int y = ink.top(); y <= ink.bottom(); ++y)
-            for (int x = ink.left(); x <= ink.right(); ++x) {
-                const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
-                if (faces.contains(p))
-                    ++behind[p];
-            }
-        int deepest = 0;
-        for (QRgb f : qAsConst(faces))
-            deepest = qMax(deepest, behind.value(f));
-        faces.erase(std::remove_if(faces.begin(), faces.end(), [&](QRgb f) { return behind.value(f) < deepest; }),
-                    faces.end());
-    }
-    if (faces.isEmpty())
-        faces << faceColour(shot, widget);
-    QRgb face = 0, text = 0;
-    double ratio = 1000;
-    for (QRgb f : qAsConst(faces)) {
-        const QRgb t = textColour(shot, ink, f);
-        const double r = contrastRatio(t, f);
-        if (r < ratio) {
-            ratio = r;
-            face = f;
-            text = t;
-        }
-    }
+    // The face right behind the strokes, row by row, from a band of 2 px
+    // around them inside the widget.
+    const TextReading read = readText(shot, ink, ink.adjusted(-2, -2, 2, 2).intersected(widget));
+    const double ratio = read.ratio;
     if (ratio >= kLeastContrast)
         return {};
     return {QStringLiteral("%1: contrast %2:1 (text #%3 on #%4)")
                 .arg(describe(t)).arg(ratio, 0, 'f', 2)
-                .arg(text & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(face & 0xFFFFFF, 6, 16, QLatin1Char('0'))};
+                .arg(read.text & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(read.face & 0xFFFFFF, 6, 16, QLatin1Char('0'))};
 }
 
 // Every problem of root's texts; shot shows root with its top left at

@@ -74,8 +74,11 @@ void TestTextChecks::textColourOfStrokes()
     QFETCH(QRgb, face);
     QFETCH(QRgb, text);
     QCOMPARE(faceColour(image, image.rect()) & 0xFFFFFF, face & 0xFFFFFF);
-    QCOMPARE(textColour(image, image.rect(), face) & 0xFFFFFF, text & 0xFFFFFF);
-    QCOMPARE(textContrast(image, image.rect()), contrastRatio(text, face));
+    const TextReading read = readText(image, image.rect());
+    QCOMPARE(read.text & 0xFFFFFF, text & 0xFFFFFF);
+    QCOMPARE(read.face & 0xFFFFFF, face & 0xFFFFFF);
+    QCOMPARE(read.ratio, contrastRatio(text, face));
+    QCOMPARE(textContrast(image, image.rect()), read.ratio);
 }
 
 void TestTextChecks::problemsOfAWindow_data()
@@ -109,6 +112,14 @@ void TestTextChecks::problemsOfAWindow_data()
     QTest::newRow("check box's shortcut mark") << "checkbox" << "";
     QTest::newRow("label with a buddy") << "buddy" << "";
     QTest::newRow("label without a buddy draws its ampersand") << "nobuddy" << "\"文件名称(&N)：\": does not fit";
+    // The glyphs fill a small button: its bright ring and the rows of its
+    // gradient lie around them, the face right behind them decides.
+    QTest::newRow("tight button, white on a dark gradient") << "tightdark" << "";
+    QTest::newRow("tight button, white on a light gradient") << "tightlight" << "\"Playing\": contrast";
+    QTest::newRow("tight label, white on a plain face") << "tightlabel" << "";
+    QTest::newRow("tight label, faint on a plain face") << "tightfaint" << "\"Playing\": contrast";
+    // Strokes that fill rows of the glyphs are strokes there, not the face.
+    QTest::newRow("white strokes filling rows, light face") << "filledrows" << "\"预置1\": contrast 2.61:1 (text #ffffff on #4da5f8)";
 }
 
 void TestTextChecks::problemsOfAWindow()
@@ -203,6 +214,38 @@ void TestTextChecks::problemsOfAWindow()
             auto *edit = new QLineEdit(&window);
             edit->setGeometry(10, 60, 100, 24);
             l->setBuddy(edit);
+        }
+    } else if (setup == QLatin1String("filledrows")) {
+        QLabel *l = label(&window, QStringLiteral("预置1"), QRect(10, 10, 80, 30));
+        QFont font;
+        font.setPixelSize(14);
+        l->setFont(font);
+        l->setStyleSheet(QStringLiteral("QLabel { background: #4da5f8; color: #ffffff; }"));
+    } else if (setup.startsWith(QLatin1String("tight"))) {
+        const QString text = QStringLiteral("Playing");
+        QFont font;
+        font.setPixelSize(14);
+        const QFontMetrics metrics(font);
+        const QRect glyphs = metrics.tightBoundingRect(text);
+        // A 2 px ring right against the glyphs, above, below and at the sides.
+        const QSize size(metrics.horizontalAdvance(text) + 6, glyphs.height() + 4);
+        if (setup.startsWith(QLatin1String("tightlabel")) || setup == QLatin1String("tightfaint")) {
+            QLabel *l = label(&window, text, QRect(QPoint(10, 10), size));
+            l->setFont(font);
+            l->setAlignment(Qt::AlignCenter);
+            l->setStyleSheet(QStringLiteral("QLabel { border: 2px solid #0fdaef; background: #06515a; color: %1; }")
+                                 .arg(setup == QLatin1String("tightfaint") ? QStringLiteral("#1c6f78") : QStringLiteral("#ffffff")));
+        } else {
+            const bool dark = setup == QLatin1String("tightdark");
+            auto *b = new myPushButton(&window);
+            b->setPixmaps(m_images.makeFace(setup, size.width(), size.height(), dark ? QColor("#0c7681") : QColor("#d9dbde"),
+                                            dark ? QColor("#0a6570") : QColor("#aeb2b8"), QColor("#0fdaef"), 2),
+                          QString(), QString());
+            b->setTextColors(Qt::white, Qt::white, Qt::white);
+            b->setFontPixelSize(14);
+            b->setTextTopOffset(0);
+            b->setTexts(text);
+            b->move(10, 10);
         }
     }
     window.show();
