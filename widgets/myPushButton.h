@@ -38,10 +38,10 @@ public:
     // rectangle ends in an ellipsis and the whole caption becomes the tool tip.
     void setElideCaption(bool on);
 
-    // Where and in which font the caption is drawn: its own size, the
-    // widget's (style sheet's) weight.
+    // Where and in which font the caption is drawn: its own size, the rest
+    // from the widget's (style sheet's) font, as the painter resolves it.
     QRect textRect() const;
-    QFont captionFont() const { return m_font; }
+    QFont captionFont() const { return m_font.resolve(font()); }
 
     // Takes the focus on a left press; pages assign it directly.
     QWidget *buddy = nullptr;
