@@ -27,7 +27,7 @@ void LineButton::setLabel(const QString &label)
 
 void LineButton::fitToLabel()
 {
-    setFixedWidth(int(QFontMetrics(m_font).horizontalAdvance(m_text) + 20 * g_uiScale));
+    setFixedWidth(int(QFontMetrics(captionFont()).horizontalAdvance(m_text) + 20 * g_uiScale));
 }
 
 void LineButton::setTextColors(const QColor &normal, const QColor &hover, const QColor &selected)
@@ -105,10 +105,9 @@ void LineButton::enterEvent(QEvent *event)
 void LineButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
-    // The painter takes the caption's weight from the widget's font, which a
-    // theme's style sheet may make bold; the width is measured in it too.
-    if (event->type() == QEvent::FontChange && m_font.weight() != font().weight()) {
-        m_font.setWeight(font().weight());
+    // A theme's style sheet changes the family or weight the caption is
+    // drawn in: the width follows.
+    if (event->type() == QEvent::FontChange) {
         if (!m_text.isEmpty())
             fitToLabel();
         update();

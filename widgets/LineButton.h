@@ -12,8 +12,9 @@ public:
 
     void setLabel(const QString &label);
     QString label() const { return m_text; }
-    // The caption's font: its own size, the widget's (style sheet's) weight.
-    QFont captionFont() const { return m_font; }
+    // The caption's font: its own size, the rest from the widget's (style
+    // sheet's) font, as the painter resolves it.
+    QFont captionFont() const { return m_font.resolve(font()); }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &selected);
     void setBackgroundColors(const QColor &normal, const QColor &hover, const QColor &selected);
     // The curve-visibility rows' colours for the current theme; selected

@@ -146,7 +146,7 @@ void myPushButton::updateCaptionTip()
 {
     if (!m_elideCaption)
         return;
-    const QFontMetrics metrics(m_font);
+    const QFontMetrics metrics(captionFont());
     const int room = textRect().width();
     const bool cut = metrics.horizontalAdvance(m_text) > room || metrics.horizontalAdvance(m_selectedText) > room;
     setToolTip(cut ? m_text : QString());
@@ -219,7 +219,7 @@ void myPushButton::paintEvent(QPaintEvent *event)
     if (!caption->isEmpty()) {
         painter.setPen(colour);
         const QString shown = m_elideCaption
-            ? QFontMetrics(m_font).elidedText(*caption, Qt::ElideRight, rect.width())
+            ? QFontMetrics(captionFont()).elidedText(*caption, Qt::ElideRight, rect.width())
             : *caption;
         painter.drawText(rect, Qt::AlignCenter, shown);
     }
@@ -244,10 +244,9 @@ void myPushButton::enterEvent(QEvent *event)
 void myPushButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
-    // The painter takes the caption's weight from the widget's font, which a
-    // theme's style sheet may make bold; the elision is measured in it too.
-    if (event->type() == QEvent::FontChange && m_font.weight() != font().weight()) {
-        m_font.setWeight(font().weight());
+    // A theme's style sheet changes the family or weight the caption is
+    // drawn in: the elision follows.
+    if (event->type() == QEvent::FontChange) {
         updateCaptionTip();
         update();
     }

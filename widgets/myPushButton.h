@@ -43,10 +43,10 @@ public:
     // stretched to hold it. Called again after new images or texts.
     void fitWidthToCaption(int leastWidth = -1);
 
-    // Where and in which font the caption is drawn: its own size, the
-    // widget's (style sheet's) weight.
+    // Where and in which font the caption is drawn: its own size, the rest
+    // from the widget's (style sheet's) font, as the painter resolves it.
     QRect textRect() const;
-    QFont captionFont() const { return m_font; }
+    QFont captionFont() const { return m_font.resolve(font()); }
 
     // Takes the focus on a left press; pages assign it directly.
     QWidget *buddy = nullptr;
