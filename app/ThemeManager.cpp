@@ -145,13 +145,20 @@ QColor readableTextColour(const QColor &colour, const QColor &background, double
 
 QColor readableTextColour(const QColor &colour, const QColor &background, const QFont &font, double contrast)
 {
+    // A bold stem is over a pixel wide: its core shows the whole colour.
+    if (font.weight() >= QFont::DemiBold)
+        return readableAtCoverage(colour, background, contrast, 1.0);
     const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     return readableAtCoverage(colour, background, contrast, strokeCoverage(pixels));
 }
 
 QColor lightHoverCaption()
 {
-    static const QColor gray = readableTextColour(Qt::white, QColor("#f1f5fb"), kSmallTextContrast);
+    static const QColor gray = [] {
+        QFont smallest;
+        smallest.setPixelSize(kMinFontPixels);
+        return readableTextColour(Qt::white, QColor("#f1f5fb"), smallest, kSmallTextContrast);
+    }();
     return g_themeIndex == 1 ? gray : QColor(Qt::white);
 }
 

@@ -46,13 +46,14 @@ void LineButton::setBackgroundColors(const QColor &normal, const QColor &hover, 
 
 void LineButton::setCurveRowColours(const QColor &channel)
 {
+    m_curveChannel = channel;
     // The row lies on the page's own face; the selected face is the
     // channel's colour at the painted alpha over it.
     const QColor backdrop(g_themeIndex == 0 ? "#000000" : "#8a8a8a");
     const QColor face = QColor::fromRgbF(backdrop.redF() + (channel.redF() - backdrop.redF()) * kFaceAlpha,
                                          backdrop.greenF() + (channel.greenF() - backdrop.greenF()) * kFaceAlpha,
                                          backdrop.blueF() + (channel.blueF() - backdrop.blueF()) * kFaceAlpha);
-    const QColor caption = readableTextColour(channel, face, m_font);
+    const QColor caption = readableTextColour(channel, face, captionFont());
     if (g_themeIndex == 0) {
         // A hidden curve's caption: at 9 px its glyphs come out darker than
         // the colour, and still read on the black row.
@@ -106,10 +107,12 @@ void LineButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
     // A theme's style sheet changes the family or weight the caption is
-    // drawn in: the width follows.
+    // drawn in: the width and the colour it reads in follow.
     if (event->type() == QEvent::FontChange) {
         if (!m_text.isEmpty())
             fitToLabel();
+        if (m_curveChannel.isValid())
+            setCurveRowColours(m_curveChannel);
         update();
     }
 }

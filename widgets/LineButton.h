@@ -49,6 +49,7 @@ private:
     QColor m_backNormal = QColor("#313131");
     QColor m_backHover = QColor("#0fdaef");
     QColor m_backSelected = QColor("#0fdaef");
+    QColor m_curveChannel; // set by setCurveRowColours
     int m_topOffset = 0;
     int m_leftOffset = 0;
     QFont m_font;

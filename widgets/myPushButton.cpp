@@ -34,6 +34,7 @@ void myPushButton::setPixmaps(const QString &normal, const QString &hover, const
                               const QString &selectedHover, const QString &fifth, const QString &sixth)
 {
     m_imagePaths = QStringList{normal, hover, selected, selectedHover, fifth, sixth};
+    m_fitted = false;
     loadImages(0);
     resize(m_normal.size());
     setFixedSize(m_normal.size());
@@ -129,7 +130,9 @@ void myPushButton::setElideCaption(bool on)
 
 void myPushButton::fitWidthToCaption(int leastWidth)
 {
-    const QFontMetrics metrics(m_font);
+    m_fittedLeastWidth = leastWidth;
+    m_fitted = true;
+    const QFontMetrics metrics(captionFont());
     const int caption = qMax(metrics.horizontalAdvance(m_text), metrics.horizontalAdvance(m_selectedText))
                         + qRound(m_textRightMargin * g_uiScale);
     // A caption its face cannot hold with air at both ends stretches the
@@ -245,8 +248,10 @@ void myPushButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
     // A theme's style sheet changes the family or weight the caption is
-    // drawn in: the elision follows.
+    // drawn in: the fitted width and the elision follow.
     if (event->type() == QEvent::FontChange) {
+        if (m_fitted)
+            fitWidthToCaption(m_fittedLeastWidth);
         updateCaptionTip();
         update();
     }

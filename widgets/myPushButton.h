@@ -81,6 +81,9 @@ private:
     QString m_text;
     QString m_selectedText;
     QStringList m_imagePaths;
+    // Set by fitWidthToCaption until new images come: a font change fits again.
+    bool m_fitted = false;
+    int m_fittedLeastWidth = -1;
     QPixmap m_normal, m_hoverPix, m_selectedPix, m_selectedHoverPix, m_fifth, m_sixth;
     QColor m_normalColor = QColor("#000");
     QColor m_hoverColor = QColor("#F00");

@@ -329,6 +329,10 @@ void TestThemeManager::smallTextReadsInItsThinnestStrokes()
                                                            .arg(text.name(), face.name()).arg(seen, 0, 'f', 2)));
     if (pixels >= 16)
         QCOMPARE(text, readableTextColour(colour, face));
+    // A bold stem fills its pixels: no margin for thin strokes.
+    QFont bold = font;
+    bold.setBold(true);
+    QCOMPARE(readableTextColour(colour, face, bold), readableTextColour(colour, face));
     if (text == colour.toRgb())
         return;
     // The channel's hue, moved away from the face no further than needed:

@@ -241,10 +241,13 @@ private slots:
             {
                 g_uiScale = 1.0f;
                 g_themeIndex = 0;
+                applyTheme(0);
             }
         } restore;
         g_uiScale = scale;
         g_themeIndex = theme;
+        // The theme's own style sheet: it sets the weight the captions are drawn in.
+        applyTheme(theme);
         // The page's body behind the row.
         QWidget page;
         page.setAutoFillBackground(true);
@@ -276,8 +279,6 @@ private slots:
             if (seen < kReadableTextContrast)
                 unread << QStringLiteral("%1 %2 on %3 shows %4:1").arg(b->label(), drawn.name(), face.name()).arg(seen, 0, 'f', 2);
         }
-        if (theme == 1 && scale < 0.6f)
-            QEXPECT_FAIL("", "on the gray row's face not even black reads in 9 px strokes", Continue);
         QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1String(", "))));
     }
 

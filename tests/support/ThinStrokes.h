@@ -40,7 +40,8 @@ inline QColor x11Stroke(const QColor &colour, const QColor &face, int pixels)
     return strokeColour(colour, face, x11StrokeCoverage(pixels));
 }
 
+// A bold stem is over a pixel wide: its core shows the whole colour.
 inline QColor x11Stroke(const QColor &colour, const QColor &face, const QFont &font)
 {
-    return x11Stroke(colour, face, fontPixels(font));
+    return font.weight() >= QFont::DemiBold ? colour : x11Stroke(colour, face, fontPixels(font));
 }
