@@ -94,7 +94,12 @@ QString EqStripControls::numberColour()
 
 void EqStripControls::setNumberHighlight(bool on) const
 {
-    const QString lit = g_themeIndex != 0 ? QStringLiteral("#c08f02") : QStringLiteral("#ffbe00");
+    // The gray theme's amber reads 2.9:1 on the white band panel: darkened
+    // to what its small number reads in.
+    m_number->ensurePolished();
+    const QString lit = g_themeIndex != 0
+        ? readableTextColour(QColor("#c08f02"), QColor("#ffffff"), m_number->font()).name()
+        : QStringLiteral("#ffbe00");
     m_numberLit = on;
     m_number->setTextColor(on ? lit : numberColour());
 }

@@ -326,10 +326,6 @@ void tst_ThemeLook::everyButtonStateReads()
             if (skinned)
                 skinned->setSelected(on);
         };
-        // The letter C at 9 px on the gray theme's light faces: its upright
-        // stroke falls between two pixel columns and comes out grey in any
-        // colour; its shape, not its colour, is what gets mended.
-        const bool thinLetter = theme == 1 && scale < 1.0f && t.text == QLatin1String("C");
         const auto readNow = [&](const char *state) {
             QCoreApplication::processEvents();
             const QPoint origin = button->mapTo(root, QPoint(0, 0));
@@ -342,11 +338,9 @@ void tst_ThemeLook::everyButtonStateReads()
         };
         pointAway(root);
         select(false);
-        if (!thinLetter)
-            readNow("normal");
+        readNow("normal");
         pointAt(button);
-        if (!thinLetter)
-            readNow("hover");
+        readNow("hover");
         auto *plain = qobject_cast<QPushButton *>(button);
         if (plain && !skinned) {
             plain->setDown(true);

@@ -14,6 +14,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/ThinStrokes.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -93,7 +94,11 @@ private slots:
         QVERIFY(contrastRatio(QColor(ui->QLabel_EQ_Number->textColor()).rgb(), qRgb(255, 255, 255)) >= 4.5);
         m_strip->setNumberHighlight(true);
         m_strip->applyTheme();
-        QCOMPARE(ui->QLabel_EQ_Number->textColor(), QStringLiteral("#c08f02"));
+        // Lit: the gray theme's amber, dark enough to read on white in the
+        // thin strokes of its size.
+        const QColor lit(ui->QLabel_EQ_Number->textColor());
+        QCOMPARE(lit.hslHue(), QColor("#c08f02").hslHue());
+        QVERIFY(luminanceContrast(x11Stroke(lit, Qt::white, ui->QLabel_EQ_Number->font()), Qt::white) >= 4.5);
         m_strip->setNumberHighlight(false);
         g_themeIndex = 0;
         m_strip->applyTheme();
