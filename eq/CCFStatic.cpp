@@ -126,7 +126,7 @@ void CCFStatic::applyThemeColours()
     m_scaledWatermarkFor = QSize();
     m_frameColour = QColor(gray ? "#c1c1c1" : (m_wholeUnitMode ? "#3c3c3c" : "#343434"));
     m_gridColour = m_frameColour;
-    m_labelColour = QColor(gray ? "#222222" : "#c3c3c3");
+    m_labelColour = QColor(gray ? "#000000" : "#c3c3c3");
     m_markerColour = QColor(gray ? "#c4c4c4" : "#3b3b3b");
     m_markerTextColour = QColor(gray ? "#414141" : "#fff");
     m_qOutlineColour = QColor(gray ? "#fdc00e" : "#ffbe00");

@@ -16,6 +16,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/UpgradeDlg.h"
+#include "eq/CCFStatic.h"
 #include "eq/ClipForm.h"
 #include "eq/EQForm.h"
 #include "eq/EQGlobalForm.h"
@@ -25,6 +26,7 @@
 #include "pages/MixerForm.h"
 #include "pages/SingleDelayForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
@@ -35,6 +37,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -50,6 +53,51 @@ const Screen kScreens[] = {{"1366x768", 1366, 768},   {"1440x900", 1440, 900},  
 
 // No text smaller, at any scale.
 constexpr int kReadablePixels = 9;
+
+// The blocks of painted text inside area of shot: runs of pixels apart from
+// the area's face, split where a column or row of face lies between them.
+QList<QRect> paintedTexts(const QImage &shot, const QRect &area)
+{
+    const QRect r = area.intersected(shot.rect());
+    const QRgb face = faceColour(shot, r);
+    const auto inked = [&](int x, int y) { return contrastRatio(shot.pixel(x, y) & 0xFFFFFF, face) > 1.5; };
+    QList<QRect> blocks;
+    for (int y = r.top(); y <= r.bottom();) {
+        int bottom = y;
+        const auto rowInked = [&](int row) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (inked(x, row))
+                    return true;
+            return false;
+        };
+        if (!rowInked(y)) {
+            ++y;
+            continue;
+        }
+        while (bottom < r.bottom() && rowInked(bottom + 1))
+            ++bottom;
+        for (int x = r.left(); x <= r.right();) {
+            const auto columnInked = [&](int column) {
+                for (int row = y; row <= bottom; ++row)
+                    if (inked(column, row))
+                        return true;
+                return false;
+            };
+            if (!columnInked(x)) {
+                ++x;
+                continue;
+            }
+            int right = x;
+            // A gap of a few columns still belongs to one label ("+12").
+            while (right < r.right() && (columnInked(right + 1) || (right + 3 <= r.right() && (columnInked(right + 2) || columnInked(right + 3)))))
+                ++right;
+            blocks << QRect(QPoint(x, y), QPoint(right, bottom));
+            x = right + 1;
+        }
+        y = bottom + 1;
+    }
+    return blocks;
+}
 
 using LayoutChecks::inWindow;
 using LayoutChecks::name;
@@ -303,6 +351,9 @@ void tst_ScaledLayout::grayTextsRead_data()
         {"input curve row", "QBtn_inputeq", "input/QEQLine_Widget", ""},
         {"input group letters", "QBtn_inputeq", "input/", "QBtn_Groud_"},
         {"delay group letters", "QBtn_delay_gui", "delay/", "QBtn_Groud_"},
+        {"output curve axes", "QBtn_eq_gui", "output/QOutputEQ_Map", ""},
+        {"input curve axes", "QBtn_inputeq", "input/QInputEQ_Map", ""},
+        {"whole-unit curve axes", "QBtn_setting", "wholeunit/QOutputEQ_Map", ""},
     };
     const Screen screens[] = {kScreens[0], kScreens[1], kScreens[2], kScreens[5]};
     for (const Screen &screen : screens)
@@ -346,6 +397,26 @@ void tst_ScaledLayout::grayTextsRead()
     const QImage shot = w->grab().toImage();
     QStringList problems;
     int read = 0;
+    if (auto *curve = qobject_cast<CCFStatic *>(root)) {
+        const QRect plot = curve->plotRect().translated(curve->mapTo(w, QPoint(0, 0)));
+        const QRect whole(curve->mapTo(w, QPoint(0, 0)), curve->size());
+        // The dB numbers left of the plot, the frequencies under it (the
+        // two margins share a corner: a label in it counts once).
+        QList<QRect> labels;
+        for (const QRect &margin : {QRect(QPoint(whole.left(), plot.top() - 8), QPoint(plot.left() - 1, plot.bottom() + 8)),
+                                    QRect(QPoint(plot.left() - 20, plot.bottom() + 1), whole.bottomRight())})
+            for (const QRect &label : paintedTexts(shot, margin))
+                if (std::none_of(labels.cbegin(), labels.cend(), [&](const QRect &l) { return l.intersects(label); }))
+                    labels << label;
+        for (const QRect &label : qAsConst(labels)) {
+            ++read;
+            const double contrast = textContrast(shot, label.adjusted(-2, -2, 2, 2));
+            if (contrast < TextChecks::kLeastContrast)
+                problems << QStringLiteral("axis text at %1,%2 %3x%4: contrast %5:1")
+                                .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())
+                                .arg(contrast, 0, 'f', 2);
+        }
+    }
     for (const TextChecks::ShownText &t : TextChecks::shownTexts(root)) {
         if (!only.isEmpty() && !t.owner->objectName().startsWith(only))
             continue;
