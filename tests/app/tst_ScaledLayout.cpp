@@ -60,41 +60,32 @@ QList<QRect> paintedTexts(const QImage &shot, const QRect &area)
 {
     const QRect r = area.intersected(shot.rect());
     const QRgb face = faceColour(shot, r);
-    const auto inked = [&](int x, int y) { return contrastRatio(shot.pixel(x, y) & 0xFFFFFF, face) > 1.5; };
-    QList<QRect> blocks;
-    for (int y = r.top(); y <= r.bottom();) {
-        int bottom = y;
-        const auto rowInked = [&](int row) {
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (inked(x, row))
+    const auto inked = [&](const QRect &part) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (contrastRatio(shot.pixel(x, y) & 0xFFFFFF, face) > 1.5)
                     return true;
-            return false;
-        };
-        if (!rowInked(y)) {
-            ++y;
+        return false;
+    };
+    QList<QRect> blocks;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        if (!inked(QRect(r.left(), y, r.width(), 1)))
             continue;
-        }
-        while (bottom < r.bottom() && rowInked(bottom + 1))
+        int bottom = y;
+        while (bottom < r.bottom() && inked(QRect(r.left(), bottom + 1, r.width(), 1)))
             ++bottom;
-        for (int x = r.left(); x <= r.right();) {
-            const auto columnInked = [&](int column) {
-                for (int row = y; row <= bottom; ++row)
-                    if (inked(column, row))
-                        return true;
-                return false;
-            };
-            if (!columnInked(x)) {
-                ++x;
+        const auto column = [&](int x, int width) { return QRect(x, y, width, bottom - y + 1).intersected(r); };
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!inked(column(x, 1)))
                 continue;
-            }
             int right = x;
             // A gap of a few columns still belongs to one label ("+12").
-            while (right < r.right() && (columnInked(right + 1) || (right + 3 <= r.right() && (columnInked(right + 2) || columnInked(right + 3)))))
+            while (right < r.right() && inked(column(right + 1, 3)))
                 ++right;
             blocks << QRect(QPoint(x, y), QPoint(right, bottom));
-            x = right + 1;
+            x = right;
         }
-        y = bottom + 1;
+        y = bottom;
     }
     return blocks;
 }
