@@ -40,6 +40,7 @@ void LoadDisplayDlg::setPersent(int value)
         show();
     m_ui->QLoading_widget->setValue(value);
     m_idleTimer->start(3000);
+    const bool ended = !m_finished && value == m_maximum;
     m_finished = value == m_maximum;
     if (!m_finished)
         return;
@@ -51,6 +52,8 @@ void LoadDisplayDlg::setPersent(int value)
     connect(fade, &QPropertyAnimation::finished, this, &LoadDisplayDlg::HideWidget);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
     m_idleTimer->stop();
+    if (ended)
+        emit transferEnded();
 }
 
 void LoadDisplayDlg::setMaxRange(int maximum)
@@ -102,8 +105,11 @@ void LoadDisplayDlg::retranslate()
 
 void LoadDisplayDlg::hideEvent(QHideEvent *event)
 {
+    const bool ended = !m_finished;
     m_finished = false;
     QDialog::hideEvent(event);
+    if (ended)
+        emit transferEnded();
 }
 
 void LoadDisplayDlg::paintEvent(QPaintEvent *)

@@ -35,6 +35,9 @@ public:
 
 signals:
     void reseTopHint(bool);
+    // coversTransfer() has just turned false: the maximum came, or the veil
+    // went (idle, link lost) before it.
+    void transferEnded();
 
 public slots:
     void setPersent(int value);

@@ -73,6 +73,7 @@ void tst_LoadDisplayDlg::maximumHidesAndResumesStatus()
     window.show();
     LoadDisplayDlg veil(&window);
     veil.hide();
+    QSignalSpy ended(&veil, &LoadDisplayDlg::transferEnded);
     veil.setMaxRange(40);
     veil.setPersent(10);
     QVERIFY(veil.isVisible());
@@ -84,8 +85,11 @@ void tst_LoadDisplayDlg::maximumHidesAndResumesStatus()
     QCOMPARE(int(g_statusHold), 0);
     QVERIFY(veil.isVisible());
     QVERIFY(!veil.coversTransfer());
+    QCOMPARE(ended.count(), 1);
+    veil.setPersent(40);   // a repeated maximum ends nothing more
     QTRY_VERIFY_WITH_TIMEOUT(veil.isHidden(), 1000);
     QVERIFY(!veil.coversTransfer());
+    QCOMPARE(ended.count(), 1);
     // The pie empties again for the next transfer.
     QTRY_COMPARE(veil.indicator()->value(), 0);
     // The next transfer's first value is covered again.
@@ -132,8 +136,11 @@ void tst_LoadDisplayDlg::idleTimeoutHides()
     sinceRearmed.start();
     QVERIFY2(idle->remainingTime() > left, qPrintable(QString("%1 then %2").arg(left).arg(idle->remainingTime())));
     QVERIFY(veil.isVisible());
+    // A transfer that stops answering ends for those waiting on it when the veil goes.
+    QSignalSpy ended(&veil, &LoadDisplayDlg::transferEnded);
     QTRY_VERIFY_WITH_TIMEOUT(veil.isHidden(), 15000);
     QVERIFY2(sinceRearmed.elapsed() >= 2850, qPrintable(QString::number(sinceRearmed.elapsed())));
+    QCOMPARE(ended.count(), 1);
 }
 
 void tst_LoadDisplayDlg::indicatorAngleAndReset()
