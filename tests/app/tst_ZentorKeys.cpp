@@ -21,14 +21,11 @@
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,85 +39,6 @@ constexpr int kLinkWaitMs = 15000;
 int u16At(const QByteArray &b, int offset)
 {
     return quint8(b.at(offset)) | quint8(b.at(offset + 1)) << 8;
-}
-
-void setU16(QByteArray &b, int offset, int value)
-{
-    b[offset] = char(value & 0xFF);
-    b[offset + 1] = char(value >> 8);
-}
-
-// Band 0's gain of every record of a unit's group, a value per record and
-// seed: what the device, a slot and a file hold all differ.
-int markedGain(int seed, int record) { return 600 + 10 * seed + record; }
-
-void markUnit(SimulatedAmplifier *sim, int unit, int group, int seed)
-{
-    const int base = unit == 2 ? kUnitOutputs : 0;
-    for (int c = 0; c < kUnitInputs; ++c) {
-        QByteArray r = sim->inputRecord(unit, group, c);
-        setU16(r, 2, markedGain(seed, (unit == 2 ? kUnitInputs : 0) + c));
-        sim->setInputRecord(unit, group, c, r);
-    }
-    for (int c = 0; c < kUnitOutputs; ++c) {
-        QByteArray r = sim->outputRecord(unit, group, c);
-        setU16(r, 2, markedGain(seed, base + c));
-        sim->setOutputRecord(unit, group, c, r);
-    }
-}
-
-// Every record of a group of the units in use, as the device holds it.
-QByteArray deviceRecords(const SimulatedAmplifier *sim, int units, int group = 0)
-{
-    QByteArray b;
-    for (int unit = 1; unit <= units; ++unit) {
-        for (int c = 0; c < kUnitInputs; ++c)
-            b += sim->inputRecord(unit, group, c);
-        for (int c = 0; c < kUnitOutputs; ++c)
-            b += sim->outputRecord(unit, group, c);
-    }
-    return b;
-}
-
-// The same records in the window's image, in the same order.
-QByteArray imageRecords(int units)
-{
-    LinkDataGuard guard;
-    QByteArray b;
-    for (int unit = 1; unit <= units; ++unit) {
-        for (int c = 0; c < kUnitInputs; ++c)
-            b += bytesOf(g_workImage.inputBytes((unit - 1) * kUnitInputs + c), kInputRecordSize);
-        for (int c = 0; c < kUnitOutputs; ++c)
-            b += bytesOf(g_workImage.outputBytes((unit - 1) * kUnitOutputs + c), kOutputRecordSize);
-    }
-    return b;
-}
-
-// The same records of a scene file, read as a script would: the scramble
-// undone (byte j of every 64-byte block XORed with j), the JSON parsed.
-QByteArray fileRecords(const QString &path, int units)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray text = f.readAll();
-    for (int i = 0; i < text.size(); ++i)
-        text[i] = char(text.at(i) ^ (i % 64));
-    const QJsonObject data = QJsonDocument::fromJson(text).object().value(QStringLiteral("data")).toObject();
-    auto record = [&data](const QString &key, int r) {
-        QByteArray b;
-        for (const QJsonValue &v : data.value(key).toObject().value(key).toArray().at(r).toArray())
-            b += char(v.toInt());
-        return b;
-    };
-    QByteArray b;
-    for (int unit = 1; unit <= units; ++unit) {
-        for (int c = 0; c < kUnitInputs; ++c)
-            b += record(QStringLiteral("music"), (unit - 1) * kUnitInputs + c);
-        for (int c = 0; c < kUnitOutputs; ++c)
-            b += record(QStringLiteral("output"), (unit - 1) * kUnitOutputs + c);
-    }
-    return b;
 }
 
 // A box on a page with where its value lives in the image and on the device.
