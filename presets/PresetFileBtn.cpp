@@ -11,6 +11,7 @@
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "dialogs/FileDialogs.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "presets/PresetFileNaming.h"
 
@@ -121,19 +122,53 @@ void PresetFileBtn::storeLastFolder(const QString &file)
     SettingsStore(g_keyPcFile).settings().setValue(m_settingsKey, m_lastFolder);
 }
 
-// Both loads. The reader's message boxes run a nested loop in which the link
-// can drop, so the linked state is taken once before the read: the bulk flag
-// raised for it is always ended, by the file flag while the link still
-// stands, otherwise at once.
-bool PresetFileBtn::loadSceneFile(bool wholeDevice)
+// A file chosen while the veil covers a transfer (a read-all, a slot recall)
+// waits for its end: the replies still to come store their records into the
+// image, over a loaded file's, and a save would take a half-read image.
+void PresetFileBtn::runAfterTransfer(std::function<void()> step)
+{
+    Zentor *window = mainWindow();
+    LoadDisplayDlg *veil = window ? window->loadingVeil() : nullptr;
+    if (!veil || !veil->coversTransfer()) {
+        step();
+        return;
+    }
+    m_afterTransfer = std::move(step);
+    // Queued: what the worker reported with the end (read-all finished, link
+    // lost) is handled first.
+    connect(veil, &LoadDisplayDlg::transferEnded, this, &PresetFileBtn::runWaitingStep,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+}
+
+void PresetFileBtn::runWaitingStep()
+{
+    Zentor *window = mainWindow();
+    if (window && window->loadingVeil())
+        disconnect(window->loadingVeil(), &LoadDisplayDlg::transferEnded, this, &PresetFileBtn::runWaitingStep);
+    std::function<void()> step = std::move(m_afterTransfer);
+    m_afterTransfer = nullptr;
+    // A transfer that started meanwhile is waited for as well.
+    if (step)
+        runAfterTransfer(std::move(step));
+}
+
+void PresetFileBtn::openSceneFile(bool wholeDevice)
 {
     applyStartFolderRule();
     const QString file = wholeDevice
         ? getOpenFileName(this, tr("加载整机场景"), m_lastFolder, g_wholeDeviceFilter)
         : getOpenFileName(this, tr("加载电脑上场景文件"), m_lastFolder, g_singleSceneFilter);
     if (file.isEmpty())
-        return false;
+        return;
+    runAfterTransfer([this, file, wholeDevice] { loadSceneFile(file, wholeDevice); });
+}
 
+// Both loads. The reader's message boxes run a nested loop in which the link
+// can drop, so the linked state is taken once before the read: the bulk flag
+// raised for it is always ended, by the file flag while the link still
+// stands, otherwise at once.
+bool PresetFileBtn::loadSceneFile(const QString &file, bool wholeDevice)
+{
     const bool linked = g_linkActive != 0;
     if (linked) {
         LinkDataGuard guard;
@@ -172,12 +207,12 @@ bool PresetFileBtn::loadSceneFile(bool wholeDevice)
 
 void PresetFileBtn::OnOpenSiglePreset()
 {
-    loadSceneFile(false);
+    openSceneFile(false);
 }
 
 void PresetFileBtn::OnOpenAllPreset()
 {
-    loadSceneFile(true);
+    openSceneFile(true);
 }
 
 void PresetFileBtn::OnSaveSiglePreset()
@@ -188,6 +223,11 @@ void PresetFileBtn::OnSaveSiglePreset()
     if (file.isEmpty())
         return;
     storeLastFolder(file);
+    runAfterTransfer([this, file] { saveSingleScene(file); });
+}
+
+void PresetFileBtn::saveSingleScene(const QString &file)
+{
     bool saved;
     {
         LinkDataGuard guard;

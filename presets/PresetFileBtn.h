@@ -3,7 +3,8 @@
 // (also Ctrl+O, Ctrl+S) or the complete device. A load needs no device; while
 // linked the loaded data is sent through the request flags. Saving the
 // complete device reads the six device slots back first and writes the file
-// when the worker reports that read finished.
+// when the worker reports that read finished. A file chosen while the
+// loading veil covers a transfer is loaded or saved once that has ended.
 //
 // Neither the menu nor its loads consult the device data lock: loading a file
 // while the lock is on is allowed, as it is on the device slot row.
@@ -12,6 +13,8 @@
 
 #include <QPushButton>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -58,7 +61,12 @@ public slots:
 private:
     void applyStartFolderRule();
     void storeLastFolder(const QString &file);
-    bool loadSceneFile(bool wholeDevice);
+    void openSceneFile(bool wholeDevice);
+    bool loadSceneFile(const QString &file, bool wholeDevice);
+    void saveSingleScene(const QString &file);
+    // Runs step now, or once the transfer the loading veil covers has ended.
+    void runAfterTransfer(std::function<void()> step);
+    void runWaitingStep();
 
     QString m_pendingPath;
     QString m_settingsKey;
@@ -75,4 +83,6 @@ private:
     QShortcut *m_saveShortcut = nullptr;
     QShortcut *m_openShortcut = nullptr;
     PresetFileCodec m_codec;
+    // The chosen file's load or save, waiting for the end of a transfer.
+    std::function<void()> m_afterTransfer;
 };

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 inline int markedGain(int seed, int record) { return 600 + 10 * seed + record; }
 
@@ -97,3 +98,21 @@ inline QByteArray fileRecords(const QString &path, int units, int group = 0)
     return b;
 }
 
+// The records in which two such runs of the same units differ, named as
+// "input 4" or "output 13" across both units; empty when they are equal.
+inline QStringList differingRecords(const QByteArray &a, const QByteArray &b, int units)
+{
+    if (a.size() != b.size())
+        return {QStringLiteral("%1 bytes against %2").arg(a.size()).arg(b.size())};
+    QStringList differ;
+    int at = 0;
+    for (int unit = 1; unit <= units; ++unit) {
+        for (int c = 0; c < kUnitInputs; ++c, at += kInputRecordSize)
+            if (a.mid(at, kInputRecordSize) != b.mid(at, kInputRecordSize))
+                differ << QStringLiteral("input %1").arg((unit - 1) * kUnitInputs + c);
+        for (int c = 0; c < kUnitOutputs; ++c, at += kOutputRecordSize)
+            if (a.mid(at, kOutputRecordSize) != b.mid(at, kOutputRecordSize))
+                differ << QStringLiteral("output %1").arg((unit - 1) * kUnitOutputs + c);
+    }
+    return differ;
+}
