@@ -157,7 +157,7 @@ QColor lightHoverCaption()
     static const QColor gray = [] {
         QFont smallest;
         smallest.setPixelSize(kMinFontPixels);
-        return readableTextColour(Qt::white, QColor("#f1f5fb"), smallest, kSmallTextContrast);
+        return readableTextColour(Qt::white, QColor("#f1f5fb"), smallest);
     }();
     return g_themeIndex == 1 ? gray : QColor(Qt::white);
 }

@@ -58,8 +58,8 @@ QColor readableTextColour(const QColor &colour, const QColor &background, const 
 
 // The caption of a button under the pointer whose hover face is the gray
 // theme's light one (#c9ccd1 lit by the hover tint): white as on the dark
-// theme's hover faces, in the gray theme white darkened until it reads at
-// 9 px.
+// theme's hover faces, in the gray theme white darkened until its thinnest
+// strokes read at 9 px.
 QColor lightHoverCaption();
 
 // Loads the theme with that number; a number without a row changes nothing.
