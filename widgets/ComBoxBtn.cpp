@@ -6,6 +6,7 @@
 #include "widgets/ComboBoxDelegate.h"
 #include "widgets/PopupLineEdit.h"
 
+#include <QEvent>
 #include <QPainter>
 
 ComBoxBtn::ComBoxBtn(QWidget *parent)
@@ -16,6 +17,7 @@ ComBoxBtn::ComBoxBtn(QWidget *parent)
     m_display->setReadOnly(true);
     m_display->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     setLineEdit(m_display);
+    m_display->installEventFilter(this);
     // signalclicked() first, so a page can refresh the items before the list opens.
     connect(m_display, &PopupLineEdit::clicked, this, [this] { emit signalclicked(); });
     connect(m_display, SIGNAL(clicked()), this, SLOT(popupTop()));
@@ -26,12 +28,67 @@ ComBoxBtn::ComBoxBtn(QWidget *parent)
 void ComBoxBtn::setPixmaps(const QString &normal, const QString &hover)
 {
     setTextColor(g_themeIndex == 0 ? QStringLiteral("#e2e1e1") : QStringLiteral("#2c2c2c"));
-    m_normal = scalePixmap(normal);
-    m_hoverPix = scalePixmap(hover);
-    m_display->setFixedSize(qMax(0, m_normal.width() - m_arrowWidth), m_normal.height());
-    setFixedSize(m_normal.size());
+    m_normalFace = scalePixmap(normal);
+    m_hoverFace = scalePixmap(hover);
+    fitFaceToFont();
     setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;margin:0px;text-align:center;}"
                                  "QComboBox::down-arrow{background:transparent;}"));
+}
+
+// The ink the items draw: Chinese, capitals and descenders.
+static const QString kInkSample = QStringLiteral("\u65e0\u9891Hgjy");
+
+int ComBoxBtn::heightForFont(int faceHeight) const
+{
+    // The display is drawn 1 px below the top, as tall as the face, its line
+    // centred in it; the glyphs keep a row of air to the face's border.
+    const QFontMetrics metrics(m_display->font());
+    // Glyph by glyph: a string of several scripts measures only some of them.
+    QRect ink;
+    for (const QChar c : kInkSample)
+        ink |= metrics.tightBoundingRect(QString(c));
+    int height = faceHeight;
+    const auto fits = [&](int h) {
+        // Centred as QStyle::alignedRect rounds it: the lower of two rows.
+        const int baseline = 1 + h / 2 - metrics.height() / 2 + metrics.ascent();
+        return baseline + ink.top() >= 1 && baseline + ink.bottom() <= h - 2;
+    };
+    while (!fits(height) && height < faceHeight + metrics.height())
+        ++height;
+    return height;
+}
+
+// The fonts stop shrinking at small scales while the faces scale on: a
+// face too low for its text stretches to hold it.
+void ComBoxBtn::fitFaceToFont()
+{
+    if (m_normalFace.isNull())
+        return;
+    const int height = heightForFont(m_normalFace.height());
+    const auto fitted = [height](const QPixmap &face) {
+        return face.isNull() || face.height() == height
+                   ? face
+                   : face.scaled(face.width(), height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    m_normal = fitted(m_normalFace);
+    m_hoverPix = fitted(m_hoverFace);
+    m_display->setFixedSize(qMax(0, m_normal.width() - m_arrowWidth), m_normal.height());
+    setFixedSize(m_normal.size());
+}
+
+void ComBoxBtn::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitFaceToFont();
+}
+
+bool ComBoxBtn::eventFilter(QObject *watched, QEvent *event)
+{
+    // The style sheet can give the display a font of its own.
+    if (watched == m_display && event->type() == QEvent::FontChange)
+        fitFaceToFont();
+    return QComboBox::eventFilter(watched, event);
 }
 
 void ComBoxBtn::setTextColor(const QString &colour)

@@ -27,13 +27,20 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
+    int heightForFont(int faceHeight) const;
+    void fitFaceToFont();
+
     bool m_hover = false;
     int m_arrowWidth = 12;
-    QPixmap m_normal;
+    QPixmap m_normalFace;   // the theme's images at the display's scale
+    QPixmap m_hoverFace;
+    QPixmap m_normal;       // as drawn: stretched to the font's height where needed
     QPixmap m_hoverPix;
     PopupLineEdit *m_display;
 };

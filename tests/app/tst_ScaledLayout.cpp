@@ -15,7 +15,11 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/SetLinkDlg.h"
+#include "dialogs/SourcePresetDialog.h"
 #include "dialogs/UpgradeDlg.h"
+#include "dialogs/UpgradeProcessDlg.h"
 #include "eq/CCFStatic.h"
 #include "eq/ClipForm.h"
 #include "eq/EQForm.h"
@@ -25,6 +29,7 @@
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 #include "pages/SingleDelayForm.h"
+#include "presets/SaveDlg.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/LayoutChecks.h"
@@ -32,6 +37,7 @@
 #include "tests/support/TextChecks.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
+#include "widgets/ComBoxBtn.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -163,6 +169,17 @@ QStringList textsFit(const QWidget *root)
             if (need > room)
                 problems << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
                                 .arg(name(edit->parentWidget()), edit->text()).arg(need).arg(room);
+            // A combo's text stands whole inside its face, clear of its border rows.
+            if (const auto *combo = qobject_cast<const ComBoxBtn *>(edit->parentWidget())) {
+                TextChecks::ShownText t;
+                if (TextChecks::shownText(const_cast<QLineEdit *>(edit), &t)) {
+                    const QRect ink = TextChecks::inked(t).translated(edit->pos());
+                    if (!combo->rect().adjusted(0, 1, 0, -1).contains(ink))
+                        problems << QStringLiteral("%1: \"%2\" glyphs at rows %3..%4 of its %5 px face")
+                                        .arg(name(combo), edit->text()).arg(ink.top()).arg(ink.bottom())
+                                        .arg(combo->height());
+                }
+            }
             pixels = QFontInfo(edit->font()).pixelSize();
         } else {
             continue;
@@ -199,6 +216,7 @@ private:
     QStringList crossoverPanels(Zentor *w);
     QStringList firmwareBox();
     QStringList aboutBox();
+    QStringList dialogBox(const QString &which);
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -277,7 +295,9 @@ void tst_ScaledLayout::rowsLayOut_data()
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("page");
-    const char *pages[] = {"topBar", "delay", "mixer", "outputBands", "outputStrips", "inputStrips", "crossover", "firmware", "about"};
+    const char *pages[] = {"topBar",    "delay", "mixer",        "outputBands",   "outputStrips", "inputStrips",
+                           "crossover", "firmware", "about",     "linkSettings", "sourcePresets", "slotName",
+                           "lock",      "transfer"};
     for (const Screen &screen : kScreens)
         for (int language : {2, 1})
             for (const char *page : pages)
@@ -311,8 +331,10 @@ void tst_ScaledLayout::rowsLayOut()
         problems = crossoverPanels(w);
     else if (page == QLatin1String("firmware"))
         problems = firmwareBox();
-    else
+    else if (page == QLatin1String("about"))
         problems = aboutBox();
+    else
+        problems = dialogBox(page);
     problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
@@ -589,6 +611,43 @@ QStringList tst_ScaledLayout::aboutBox()
     for (const myPushButton *b : box.findChildren<myPushButton *>())
         if (b->isVisible() && !box.rect().contains(QRect(b->mapTo(&box, QPoint(0, 0)), b->size())))
             problems << QStringLiteral("%1 outside the box").arg(name(b));
+    return problems;
+}
+
+// The other boxes a user opens: the link settings and the source presets
+// from the options menu, the slot naming box, the lock box and the
+// firmware transfer window. Their texts fit, whole in height too, and no
+// control is cut by the box's edge.
+QStringList tst_ScaledLayout::dialogBox(const QString &which)
+{
+    std::unique_ptr<QDialog> box;
+    if (which == QLatin1String("linkSettings")) {
+        box = std::make_unique<SetLinkDlg>();
+    } else if (which == QLatin1String("sourcePresets")) {
+        box = std::make_unique<SourcePresetDialog>();
+    } else if (which == QLatin1String("slotName")) {
+        auto naming = std::make_unique<SaveDlg>();
+        naming->setSlot(1);
+        box = std::move(naming);
+    } else if (which == QLatin1String("lock")) {
+        box = std::make_unique<EncryPwd_Dlg>();
+    } else {
+        box = std::make_unique<UpgradeProcessDlg>();
+    }
+    box->show();
+    if (!QTest::qWaitForWindowExposed(box.get()))
+        return {QStringLiteral("%1 not shown").arg(which)};
+    QStringList problems = textsFit(box.get());
+    problems << TextChecks::problems(QImage(), box.get(), QPoint(0, 0));
+    // Rows laid out below the box's fixed size are left out on purpose
+    // (the source presets' coaxial row): only a part the edge cuts counts,
+    // by more than the pixel the transfer window's design gives its text.
+    for (const QWidget *w : box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && box->rect().intersects(w->geometry())
+            && !box->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
+            problems << QStringLiteral("%1 (%2,%3 %4x%5) cut by the box's edge (%6x%7)")
+                            .arg(name(w)).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                            .arg(box->width()).arg(box->height());
     return problems;
 }
 
