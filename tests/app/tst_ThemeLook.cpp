@@ -15,16 +15,22 @@
 #include "tests/support/TextChecks.h"
 #include "channels/Channel_InLineDlg.h"
 #include "channels/Channel_LineDlg.h"
+#include "channels/Msg_LinkCH_Dlg.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
 #include "dialogs/QMsgBox.h"
+#include "dialogs/SetLinkDlg.h"
+#include "dialogs/SourcePresetDialog.h"
 #include "dialogs/UpgradeDlg.h"
+#include "presets/SaveDlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QMenu>
 #include <QSet>
 #include <QTabWidget>
 #include <QtTest>
@@ -119,6 +125,9 @@ private slots:
     // for the buttons their style sheets paint.
     void everyButtonStateReads_data();
     void everyButtonStateReads();
+    // The row under the pointer in a drop-down list and in a menu.
+    void highlightedRowsRead_data();
+    void highlightedRowsRead();
     void switchGivesTheFreshLook_data();
     void switchGivesTheFreshLook();
 
@@ -262,7 +271,8 @@ void tst_ThemeLook::everyButtonStateReads_data()
     // their thin strokes come out lighter than drawn.
     for (int theme : {0, 1})
         for (float scale : {1.0f, 0.55f})
-            for (const char *surface : {"0", "1", "2", "3", "5", "advanced", "firmware", "about", "choice", "lock"})
+            for (const char *surface : {"0", "1", "2", "3", "5", "advanced", "firmware", "about", "choice", "lock",
+                                        "links", "sources", "naming", "copy"})
                 QTest::addRow("%s %.2f %s", theme ? "gray" : "dark", double(scale), surface)
                     << theme << scale << QString::fromLatin1(surface);
 }
@@ -291,6 +301,17 @@ void tst_ThemeLook::everyButtonStateReads()
                 dialog.reset(new UpgradeDlg);
             else if (surface == QLatin1String("lock"))
                 dialog.reset(new EncryPwd_Dlg);
+            else if (surface == QLatin1String("links"))
+                dialog.reset(new SetLinkDlg);
+            else if (surface == QLatin1String("sources"))
+                dialog.reset(new SourcePresetDialog);
+            else if (surface == QLatin1String("copy"))
+                dialog.reset(new Msg_LinkCH_Dlg);
+            else if (surface == QLatin1String("naming")) {
+                auto *naming = new SaveDlg;
+                naming->setSlot(1);
+                dialog.reset(naming);
+            }
             else   // the message box with its three buttons
                 dialog.reset(new QMsgBox(nullptr, QCoreApplication::translate("PGForm", "请选择操作方式"), 2,
                                          MsgBoxButtonMode::RecallSaveDelete, 0));
@@ -361,6 +382,59 @@ void tst_ThemeLook::everyButtonStateReads()
     for (const QString &p : qAsConst(problems))
         qWarning("%s", qPrintable(p));
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 of %2 button states do not read").arg(problems.size()).arg(read)));
+}
+
+void tst_ThemeLook::highlightedRowsRead_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<bool>("menu");
+    for (int theme : {0, 1})
+        for (float scale : {1.0f, 0.55f})
+            for (bool menu : {false, true})
+                QTest::addRow("%s %.2f %s", theme ? "gray" : "dark", double(scale), menu ? "options menu" : "slope list")
+                    << theme << scale << menu;
+}
+
+void tst_ThemeLook::highlightedRowsRead()
+{
+    QFETCH(int, theme);
+    QFETCH(float, scale);
+    QFETCH(bool, menu);
+    Zentor &window = windowOfTheme(theme, scale);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    showPage(window, 0);
+    QImage shot;
+    QRect row;
+    if (menu) {
+        auto *options = window.findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"));
+        QVERIFY(options && options->menu());
+        QMenu *list = options->menu();
+        list->popup(options->mapToGlobal(QPoint(0, options->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QAction *first = list->actions().value(0);
+        QVERIFY(first);
+        list->setActiveAction(first);
+        QCoreApplication::processEvents();
+        shot = list->grab().toImage();
+        row = list->actionGeometry(first);
+        list->hide();
+    } else {
+        auto *slope = qobject_cast<ComBoxBtn *>(part(&window, "ComBoxBtn", QStringLiteral("QComBox_HiOct")));
+        QVERIFY(slope && slope->count() > 2);
+        slope->showPopup();
+        QAbstractItemView *view = slope->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QModelIndex other = slope->model()->index(slope->currentIndex() == 1 ? 2 : 1, 0);
+        view->setCurrentIndex(other);
+        QCoreApplication::processEvents();
+        shot = view->viewport()->grab().toImage();
+        row = view->visualRect(other);
+        slope->hidePopup();
+    }
+    const double ratio = textContrast(shot, row.adjusted(2, 1, -2, -1));
+    QVERIFY2(ratio >= kReadableTextContrast,
+             qPrintable(QStringLiteral("%1:1 on %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, row)).name())));
 }
 
 void tst_ThemeLook::switchGivesTheFreshLook_data()
