@@ -6,6 +6,7 @@
 #include "widgets/ComboBoxDelegate.h"
 #include "widgets/PopupLineEdit.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
 
@@ -34,6 +35,9 @@ void ComBoxBtn::setPixmaps(const QString &normal, const QString &hover)
     setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;margin:0px;text-align:center;}"
                                  "QComboBox::down-arrow{background:transparent;}"));
 }
+
+// Room beside the widest name of the open list.
+static constexpr int kListAir = 8;
 
 // The ink the items draw: Chinese, capitals and descenders.
 static const QString kInkSample = QStringLiteral("\u65e0\u9891Hgjy");
@@ -104,8 +108,19 @@ void ComBoxBtn::setStrikeThrough(bool on, const QString &colour)
 
 void ComBoxBtn::popupTop()
 {
-    if (count() > 1)
-        QComboBox::showPopup();
+    if (count() <= 1)
+        return;
+    // A list as narrow as a small box would elide its names ("B…t" for
+    // "Bass Boost"): it is as wide as its widest name needs.
+    QAbstractItemView *list = view();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(itemText(i)));
+    const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int scrollBar = count() > maxVisibleItems() ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0;
+    list->setMinimumWidth(widest + 2 * textMargin + 2 * list->frameWidth() + scrollBar + kListAir);
+    QComboBox::showPopup();
 }
 
 void ComBoxBtn::paintEvent(QPaintEvent *event)

@@ -3,12 +3,16 @@
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
 #include "dialogs/SourcePresetDialog.h"
 #include "tests/TestSupport.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
+#include "widgets/PopupLineEdit.h"
 #include "widgets/myPushButton.h"
 
+#include <QAbstractItemView>
+#include <QStyle>
 #include <QtTest>
 
 #include <cstring>
@@ -25,6 +29,8 @@ private slots:
     void combosStoreTheirBytes();
     void switchStoresZeroOrOne();
     void hiddenRowsKeepTheirValues();
+    void openListShowsWholeNames_data();
+    void openListShowsWholeNames();
 
 private:
     TestSettingsDir m_settings;
@@ -120,6 +126,49 @@ void tst_SourcePresetDialog::hiddenRowsKeepTheirValues()
     QCOMPARE(dialog.findChild<NumSpin *>("QSP_DelayMem")->value(), 17);
     QCOMPARE(int(g_systemBlocks[0][SystemByte::ReactionTime]), 17);
     QCOMPARE(int(g_systemBlocks[0][53]), 3);
+}
+
+void tst_SourcePresetDialog::openListShowsWholeNames_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("theme");
+    for (float scale : {1.0f, 0.55f})
+        for (int theme : {0, 1})
+            QTest::addRow("%.2f %s", double(scale), theme ? "gray" : "dark") << scale << theme;
+}
+
+// The boxes are narrow, the slot names are not: the open list shows each
+// name whole, at full size and on a laptop's screen.
+void tst_SourcePresetDialog::openListShowsWholeNames()
+{
+    QFETCH(float, scale);
+    QFETCH(int, theme);
+    std::memset(g_presetStore[0][1].head, 0, kPresetNameSize);
+    std::memcpy(g_presetStore[0][1].head, "Bass Boost", 10);
+    g_uiScale = scale;
+    g_themeIndex = theme;
+    applyTheme(theme);
+    SourcePresetDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *combo = dialog.findChild<ComBoxBtn *>("comboBox_opt");
+    QTest::mouseClick(combo->display(), Qt::LeftButton, Qt::NoModifier, combo->display()->rect().center());
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const QFontMetrics metrics(list->font());
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString name = combo->itemText(i);
+        // A row wider than the list is cut at its edge.
+        const QRect row = list->visualRect(combo->model()->index(i, 0)).intersected(list->viewport()->rect());
+        const int room = row.width() - margins;
+        QVERIFY2(room >= metrics.horizontalAdvance(name),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px, its row has %3").arg(name).arg(metrics.horizontalAdvance(name)).arg(room)));
+    }
+    combo->hidePopup();
+    g_uiScale = 1.0f;
+    g_themeIndex = 0;
+    applyTheme(0);
 }
 
 QTEST_MAIN(tst_SourcePresetDialog)

@@ -18,6 +18,7 @@ private slots:
     void opensOnlyWithMoreThanOneItem();
     void sizesAndThemeColours();
     void doubleClickSelectsNothing();
+    void listShowsWholeNames();
 
 private:
     KitImages m_images;
@@ -65,6 +66,32 @@ void TestComBoxBtn::sizesAndThemeColours()
     QVERIFY(dark.display()->strikeThrough());
     QVERIFY(dark.display()->styleSheet().endsWith(QStringLiteral("color:#ff0000")));
     QVERIFY(dark.display()->isReadOnly());
+}
+
+// A box narrower than the slot names it offers opens a list that shows
+// each name whole.
+void TestComBoxBtn::listShowsWholeNames()
+{
+    QWidget window;
+    window.resize(200, 80);
+    auto *box = new ComBoxBtn(&window);
+    box->setPixmaps(m_images.make("small", 40, 16, Qt::darkBlue), QString());
+    const QStringList names = {QStringLiteral("\u65e0"), QStringLiteral("Daily"), QStringLiteral("Bass Boost"),
+                               QStringLiteral("\u9884\u7f6e5")};
+    box->addItems(names);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(box->display(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < names.size(); ++i) {
+        // A row wider than the list is cut at its edge.
+        const QRect row = list->visualRect(box->model()->index(i, 0)).intersected(list->viewport()->rect());
+        QVERIFY2(row.width() >= metrics.horizontalAdvance(names[i]) + 4,
+                 qPrintable(QStringLiteral("%1: %2 px row").arg(names[i]).arg(row.width())));
+    }
+    box->hidePopup();
 }
 
 void TestComBoxBtn::doubleClickSelectsNothing()
