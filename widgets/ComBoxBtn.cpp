@@ -80,16 +80,10 @@ void ComBoxBtn::fitFaceToFont()
     setFixedSize(m_normal.size());
 }
 
-void ComBoxBtn::changeEvent(QEvent *event)
-{
-    QComboBox::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        fitFaceToFont();
-}
-
 bool ComBoxBtn::eventFilter(QObject *watched, QEvent *event)
 {
-    // The style sheet can give the display a font of its own.
+    // The display's font is the one measured: it changes with the box's and
+    // with a style sheet that gives the display a font of its own.
     if (watched == m_display && event->type() == QEvent::FontChange)
         fitFaceToFont();
     return QComboBox::eventFilter(watched, event);

@@ -15,11 +15,7 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AboutDlg.h"
-#include "dialogs/EncryPwd_Dlg.h"
-#include "dialogs/SetLinkDlg.h"
-#include "dialogs/SourcePresetDialog.h"
 #include "dialogs/UpgradeDlg.h"
-#include "dialogs/UpgradeProcessDlg.h"
 #include "eq/CCFStatic.h"
 #include "eq/ClipForm.h"
 #include "eq/EQForm.h"
@@ -29,12 +25,12 @@
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 #include "pages/SingleDelayForm.h"
-#include "presets/SaveDlg.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
+#include "tests/support/UserDialogs.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
 #include "widgets/ComBoxBtn.h"
@@ -620,20 +616,9 @@ QStringList tst_ScaledLayout::aboutBox()
 // control is cut by the box's edge.
 QStringList tst_ScaledLayout::dialogBox(const QString &which)
 {
-    std::unique_ptr<QDialog> box;
-    if (which == QLatin1String("linkSettings")) {
-        box = std::make_unique<SetLinkDlg>();
-    } else if (which == QLatin1String("sourcePresets")) {
-        box = std::make_unique<SourcePresetDialog>();
-    } else if (which == QLatin1String("slotName")) {
-        auto naming = std::make_unique<SaveDlg>();
-        naming->setSlot(1);
-        box = std::move(naming);
-    } else if (which == QLatin1String("lock")) {
-        box = std::make_unique<EncryPwd_Dlg>();
-    } else {
-        box = std::make_unique<UpgradeProcessDlg>();
-    }
+    const std::unique_ptr<QDialog> box = makeUserDialog(which);
+    if (!box)
+        return {QStringLiteral("no box named %1").arg(which)};
     box->show();
     if (!QTest::qWaitForWindowExposed(box.get()))
         return {QStringLiteral("%1 not shown").arg(which)};

@@ -13,17 +13,10 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
+#include "tests/support/UserDialogs.h"
 #include "channels/Channel_InLineDlg.h"
 #include "channels/Channel_LineDlg.h"
-#include "channels/Msg_LinkCH_Dlg.h"
-#include "dialogs/AboutDlg.h"
 #include "dialogs/AdvDlg.h"
-#include "dialogs/EncryPwd_Dlg.h"
-#include "dialogs/QMsgBox.h"
-#include "dialogs/SetLinkDlg.h"
-#include "dialogs/SourcePresetDialog.h"
-#include "dialogs/UpgradeDlg.h"
-#include "presets/SaveDlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
@@ -272,7 +265,7 @@ void tst_ThemeLook::everyButtonStateReads_data()
     for (int theme : {0, 1})
         for (float scale : {1.0f, 0.55f})
             for (const char *surface : {"0", "1", "2", "3", "5", "advanced", "firmware", "about", "choice", "lock",
-                                        "links", "sources", "naming", "copy"})
+                                        "linkSettings", "sourcePresets", "slotName", "copy"})
                 QTest::addRow("%s %.2f %s", theme ? "gray" : "dark", double(scale), surface)
                     << theme << scale << QString::fromLatin1(surface);
 }
@@ -295,26 +288,8 @@ void tst_ThemeLook::everyButtonStateReads()
             window.SLOT_Show_AdvDlg();
             root = window.advancedDialog();
         } else {
-            if (surface == QLatin1String("about"))
-                dialog.reset(new AboutDlg);
-            else if (surface == QLatin1String("firmware"))
-                dialog.reset(new UpgradeDlg);
-            else if (surface == QLatin1String("lock"))
-                dialog.reset(new EncryPwd_Dlg);
-            else if (surface == QLatin1String("links"))
-                dialog.reset(new SetLinkDlg);
-            else if (surface == QLatin1String("sources"))
-                dialog.reset(new SourcePresetDialog);
-            else if (surface == QLatin1String("copy"))
-                dialog.reset(new Msg_LinkCH_Dlg);
-            else if (surface == QLatin1String("naming")) {
-                auto *naming = new SaveDlg;
-                naming->setSlot(1);
-                dialog.reset(naming);
-            }
-            else   // the message box with its three buttons
-                dialog.reset(new QMsgBox(nullptr, QCoreApplication::translate("PGForm", "请选择操作方式"), 2,
-                                         MsgBoxButtonMode::RecallSaveDelete, 0));
+            dialog = makeUserDialog(surface);
+            QVERIFY2(dialog, qPrintable(surface));
             dialog->show();
             root = dialog.get();
         }
