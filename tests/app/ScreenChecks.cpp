@@ -57,6 +57,7 @@
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
+#include "tests/support/UserDialogs.h"
 #include "widgets/NumSpin.h"
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
@@ -1156,9 +1157,10 @@ void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, L
         fileDialogLook(fileName, look);
         return;
     }
-    if (page == QLatin1String("firmware") || page == QLatin1String("about")) {
+    if (page == QLatin1String("firmware") || page == QLatin1String("about") || page == QLatin1String("linkSettings")
+        || page == QLatin1String("sourcePresets") || page == QLatin1String("slotName")) {
         g_firmwareFilePath = QStringLiteral("/home/user/firmware/harlo_v1.05.bin");
-        QDialog *dialog = page == QLatin1String("about") ? static_cast<QDialog *>(new AboutDlg) : new UpgradeDlg;
+        QDialog *dialog = makeUserDialog(page).release();
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -1187,7 +1189,7 @@ void ScreenChecks::looks_data()
         if (!s_lookTheme.isEmpty() && !QLatin1String(l.name).startsWith(s_lookTheme + QLatin1Char('_')))
             continue;
         for (const char *page : {"output", "input", "delay", "mixer", "wholeunit", "msgbox", "slotchoice", "filedialog",
-                                 "firmware", "about", "advanced"})
+                                 "firmware", "about", "advanced", "linkSettings", "sourcePresets", "slotName"})
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(l.name), QLatin1String(page))))
                 << l.theme << l.language << QString::fromLatin1(page);
     }
