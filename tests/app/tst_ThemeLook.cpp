@@ -224,18 +224,28 @@ void tst_ThemeLook::textsRead()
     QTRY_VERIFY(w->isVisible());
     // Off the button: its hover face is not the one asked about.
     QTest::mouseMove(&window, QPoint(1, window.height() - 1));
-    const QImage shot = shotOf(&window, w);
-    QRect inside = w->contentsRect().adjusted(2, 2, -2, -2);
-    // The mixer's names end at the label's right edge, after their number
-    // in the page's own grey.
-    if (name.startsWith(QLatin1String("label_input_")))
-        inside.setLeft(inside.left() + inside.width() * 11 / 20);
-    // The curve's gain numbers stand left of its plot.
-    if (className == QLatin1String("CCFStatic"))
-        inside.setWidth(50);
-    const double ratio = textContrast(shot, inside);
+    // The pages lay out and fill some parts from timers: the text is read
+    // once it has settled.
+    const auto inside = [&] {
+        QRect r = w->contentsRect().adjusted(2, 2, -2, -2);
+        // The mixer's names end at the label's right edge, after their
+        // number in the page's own grey.
+        if (name.startsWith(QLatin1String("label_input_")))
+            r.setLeft(r.left() + r.width() * 11 / 20);
+        // The curve's gain numbers stand left of its plot.
+        if (className == QLatin1String("CCFStatic"))
+            r.setWidth(50);
+        return r;
+    };
+    QImage shot;
+    double ratio = 0;
+    QTest::qWaitFor([&] {
+        shot = shotOf(&window, w);
+        ratio = textContrast(shot, inside());
+        return ratio >= kReadableTextContrast;
+    }, 2000);
     QVERIFY2(ratio >= kReadableTextContrast,
-             qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside)).name())));
+             qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside())).name())));
 }
 
 // One window per theme and scale: the rows run theme by theme.
