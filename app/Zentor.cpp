@@ -1,6 +1,6 @@
 // The main window: its construction, the page tabs and top-bar buttons, and
-// the theme and language switches. Page refreshes, keys, the frame and the
-// device link each have a file of their own beside this one.
+// the theme and language switches. Page refreshes, keys, the frame, the
+// device link and the quit each have a file of their own beside this one.
 
 #include "app/Zentor.h"
 #include "ui_Zentor.h"
@@ -408,36 +408,6 @@ void Zentor::Slot_Show_LimT_Dlg()
 void Zentor::on_btnMenu_Min_clicked()
 {
     showMinimized();
-}
-
-void Zentor::on_btnMenu_Close_clicked()
-{
-    if (m_fade || m_closing || upgradeWriting())
-        return;
-    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
-    m_fade->setDuration(1000);
-    m_fade->setStartValue(1.0);
-    m_fade->setEndValue(0.0);
-    connect(m_fade, &QPropertyAnimation::finished, this, [this] { SLOT_CloseWindows(); });
-    m_fade->start();
-}
-
-void Zentor::SLOT_CloseWindows(int command)
-{
-    if (m_closing)
-        return;
-    if (upgradeWriting()) {
-        // A quit signal must not cut the transfer: a cut one can leave the unit unusable.
-        m_heldQuitCommand = command;
-        return;
-    }
-    m_closing = true;
-    m_quit.quit(command);
-}
-
-void Zentor::Parent_Window_Communication(int command)
-{
-    LauncherLink::sendCommand(command);
 }
 
 // --- Theme and language --------------------------------------------------

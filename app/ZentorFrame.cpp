@@ -19,16 +19,13 @@
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 
-#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 namespace {
-
-const QString kGeometryKey = QStringLiteral("geometry");
-const QString kLastScreenKey = QStringLiteral("lastScreenIndex");
 
 Qt::Edges qtEdges(int edge)
 {
@@ -94,25 +91,6 @@ void Zentor::showEvent(QShowEvent *event)
     setAttribute(Qt::WA_Mapped);
     QDialog::showEvent(event);
     m_inputEqPage->retargetCurve();
-}
-
-void Zentor::closeEvent(QCloseEvent *event)
-{
-    if (upgradeWriting()) {
-        event->ignore();   // a cut transfer can leave the unit unusable
-        return;
-    }
-    // The window manager's close leaves the same way as the close button.
-    SLOT_CloseWindows(LauncherCommand::Close);
-    shutdownLink();
-    QDialog::closeEvent(event);
-}
-
-void Zentor::done(int result)
-{
-    // A dialog can also end without a close event.
-    shutdownLink();
-    QDialog::done(result);
 }
 
 // --- Frame, screens and geometry -------------------------------------------
@@ -294,7 +272,7 @@ void Zentor::setTargetScreen()
     for (QScreen *screen : qAsConst(m_screens))
         watchScreen(screen);
 
-    const int chosen = chooseScreenIndex(SettingsStore(g_keySetting).readInt(kLastScreenKey, 0), m_screens.size(),
+    const int chosen = chooseScreenIndex(SettingsStore(g_keySetting).readInt(g_keyLastScreen, 0), m_screens.size(),
                                          m_screens.indexOf(QGuiApplication::primaryScreen()));
     m_currentScreen = chosen >= 0 ? m_screens.at(chosen) : nullptr;
 
@@ -302,7 +280,7 @@ void Zentor::setTargetScreen()
     QWindow *window = windowHandle();
     if (window && m_currentScreen) {
         window->setScreen(m_currentScreen);
-        const QByteArray stored = SettingsStore(g_keySetting).settings().value(kGeometryKey).toByteArray();
+        const QByteArray stored = SettingsStore(g_keySetting).settings().value(g_keyGeometry).toByteArray();
         // A stored geometry that does not restore counts as none.
         if (!stored.isEmpty() && restoreGeometry(stored)) {
             // Where it was saved, also right under the top of the screen.
@@ -424,20 +402,3 @@ void Zentor::restartForDisplay()
     m_quit.restart(QCoreApplication::applicationFilePath(), arguments.mid(1));
 }
 
-void Zentor::saveWindowState()
-{
-    SettingsStore store(g_keySetting);
-    store.settings().setValue(kGeometryKey, saveGeometry());
-    store.settings().setValue(kLastScreenKey, m_screenIndex);
-    store.settings().sync();
-    qDebug() << "[reg screen]" << m_screenIndex;
-}
-
-void Zentor::dropDeviceClaim()
-{
-    // Only our own claim: a copy that never held the device leaves the
-    // running copy's claim alone.
-    const QString claimed = SettingsStore(g_keyUsb).readText(g_keyPath);
-    if (!claimed.isEmpty() && claimed == g_devicePath)
-        m_hidTool.forgetDevicePath();
-}

@@ -14,6 +14,8 @@ const QString g_keyName = QStringLiteral("Name");
 const QString g_keyHexPath = QStringLiteral("Hex_Path");
 const QString g_keyHexName = QStringLiteral("Hex_Name");
 const QString g_keySetOutputLink = QStringLiteral("SetOutputLink");
+const QString g_keyGeometry = QStringLiteral("geometry");
+const QString g_keyLastScreen = QStringLiteral("lastScreenIndex");
 
 int g_languageCode = 0;
 int g_themeIndex = 0;
@@ -58,7 +60,7 @@ QString SettingsStore::readText(const QString &key, const QString &fallback) con
 
 int SettingsStore::lastScreenIndex()
 {
-    return SettingsStore(g_keySetting).readInt(QStringLiteral("lastScreenIndex"), 0);
+    return SettingsStore(g_keySetting).readInt(g_keyLastScreen, 0);
 }
 
 bool SettingsStore::delayDistanceMode()

@@ -23,6 +23,8 @@ extern const QString g_keyName;
 extern const QString g_keyHexPath;
 extern const QString g_keyHexName;
 extern const QString g_keySetOutputLink;
+extern const QString g_keyGeometry;
+extern const QString g_keyLastScreen;
 
 // Filled at start-up from "Setting".
 extern int g_languageCode;   // 1 English, 2 Chinese (source texts), 3 Japanese

@@ -1,0 +1,79 @@
+// The main window's quit: the close button's fade, the window manager's
+// close, the launcher's quit command and what is put away on the way out.
+
+#include "app/Zentor.h"
+
+#include "app/LauncherLink.h"
+#include "device/GlobalConstants.h"
+#include "device/SettingsStore.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QPropertyAnimation>
+
+void Zentor::on_btnMenu_Close_clicked()
+{
+    if (m_fade || m_closing || upgradeWriting())
+        return;
+    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_fade->setDuration(1000);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] { SLOT_CloseWindows(); });
+    m_fade->start();
+}
+
+void Zentor::SLOT_CloseWindows(int command)
+{
+    if (m_closing)
+        return;
+    if (upgradeWriting()) {
+        // A quit signal must not cut the transfer: a cut one can leave the unit unusable.
+        m_heldQuitCommand = command;
+        return;
+    }
+    m_closing = true;
+    m_quit.quit(command);
+}
+
+void Zentor::Parent_Window_Communication(int command)
+{
+    LauncherLink::sendCommand(command);
+}
+
+void Zentor::closeEvent(QCloseEvent *event)
+{
+    if (upgradeWriting()) {
+        event->ignore();   // a cut transfer can leave the unit unusable
+        return;
+    }
+    // The window manager's close leaves the same way as the close button.
+    SLOT_CloseWindows(LauncherCommand::Close);
+    shutdownLink();
+    QDialog::closeEvent(event);
+}
+
+void Zentor::done(int result)
+{
+    // A dialog can also end without a close event.
+    shutdownLink();
+    QDialog::done(result);
+}
+
+void Zentor::saveWindowState()
+{
+    SettingsStore store(g_keySetting);
+    store.settings().setValue(g_keyGeometry, saveGeometry());
+    store.settings().setValue(g_keyLastScreen, m_screenIndex);
+    store.settings().sync();
+    qDebug() << "[reg screen]" << m_screenIndex;
+}
+
+void Zentor::dropDeviceClaim()
+{
+    // Only our own claim: a copy that never held the device leaves the
+    // running copy's claim alone.
+    const QString claimed = SettingsStore(g_keyUsb).readText(g_keyPath);
+    if (!claimed.isEmpty() && claimed == g_devicePath)
+        m_hidTool.forgetDevicePath();
+}
