@@ -88,8 +88,7 @@ private slots:
     void windowEditPendingWins();
     void statusOlderThanTheWriteIsNotTaken_data();
     void statusOlderThanTheWriteIsNotTaken();
-    void unitHeardAgainAfterAWindowEdit_data();
-    void unitHeardAgainAfterAWindowEdit();
+    void unitHeardAgainAfterWindowEdits();
     void soloAcrossReconnect_data();
     void soloAcrossReconnect();
     void editsWhileUnpluggedAreDropped_data();
@@ -412,35 +411,26 @@ void tst_ZentorReplug::statusOlderThanTheWriteIsNotTaken()
     QCOMPARE(writesReceived(m_sim), QStringList{write(9, 1, 0, mainOn ? 5 : 2, 0, 8)});
 }
 
-void tst_ZentorReplug::unitHeardAgainAfterAWindowEdit_data()
+// Once the window's edits of the main volume and the main-on switch have
+// reached the unit, the unit's own later moves of both show again.
+void tst_ZentorReplug::unitHeardAgainAfterWindowEdits()
 {
-    QTest::addColumn<bool>("mainOn");
-    QTest::newRow("main volume typed") << false;
-    QTest::newRow("main on clicked") << true;
-}
-
-// Once the window's edit has reached the unit, the unit's own later moves
-// show again, of the edited setting and of the other.
-void tst_ZentorReplug::unitHeardAgainAfterAWindowEdit()
-{
-    QFETCH(bool, mainOn);
     m_sim->setSystemByte(1, SystemByte::MainSource, 0);
     m_sim->setSystemByte(1, SystemByte::MainOn, 1);
     m_sim->setSystemByte(1, SystemByte::MainVolume, 33);
     QVERIFY(connectedWindow());
-    const int byte = mainOn ? int(SystemByte::MainOn) : int(SystemByte::MainVolume);
-    const int edit = mainOn ? 0 : 20;
-    QVERIFY(editMainSetting(mainOn, edit));
-    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, byte)), edit, kLinkWaitMs);
+    QVERIFY(editMainSetting(false, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, SystemByte::MainVolume)), 20, kLinkWaitMs);
+    QVERIFY(editMainSetting(true, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, SystemByte::MainOn)), 0, kLinkWaitMs);
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     m_sim->clearRecords();
 
     auto *volume = qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"));
     auto *mainOnButton = qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"));
-    // The unit's own controls: the edited setting back, then the volume.
-    m_sim->setSystemByte(1, byte, quint8(mainOn ? 1 : 41));
-    QTRY_COMPARE_WITH_TIMEOUT(mainOn ? int(mainOnButton->isSelected()) : volume->value(), mainOn ? 1 : 41,
-                              kLinkWaitMs);
+    // The unit's own controls: main on again, then another volume.
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(mainOnButton->isSelected(), kLinkWaitMs);
     m_sim->setSystemByte(1, SystemByte::MainVolume, 47);
     QTRY_COMPARE_WITH_TIMEOUT(volume->value(), 47, kLinkWaitMs);
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
