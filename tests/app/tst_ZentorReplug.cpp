@@ -1,5 +1,6 @@
 // The main window and the unit agree, through the real link worker against
-// the simulated amplifier: a change the unit makes on its own stays, a solo
+// the simulated amplifier: a change the unit makes on its own stays, a status
+// the unit sent before it had the window's write is not taken, a solo
 // outlives a lost link to the same unit, and what is edited while no unit is
 // attached is replaced by what the unit holds. Nothing is written that the
 // user did not ask for.
@@ -85,6 +86,9 @@ private slots:
     void unitsOwnChangeStays();
     void windowEditPendingWins_data();
     void windowEditPendingWins();
+    void statusOlderThanTheWriteIsNotTaken_data();
+    void statusOlderThanTheWriteIsNotTaken();
+    void unitHeardAgainAfterWindowEdits();
     void soloAcrossReconnect_data();
     void soloAcrossReconnect();
     void editsWhileUnpluggedAreDropped_data();
@@ -97,6 +101,7 @@ private:
     CH_OutRoute *outputStrip(int output) const;
     QWidget *volumePanelChild(const char *name) const;
     void showPage(const char *tab);
+    bool editMainSetting(bool mainOn, int value);
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -292,6 +297,150 @@ void tst_ZentorReplug::windowEditPendingWins()
     // The user's one write, nothing else.
     const QStringList writes = writesReceived(m_sim);
     QCOMPARE(writes, QStringList{write(9, 1, 0, mainOn ? 5 : 2, 0, 8)});
+}
+
+// The main-on button or the main volume box as the user works it; false
+// when the panel's controls are not found.
+bool tst_ZentorReplug::editMainSetting(bool mainOn, int value)
+{
+    auto *volume = qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"));
+    auto *mainOnButton = qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"));
+    if (!volume || !mainOnButton)
+        return false;
+    if (mainOn) {
+        if (mainOnButton->isSelected() != (value != 0))
+            QTest::mouseClick(mainOnButton, Qt::LeftButton);
+    } else {
+        typeInto(volume, value);
+    }
+    return true;
+}
+
+namespace {
+
+// Sleeps in this thread, running none of its events, until the condition
+// holds (checked with the link lock) or the link wait is up.
+bool holdUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        {
+            LinkDataGuard guard;
+            if (condition())
+                return true;
+        }
+        if (waited.elapsed() > kLinkWaitMs)
+            return false;
+        QThread::msleep(1);
+    }
+}
+
+} // namespace
+
+void tst_ZentorReplug::statusOlderThanTheWriteIsNotTaken_data()
+{
+    QTest::addColumn<bool>("mainOn"); // the main-on switch (id 5), else the main volume (id 2)
+    QTest::addColumn<bool>("queued"); // the write waits in the queue, else it is asked for only
+    QTest::newRow("main volume, write asked for") << false << false;
+    QTest::newRow("main on, write asked for") << true << false;
+    QTest::newRow("main volume, write queued") << false << true;
+    QTest::newRow("main on, write queued") << true << true;
+}
+
+// The worker has taken the user's edit of the main volume or main-on switch
+// and asked for its write; a status read before the unit has that write
+// comes in meanwhile, still showing the old value. It is not taken: the
+// panel keeps the edit and the unit gets it.
+void tst_ZentorReplug::statusOlderThanTheWriteIsNotTaken()
+{
+    QFETCH(bool, mainOn);
+    QFETCH(bool, queued);
+    m_sim->setSystemByte(1, SystemByte::MainSource, 0);
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 33);
+    QVERIFY(connectedWindow());
+    m_sim->clearRecords();
+    // Slow answers: the stale status is taken in long before the worker
+    // could store a newer one behind the queued write.
+    if (queued)
+        m_sim->setReplyDelay(100);
+    const int byte = mainOn ? int(SystemByte::MainOn) : int(SystemByte::MainVolume);
+    const int edit = mainOn ? 0 : 20;
+    auto imageByte = [byte] {
+        LinkDataGuard guard;
+        return int(g_systemBlocks[0][byte]);
+    };
+    QVERIFY(int(systemByteOfUnit(m_sim, byte)) != edit);
+
+    // From here until the stale status is in, this thread runs no events,
+    // as when it is busy painting: the write the worker asks for is not built.
+    QVERIFY(editMainSetting(mainOn, edit));
+    g_statusHold = 0; // the edit's own hold has run out
+    QVERIFY(holdUntil([byte] { return g_shadowSystemBlocks[0][byte] == g_systemBlocks[0][byte]; }));
+    int queuedFrames = 0;
+    {
+        LinkDataGuard guard;
+        // The poll an earlier scan asked for, built only now, and with it
+        // (queued) what the worker asked for since: the write behind the poll.
+        m_window->worker()->SendSYSID(3, 1);
+        if (queued)
+            QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);
+        queuedFrames = g_sendQueue.size();
+        QVERIFY(queued ? queuedFrames >= 2 : queuedFrames == 1);
+    }
+    // The unit answers the poll with what it holds: not the edit yet.
+    QVERIFY(holdUntil([queuedFrames] { return g_sendQueue.size() < queuedFrames; }));
+    {
+        // Everything this thread was kept from, the status report last,
+        // before the worker stores anything newer.
+        LinkDataGuard guard;
+        QCOMPARE(g_statusWords[byte], mainOn ? 1 : 33);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(imageByte(), edit);
+    }
+    m_sim->setReplyDelay(0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, byte)), edit, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(imageByte(), edit);
+    QCOMPARE(int(systemByteOfUnit(m_sim, byte)), edit);
+    if (mainOn)
+        QCOMPARE(qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"))->isSelected(), false);
+    else
+        QCOMPARE(qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"))->value(), edit);
+    QCOMPARE(writesReceived(m_sim), QStringList{write(9, 1, 0, mainOn ? 5 : 2, 0, 8)});
+}
+
+// Once the window's edits of the main volume and the main-on switch have
+// reached the unit, the unit's own later moves of both show again.
+void tst_ZentorReplug::unitHeardAgainAfterWindowEdits()
+{
+    m_sim->setSystemByte(1, SystemByte::MainSource, 0);
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 33);
+    QVERIFY(connectedWindow());
+    QVERIFY(editMainSetting(false, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, SystemByte::MainVolume)), 20, kLinkWaitMs);
+    QVERIFY(editMainSetting(true, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, SystemByte::MainOn)), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    m_sim->clearRecords();
+
+    auto *volume = qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"));
+    auto *mainOnButton = qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"));
+    // The unit's own controls: main on again, then another volume.
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(mainOnButton->isSelected(), kLinkWaitMs);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 47);
+    QTRY_COMPARE_WITH_TIMEOUT(volume->value(), 47, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    {
+        LinkDataGuard guard;
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainVolume]), 47);
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainOn]), 1);
+    }
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
 }
 
 // --- A solo across a lost link ---------------------------------------------------------

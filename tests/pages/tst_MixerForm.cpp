@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -607,6 +609,45 @@ private slots:
         QVERIFY(m_page->scrollAnimation());
         QTRY_COMPARE(bar->value(), bar->maximum());
         QVERIFY(inView(hidden));
+    }
+
+    // A click on a box in view while the page still scrolls toward an
+    // earlier box ends that scroll where it stands: the clicked box stays
+    // under the pointer.
+    void focusInViewStopsARunningScroll()
+    {
+        m_page->resize(1900, 420);
+        QVERIFY(QTest::qWaitForWindowActive(m_page));
+        QScrollBar *bar = m_page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        bar->setValue(0);
+        QWidget *viewport = m_page->scrollArea()->viewport();
+        auto inView = [viewport](QWidget *w) {
+            return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+        };
+        NumSpin *far = m_page->strip(2)->cell(13)->levelSpin();
+        QVERIFY(!inView(far));
+        far->setFocus(Qt::TabFocusReason);
+        QPointer<QPropertyAnimation> scroll = m_page->scrollAnimation();
+        QVERIFY(scroll);
+        // Part of the way down, the scroll still running.
+        QTRY_VERIFY(bar->value() > 40);
+        QVERIFY(scroll && scroll->state() == QAbstractAnimation::Running);
+        NumSpin *near = nullptr;
+        for (int c = 0; c < 14 && !near; ++c)
+            if (inView(m_page->strip(4)->cell(c)->levelSpin()))
+                near = m_page->strip(4)->cell(c)->levelSpin();
+        QVERIFY(near);
+        QTest::mouseClick(near, Qt::LeftButton);
+        QVERIFY(near->hasFocus());
+        const int stoppedAt = bar->value();
+        QVERIFY(!scroll || scroll->state() == QAbstractAnimation::Stopped);
+        QVERIFY(!m_page->scrollAnimation() || m_page->scrollAnimation() == scroll);
+        // Gone once stopped; nothing moves the bar after it.
+        QTRY_VERIFY(!scroll);
+        QCOMPARE(bar->value(), stoppedAt);
+        QVERIFY(stoppedAt < bar->maximum());
+        QVERIFY(inView(near));
     }
 
     // A box cut by the top or the bottom edge of the view is out of view:

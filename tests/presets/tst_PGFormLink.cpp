@@ -20,8 +20,10 @@
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/myPushButton.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace presettest;
@@ -149,6 +151,62 @@ private slots:
         }
     }
 
+    // The second save on one link, cut at the edge of its frames: the
+    // device gone as the last record arrives leaves the slot mixed and is
+    // told; gone as the first frame after the save arrives, it is not.
+    void secondSaveCutAtItsEnd_data()
+    {
+        QTest::addColumn<bool>("atTheLastRecord");
+        QTest::newRow("cut at its last record") << true;
+        QTest::newRow("cut at the frame after it") << false;
+    }
+
+    void secondSaveCutAtItsEnd()
+    {
+        QFETCH(bool, atTheLastRecord);
+        constexpr int second = 5;
+        const QByteArray oldRecord = pattern(kOutputRecordSize, 43);
+        m_sim->setOutputRecord(1, second, 11, oldRecord);
+        QVERIFY(connectedWindow());
+        answerNamingDialog(QStringLiteral("Night"));
+        clickSlot(kChoiceSave);
+        QVERIFY(QTest::qWaitFor([this] { return m_sim->presetName(1, kSlot).startsWith("Night"); }, kLinkWaitMs));
+        QVERIFY(idle());
+
+        answerNamingDialog(QStringLiteral("Dawn"));
+        clickSlot(kChoiceSave, second);
+        // This thread builds the save's frames only when it next runs its
+        // events: wait here until the worker has taken the request, then
+        // build them and cut the device at the chosen frame before any goes.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            {
+                LinkDataGuard guard;
+                if (!g_requestStoreDownload)
+                    break;
+            }
+            QVERIFY(waited.elapsed() < kLinkWaitMs);
+            QThread::msleep(5);
+        }
+        {
+            LinkDataGuard guard;
+            QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);
+            QStringList queued;
+            for (const QByteArray &f : qAsConst(g_sendQueue))
+                queued << frameText(f);
+            const int lastRecord = queued.indexOf(write(4, 1, second, 11, 0, kOutputRecordSize));
+            QVERIFY2(lastRecord > 0 && lastRecord + 1 < queued.size(), qPrintable(queued.join(QStringLiteral(", "))));
+            m_sim->unplugAfterFrames(lastRecord + (atTheLastRecord ? 1 : 2));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+        QVERIFY(m_sim->presetName(1, second).startsWith("Dawn"));
+        QCOMPARE(m_sim->outputRecord(1, second, 11) == oldRecord, atTheLastRecord);
+        QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
+        QCOMPARE(m_box.count(kCutSaveText.arg(kSlot)), 0);
+        QCOMPARE(m_box.count(kCutSaveText.arg(second)), atTheLastRecord ? 1 : 0);
+    }
+
 private:
     bool connectedWindow()
     {
@@ -157,10 +215,10 @@ private:
         return connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle();
     }
 
-    void clickSlot(int choice)
+    void clickSlot(int choice, int slot = kSlot)
     {
         m_box.answerChoice(choice);
-        myPushButton *button = row()->slotButtons().at(kSlot - 1);
+        myPushButton *button = row()->slotButtons().at(slot - 1);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     }
 
