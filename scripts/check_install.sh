@@ -51,7 +51,10 @@ cmp -s resources/udev/70-harlo.rules "$root/lib/udev/rules.d/70-harlo.rules" ||
 
 # The menu entry: valid, and naming the installed program and icon.
 if [ -f "$entry" ]; then
-  desktop-file-validate "$entry" || problem "desktop-file-validate refuses the menu entry"
+  # It exits 0 on errors it calls "fatal in the future": any remark counts.
+  if ! remarks=$(desktop-file-validate "$entry" 2>&1) || [ -n "$remarks" ]; then
+    problem "desktop-file-validate refuses the menu entry${remarks:+: $remarks}"
+  fi
   key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
   for k in Name Exec Icon Categories; do
     [ -n "$(key "$k")" ] || problem "the menu entry has no $k"
@@ -107,8 +110,16 @@ if [ -x "$root/bin/HarloControl" ]; then
     problem "the installed program did not reach the simulator"
   fi
   kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    problem "the installed program did not quit within 30 s of SIGTERM"
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
   status=0
-  wait "$pid" || status=$?
+  wait "$pid" 2>/dev/null || status=$?
   pid=
   [ "$status" -eq 0 ] || problem "the installed program ended with status $status"
   [ "$problems" -eq 0 ] || sed 's/^/  program: /' "$stage/out.txt" >&2
