@@ -6,8 +6,9 @@ set(CPACK_PACKAGE_VENDOR Brennic)
 set(CPACK_PACKAGE_CONTACT Brennic)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control program for the Harlo car-audio DSP amplifier")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Finds the Harlo amplifier on the USB bus, reads its parameters and sends every edit of gains, equalisers, crossovers, delays, the mixer, presets and settings to it while the user edits.")
+set(CPACK_PACKAGE_DESCRIPTION "Finds the Harlo amplifier on the USB bus, reads its parameters and sends
+every edit of gains, equalisers, crossovers, delays, the mixer, presets and
+settings to it while the user edits.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # The libraries the program links (Qt 5, hidapi, libudev, the C++ runtime)
