@@ -91,6 +91,8 @@ private slots:
     void unitHeardAgainAfterWindowEdits();
     void soloAcrossReconnect_data();
     void soloAcrossReconnect();
+    void soloThroughSecondUnitsLeaving();
+    void soloSecondTimeOnOneLink();
     void editsWhileUnpluggedAreDropped_data();
     void editsWhileUnpluggedAreDropped();
 
@@ -99,6 +101,9 @@ private:
     bool unplug();
     bool plugBackIn();
     CH_OutRoute *outputStrip(int output) const;
+    myPushButton *soloButton(int output) const;
+    QByteArray onBytes(int units) const;
+    bool secondUnitRead();
     QWidget *volumePanelChild(const char *name) const;
     void showPage(const char *tab);
     bool editMainSetting(bool mainOn, int value);
@@ -173,6 +178,30 @@ CH_OutRoute *tst_ZentorReplug::outputStrip(int output) const
         if (strip->channel() == output)
             return strip;
     return nullptr;
+}
+
+myPushButton *tst_ZentorReplug::soloButton(int output) const
+{
+    CH_OutRoute *strip = outputStrip(output);
+    return strip ? strip->findChild<myPushButton *>("QBtn_Solo") : nullptr;
+}
+
+// The on bytes of the first `units` units' live outputs.
+QByteArray tst_ZentorReplug::onBytes(int units) const
+{
+    QByteArray on;
+    for (int unit = 1; unit <= units; ++unit)
+        for (int o = 0; o < kUnitOutputs; ++o)
+            on += m_sim->outputRecord(unit, 0, o).at(OutputOffset::On);
+    return on;
+}
+
+// Unit 2 read and the veil gone.
+bool tst_ZentorReplug::secondUnitRead()
+{
+    return QTest::qWaitFor([] { return g_cascadePresent; }, kLinkWaitMs)
+           && QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs)
+           && waitUntilLinkIdle(m_sim, kLinkWaitMs);
 }
 
 QWidget *tst_ZentorReplug::volumePanelChild(const char *name) const
@@ -449,15 +478,18 @@ void tst_ZentorReplug::soloAcrossReconnect_data()
 {
     QTest::addColumn<bool>("unitChanged"); // the unit's mutes changed while away
     QTest::addColumn<bool>("secondUnit");
-    QTest::newRow("the same unit, still holding the solo") << false << false;
-    QTest::newRow("the unit holds other mutes") << true << false;
-    QTest::newRow("two units, still holding the solo") << false << true;
+    QTest::addColumn<bool>("endedUnplugged"); // Solo clicked off while no link was up
+    QTest::newRow("the same unit, still holding the solo") << false << false << false;
+    QTest::newRow("the unit holds other mutes") << true << false << false;
+    QTest::newRow("two units, still holding the solo") << false << true << false;
+    QTest::newRow("two units, Solo clicked off while unplugged") << false << true << true;
 }
 
 void tst_ZentorReplug::soloAcrossReconnect()
 {
     QFETCH(bool, unitChanged);
     QFETCH(bool, secondUnit);
+    QFETCH(bool, endedUnplugged);
     const int units = secondUnit ? 2 : 1;
     auto onBytes = [this, units] {
         QByteArray on;
@@ -490,6 +522,11 @@ void tst_ZentorReplug::soloAcrossReconnect()
     QVERIFY(onBytes() != onBefore);
 
     QVERIFY(unplug());
+    if (endedUnplugged) {
+        // Dropped at the read like every edit made with no link up.
+        QTest::mouseClick(solo, Qt::LeftButton);
+        QVERIFY(!solo->isSelected());
+    }
     if (unitChanged) {
         QByteArray record = m_sim->outputRecord(1, 0, changed);
         record[OutputOffset::On] = 1;
@@ -518,6 +555,115 @@ void tst_ZentorReplug::soloAcrossReconnect()
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QCOMPARE(onBytes(), onBefore);
     QVERIFY(outputStrip(mutedByUser)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
+}
+
+// Unit 2 leaves the chain and comes back on a link that stays up, three
+// times on one link: a unit-2 output's solo, CH3's, and CH3's again ended
+// while unit 2 is away.
+void tst_ZentorReplug::soloThroughSecondUnitsLeaving()
+{
+    m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    QVERIFY(secondUnitRead());
+    // The user's own mutes, one on each unit.
+    for (int o : {5, 17})
+        QTest::mouseClick(outputStrip(o)->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->outputRecord(2, 0, 5).at(OutputOffset::On))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray onBefore = onBytes(2);
+    const struct {
+        int soloed;
+        bool endedWhileAway; // Solo clicked off while unit 2 was away
+    } cases[] = {{14, false}, {2, false}, {2, true}};
+    for (const auto &c : cases) {
+        const QByteArray row = QByteArray::number(c.soloed) + (c.endedWhileAway ? " ended while away" : "");
+        myPushButton *solo = soloButton(c.soloed);
+        if (!solo->isSelected()) {
+            QTest::mouseClick(solo, Qt::LeftButton);
+            const int mutedByTheSolo = c.soloed < kUnitOutputs ? 12 : 0; // unit 2's first output, or unit 1's
+            QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(2).at(mutedByTheSolo))), 0, kLinkWaitMs);
+            QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        }
+        const QByteArray onDuringSolo = onBytes(2);
+
+        m_sim->setSecondUnit(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!g_cascadePresent, kLinkWaitMs);
+        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        if (c.endedWhileAway) {
+            QTest::mouseClick(solo, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(onBytes(1), onBefore.left(kUnitOutputs), kLinkWaitMs);
+            QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        }
+        m_sim->clearRecords();
+        m_sim->setSecondUnit('C');
+        QVERIFY2(secondUnitRead(), row.constData());
+
+        if (c.endedWhileAway) {
+            // The solo's end reaches unit 2 too: it gets back what it had.
+            QTRY_COMPARE_WITH_TIMEOUT(onBytes(2), onBefore, kLinkWaitMs);
+            QVERIFY2(!solo->isSelected(), row.constData());
+            QCOMPARE(g_outputSolo[c.soloed], 0);
+            continue;
+        }
+        // Unit 2's return writes nothing, and the solo is lit again.
+        const QStringList writes = writesReceived(m_sim);
+        QVERIFY2(writes.isEmpty(), qPrintable(row + ": " + writes.join(QStringLiteral(", "))));
+        QCOMPARE(onBytes(2), onDuringSolo);
+        QVERIFY2(solo->isSelected(), row.constData());
+        QCOMPARE(g_outputSolo[c.soloed], 1);
+        if (c.soloed < kUnitOutputs)
+            continue; // the next case takes it on from here
+        // One click ends it on both units, the user's own mutes kept.
+        QTest::mouseClick(solo, Qt::LeftButton);
+        QVERIFY(!solo->isSelected());
+        QTRY_COMPARE_WITH_TIMEOUT(onBytes(2), onBefore, kLinkWaitMs);
+        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        for (int o : {5, 17})
+            QVERIFY(outputStrip(o)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
+    }
+}
+
+// One link used a second time: the second unplugging holds the solo the link
+// then had, not the first one, and a solo another output took over while
+// no link was up is not kept.
+void tst_ZentorReplug::soloSecondTimeOnOneLink()
+{
+    QVERIFY(connectedWindow());
+    QTest::mouseClick(outputStrip(3)->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(3))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray onBefore = onBytes(1);
+    QTest::mouseClick(soloButton(1), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(0))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QVERIFY(unplug());
+    QVERIFY(plugBackIn());
+    QVERIFY(soloButton(1)->isSelected());
+
+    // On the link again: CH5 takes the solo over.
+    QTest::mouseClick(soloButton(4), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(4))), 1, kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(1))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray onDuringSolo = onBytes(1);
+    QVERIFY(unplug());
+    // CH7 takes it over while no link is up.
+    QTest::mouseClick(soloButton(6), Qt::LeftButton);
+    QVERIFY(soloButton(6)->isSelected());
+    QVERIFY(plugBackIn());
+
+    QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(onBytes(1), onDuringSolo);
+    for (int o = 0; o < kOutputCount; ++o)
+        QVERIFY2(g_outputSolo[o] == (o == 4 ? 1 : 0), qPrintable(QStringLiteral("solo flag of output %1").arg(o)));
+    QVERIFY(!soloButton(6)->isSelected());
+    QVERIFY(!soloButton(1)->isSelected());
+    QVERIFY(soloButton(4)->isSelected());
+    QTest::mouseClick(soloButton(4), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(onBytes(1), onBefore, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(onBytes(1), onBefore);
 }
 
 // --- Edits while no unit is attached ---------------------------------------------------

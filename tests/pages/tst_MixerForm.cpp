@@ -504,19 +504,24 @@ private slots:
             QCOMPARE(lampLevel(m_page->inputClips()[rows[j]]), inputLevels[j]);
     }
 
-    // The selectors stay on outputs 0, 2, 4 and 6 on both pages.
+    // The selectors are the shown unit's: outputs 0, 2, 4 and 6 on the
+    // master page, 12, 14, 16 and 18 on the slave page; the fourth pair of
+    // each unit offers 30V.
     void sensitivitySelectors()
     {
-        for (bool master : {true, false}) {
+        g_workImage.outputs[4].sensitivity = 2;
+        g_workImage.outputs[16].sensitivity = 1;
+        for (bool master : {true, false, true}) {
             configure(2, master);
             m_page->updateChannelLayout();
-            QCOMPARE(m_page->sensitivitySelectors().size(), 4);
-            for (int k = 0; k < 4; ++k)
-                QCOMPARE(m_page->sensitivitySelectors()[k]->channel(), 2 * k);
+            const QList<SenForm *> &selectors = m_page->sensitivitySelectors();
+            QCOMPARE(selectors.size(), 4);
+            for (int k = 0; k < 4; ++k) {
+                QCOMPARE(selectors[k]->channel(), (master ? 0 : 12) + 2 * k);
+                QCOMPARE(selectors[k]->button(4)->isVisibleTo(selectors[k]), k == 3);
+            }
+            QVERIFY(selectors[2]->button(master ? 3 : 2)->isChecked());
         }
-        g_workImage.outputs[4].sensitivity = 2;
-        m_page->InitMixData();
-        QVERIFY(m_page->sensitivitySelectors()[2]->button(3)->isChecked());
     }
 
     void placement()

@@ -4,9 +4,11 @@
 #include "app/HarloApplication.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/CH_OutRoute.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "eq/OutEQControls.h"
 #include "presets/PGForm.h"
@@ -205,6 +207,38 @@ private slots:
         QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
         QCOMPARE(m_box.count(kCutSaveText.arg(kSlot)), 0);
         QCOMPARE(m_box.count(kCutSaveText.arg(second)), atTheLastRecord ? 1 : 0);
+    }
+
+    // A recall replaces the live records of both units: a solo ends with the
+    // first unit's read, not only once the second unit's has ended too.
+    void recallEndsASolo()
+    {
+        m_sim->setSecondUnit('C');
+        QVERIFY(connectedWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+        QVERIFY(idle());
+        myPushButton *solo = nullptr;
+        for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>())
+            if (strip->channel() == 2)
+                solo = strip->findChild<myPushButton *>(QStringLiteral("QBtn_Solo"));
+        QVERIFY(solo);
+        QTest::mouseClick(solo, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_sim->outputRecord(2, 0, 0).at(OutputOffset::On)), 0, kLinkWaitMs);
+        QVERIFY(idle());
+        int litAfterUnit1 = -1;
+        connect(m_window->worker(), &DataCommunication::reDataOver, this, [&](int unit) {
+            if (unit == 1 && litAfterUnit1 < 0)
+                litAfterUnit1 = solo->isSelected() ? 1 : 0;
+        });
+        clickSlot(kChoiceRecall);
+        QTRY_VERIFY_WITH_TIMEOUT(litAfterUnit1 >= 0, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+        QVERIFY(idle());
+        QCOMPARE(litAfterUnit1, 0);
+        QVERIFY(!solo->isSelected());
+        for (int o = 0; o < kOutputCount; ++o)
+            QCOMPARE(g_outputSolo[o], 0);
     }
 
 private:
