@@ -120,13 +120,22 @@ void Zentor::startCommunication()
         if (current())
             SLOT_Show_CurEffName();
     });
-    connect(worker, &DataCommunication::showProcessBar, this, &Zentor::SLOT_showProcessBar, Qt::QueuedConnection);
-    connect(worker, &DataCommunication::submitPersent, m_loadingVeil, &LoadDisplayDlg::setPersent,
-            Qt::QueuedConnection);
+    // The veil covers this link's transfers only: one whose link ended before
+    // its news came is over.
+    connect(worker, &DataCommunication::showProcessBar, this, [this, current] {
+        if (current())
+            SLOT_showProcessBar();
+    }, Qt::QueuedConnection);
+    connect(worker, &DataCommunication::submitPersent, m_loadingVeil, [this, current](int tag) {
+        if (current())
+            m_loadingVeil->setPersent(tag);
+    }, Qt::QueuedConnection);
     connect(worker, &DataCommunication::sig_CheckUSBLink, this, &Zentor::Slot_Show_Nobridge_Tie,
             Qt::QueuedConnection);
-    connect(worker, &DataCommunication::sendDownPresetFile, this, &Zentor::SLOT_PresetFile_Func,
-            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sendDownPresetFile, this, [this, current](bool whole) {
+        if (current())
+            SLOT_PresetFile_Func(whole);
+    }, Qt::QueuedConnection);
     connect(worker, &DataCommunication::sig_linkCasMac, this, [this, current] {
         if (current())
             m_cascadeVersionTimer->start(800);

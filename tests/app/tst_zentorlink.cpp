@@ -67,6 +67,8 @@ private slots:
     void unitLeftInUpgradeMode();
     void disconnectButton();
     void lateWorkerNewsAfterTheLinkEnds();
+    void veilGoesWithItsLink_data();
+    void veilGoesWithItsLink();
     void secondUnitCheckEndsWithTheLink_data();
     void secondUnitCheckEndsWithTheLink();
     void waitDeliversBlockingCalls();
@@ -370,8 +372,9 @@ void tst_ZentorLink::disconnectButton()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), 5000);
 }
 
-// A read-all end and a name change the worker sent just before the link
-// ended are delivered after it: the window stays as a disconnected one.
+// A read-all end, a name change and a transfer's start and progress the
+// worker sent just before the link ended are delivered after it: the window
+// stays as a disconnected one, with no veil.
 void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
 {
     m_sim->setSecondUnit('C');
@@ -382,6 +385,9 @@ void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
     QMetaObject::invokeMethod(worker, [worker] {
         emit worker->reDataOver(2);
         emit worker->updateEffName();
+        emit worker->showProcessBar();
+        emit worker->submitPersent(1);
+        emit worker->sendDownPresetFile(false);
     }, Qt::QueuedConnection);
     m_window->SLOT_USB_UnLink(true);
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
@@ -389,6 +395,54 @@ void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
     QVERIFY(m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty());
     QVERIFY(!g_cascadePresent);
     QVERIFY(m_window->findChild<QWidget *>("widget_MACLink")->isHidden());
+    QVERIFY(m_window->loadingVeil()->isHidden());
+}
+
+// A link started and ended before the news of its read-all came (a double
+// click on the connection button): the veil that news would lay stays away,
+// and the button under it answers the next click.
+void tst_ZentorLink::veilGoesWithItsLink_data()
+{
+    QTest::addColumn<bool>("stopQueued");
+    QTest::newRow("started and stopped in one pass") << false;
+    QTest::newRow("stop queued before the veil shows") << true;
+}
+
+void tst_ZentorLink::veilGoesWithItsLink()
+{
+    QFETCH(bool, stopQueued);
+    Zentor *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *link = w->findChild<myPushButton *>("QBtn_LinkUSB");
+    const QPoint linkCentre = link->mapTo(w, link->rect().center());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QVERIFY(w->worker());
+    if (stopQueued)
+        QMetaObject::invokeMethod(w, [w] { w->SLOT_USB_UnLink(true); }, Qt::QueuedConnection);
+    // No event runs here: the worker reads the version, queues the read-all
+    // and reports its start and first progress to the window.
+    QElapsedTimer clock;
+    clock.start();
+    const QString third = read(9, 1, 0, 6);
+    while (!framesWithoutPolls(*m_sim).contains(third) && clock.elapsed() < kLinkWaitMs)
+        QTest::qSleep(1);
+    QVERIFY(framesWithoutPolls(*m_sim).contains(third));
+    if (!stopQueued)
+        QTest::mouseClick(link, Qt::LeftButton);   // the double click's second
+    QVERIFY(QTest::qWaitFor([w] { return !w->worker(); }, kLinkWaitMs));
+    QCoreApplication::processEvents();
+    QVERIFY(w->loadingVeil()->isHidden());
+    QCOMPARE(int(g_linkActive), 0);
+
+    // Nothing lies over the button: a click there connects again.
+    QWidget *under = w->childAt(linkCentre);
+    QVERIFY(under == link || link->isAncestorOf(under));
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(w, linkCentre));
+    QVERIFY(link->isSelected());
+    auto *name = w->findChild<QLabel *>("QLabel_CurEffName");
+    QVERIFY(QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs));
+    QVERIFY(QTest::qWaitFor([w] { return w->loadingVeil()->isHidden(); }, kLinkWaitMs));
 }
 
 // The version check of a second unit waits for the veil; a link that ends
