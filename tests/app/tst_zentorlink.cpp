@@ -13,12 +13,15 @@
 #include "device/HidHotplugMonitor.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/QCustomProgressbar.h"
 #include "presets/PGForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -69,6 +72,7 @@ private slots:
     void lateWorkerNewsAfterTheLinkEnds();
     void veilGoesWithItsLink_data();
     void veilGoesWithItsLink();
+    void backlogShowsOnTheVeil();
     void secondUnitCheckEndsWithTheLink_data();
     void secondUnitCheckEndsWithTheLink();
     void waitDeliversBlockingCalls();
@@ -443,6 +447,34 @@ void tst_ZentorLink::veilGoesWithItsLink()
     auto *name = w->findChild<QLabel *>("QLabel_CurEffName");
     QVERIFY(QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs));
     QVERIFY(QTest::qWaitFor([w] { return w->loadingVeil()->isHidden(); }, kLinkWaitMs));
+}
+
+// A Q unify leaves seconds of writes to send: the veil shows them going out
+// as it shows a file load, and goes with the link.
+void tst_ZentorLink::backlogShowsOnTheVeil()
+{
+    Zentor *w = connectedWindow();
+    QVERIFY(w);
+    LoadDisplayDlg *veil = w->loadingVeil();
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isHidden(); }, kLinkWaitMs));
+    w->SLOT_Show_AdvDlg();
+    AdvDlg *dialog = w->advancedDialog();
+    const auto hideDialog = qScopeGuard([dialog] { dialog->hide(); });
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto *q = dialog->findChild<NumSpin *>(QStringLiteral("QSpin_QValue"));
+    // Return reaches the box through the window's key filter.
+    qApp->installEventFilter(w);
+    const auto removeFilter = qScopeGuard([w] { qApp->removeEventFilter(w); });
+    typeKeys(q, QStringLiteral("3"));
+    QTest::keyClick(q->findChild<QLineEdit *>(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isVisible(); }, 1000));
+    QVERIFY(veil->coversTransfer());
+    QVERIFY2(veil->maximum() >= 100, qPrintable(QString::number(veil->maximum())));
+    QVERIFY(QTest::qWaitFor([veil] { return veil->indicator()->value() >= 10; }, kLinkWaitMs));
+    QVERIFY(veil->coversTransfer());
+    m_sim->unplug();
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isHidden(); }, kLinkWaitMs));
+    QCOMPARE(int(g_linkActive), 0);
 }
 
 // The version check of a second unit waits for the veil; a link that ends
