@@ -7,8 +7,8 @@
 //
 // Locking: the worker takes g_linkDataLock only while it copies the head
 // frame, scans, and checks, stores and pops a reply. GUI-thread members
-// (request slots, stop, markPresetCustom, setMainOutput, readDeviceVersion)
-// take a LinkDataGuard.
+// (request slots, stop, markPresetCustom, setMainOutput, readDeviceVersion,
+// unsentWrites) take a LinkDataGuard.
 
 #include "device/BufDataProce.h"
 #include "device/LinkConfig.h"
