@@ -123,6 +123,7 @@ void Zentor::initWindow()
 
     m_loadingVeil = new LoadDisplayDlg(this);
     m_loadingVeil->hide();
+    setupUnsentWritesWatch();
     m_themeSwitchOverlay = new SwichGuiForm(this);
     m_themeSwitchOverlay->hide();
 

@@ -4,12 +4,15 @@
 // filter for keys and the wheel. Other code reaches it through g_mainWindow.
 
 #include "app/QuitSequence.h"
+#include "app/UnsentWritesWatch.h"
 #include "device/HID_UsbTool.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPoint>
 #include <QRect>
+
+#include <functional>
 
 class AdvDlg;
 class DataCommunication;
@@ -121,6 +124,8 @@ public:
     bool startupSettled() const { return m_startupSettled; }
     // The steps every way out takes; tests replace the outward ones.
     QuitSequence &quitSequence() { return m_quit; }
+    // The writes the unit has yet to take, shown on the veil; quits wait for them.
+    UnsentWritesWatch *unsentWritesWatch() const { return m_unsentWatch; }
 
 signals:
     void sig_Upgrade();
@@ -139,12 +144,15 @@ public slots:
     void SLOT_ReLampDataOver(int unit);
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Min_clicked();
-    // Fades the window out over 1000 ms, then quits.
+    // Waits until the unit holds every edit, fades the window out over
+    // 1000 ms, then quits.
     void on_btnMenu_Close_clicked();
-    // Stores the window state, drops the device claim, stops the link and
-    // waits for its thread, tells the launcher command and leaves the event
-    // loop. Runs once. While the firmware is being written it is held and
-    // runs once the writing has ended.
+    // Waits until the unit holds every edit (or the link ends, or the time
+    // limit runs out, which is told), then stores the window state, drops
+    // the device claim, stops the link and waits for its thread, tells the
+    // launcher command and leaves the event loop. Runs once. While the
+    // firmware is being written it is held and runs once the writing has
+    // ended.
     void SLOT_CloseWindows(int command = 0);
     void Parent_Window_Communication(int command);
     void onScreenChanged(QScreen *screen);
@@ -223,6 +231,14 @@ private:
     QPoint reachablePosition(const QPoint &topLeft, const QPoint &pointer) const;
     void restartForDisplay();
     void dropDeviceClaim();
+    void setupUnsentWritesWatch();
+    // Lays the veil over the whole window with the given progress maximum.
+    void showLoadingVeil(int maximum);
+    // Runs then once the unit holds every edit, or at once when it does; a
+    // later call while waiting replaces then. The veil shows the wait.
+    void whenUnitHoldsAll(std::function<void()> then);
+    void onUnsentWaitEnded(UnsentWritesWatch::End end);
+    void startCloseFade();
     // A move or resize the window manager ran for us has ended.
     void endSystemMoveResize();
 
@@ -278,6 +294,9 @@ private:
 
     QPropertyAnimation *m_fade = nullptr;
     bool m_closing = false;
+    UnsentWritesWatch *m_unsentWatch = nullptr;
+    // What follows the wait for the unit.
+    std::function<void()> m_afterUnsentWrites;
     // A quit asked for while the firmware is being written, or -1.
     int m_heldQuitCommand = -1;
     QuitSequence m_quit;

@@ -394,11 +394,15 @@ void Zentor::restartForDisplay()
 {
     if (m_closing)
         return;
-    m_closing = true;
-    // The arguments as started: Qt never saw a launcher's, so its own list lacks them.
-    QStringList arguments = LauncherArguments::commandLine();
-    if (arguments.isEmpty())
-        arguments = QCoreApplication::arguments();
-    m_quit.restart(QCoreApplication::applicationFilePath(), arguments.mid(1));
+    whenUnitHoldsAll([this] {
+        if (m_closing)
+            return;
+        m_closing = true;
+        // The arguments as started: Qt never saw a launcher's, so its own list lacks them.
+        QStringList arguments = LauncherArguments::commandLine();
+        if (arguments.isEmpty())
+            arguments = QCoreApplication::arguments();
+        m_quit.restart(QCoreApplication::applicationFilePath(), arguments.mid(1));
+    });
 }
 

@@ -120,13 +120,22 @@ void Zentor::startCommunication()
         if (current())
             SLOT_Show_CurEffName();
     });
-    connect(worker, &DataCommunication::showProcessBar, this, &Zentor::SLOT_showProcessBar, Qt::QueuedConnection);
-    connect(worker, &DataCommunication::submitPersent, m_loadingVeil, &LoadDisplayDlg::setPersent,
-            Qt::QueuedConnection);
+    // The veil covers this link's transfers only: one whose link ended before
+    // its news came is over.
+    connect(worker, &DataCommunication::showProcessBar, this, [this, current] {
+        if (current())
+            SLOT_showProcessBar();
+    }, Qt::QueuedConnection);
+    connect(worker, &DataCommunication::submitPersent, m_loadingVeil, [this, current](int tag) {
+        if (current())
+            m_loadingVeil->setPersent(tag);
+    }, Qt::QueuedConnection);
     connect(worker, &DataCommunication::sig_CheckUSBLink, this, &Zentor::Slot_Show_Nobridge_Tie,
             Qt::QueuedConnection);
-    connect(worker, &DataCommunication::sendDownPresetFile, this, &Zentor::SLOT_PresetFile_Func,
-            Qt::QueuedConnection);
+    connect(worker, &DataCommunication::sendDownPresetFile, this, [this, current](bool whole) {
+        if (current())
+            SLOT_PresetFile_Func(whole);
+    }, Qt::QueuedConnection);
     connect(worker, &DataCommunication::sig_linkCasMac, this, [this, current] {
         if (current())
             m_cascadeVersionTimer->start(800);
@@ -222,7 +231,8 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         m_ui->QLabel_CurEffName->clear();
         m_ui->widget_temperature->setTemperature(0, true);
         m_loadingVeil->hide();
-        if (showDialog && !g_upgradeMode && !m_upgradeStarted)
+        // A quit waiting for the unit tells of the loss itself.
+        if (showDialog && !g_upgradeMode && !m_upgradeStarted && !m_unsentWatch->isWaiting())
             showMsgBox(tr("USB连接已断开"), MsgBoxKind::UsbDisconnected, MsgBoxButtonMode::NoButtons,
                        kMsgBoxNoticeMs);
         // The names went first: the slot may now hold the new name over old records.
@@ -393,8 +403,12 @@ void Zentor::SLOT_showProcessBar()
 {
     if (!m_loadingVeil->isHidden())
         return;
-    if (m_worker)
-        m_loadingVeil->setMaxRange(m_worker->queuedFrameCount());
+    showLoadingVeil(m_worker ? m_worker->queuedFrameCount() : m_loadingVeil->maximum());
+}
+
+void Zentor::showLoadingVeil(int maximum)
+{
+    m_loadingVeil->setMaxRange(maximum);
     m_loadingVeil->setOverlayGeometry(rect());
     auto *fadeIn = new QPropertyAnimation(m_loadingVeil, "windowOpacity", m_loadingVeil);
     fadeIn->setDuration(300);
@@ -402,6 +416,18 @@ void Zentor::SLOT_showProcessBar()
     fadeIn->setEndValue(1.0);
     fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
     m_loadingVeil->show();
+}
+
+void Zentor::setupUnsentWritesWatch()
+{
+    auto source = [this]() -> std::optional<DataCommunication::UnsentWrites> {
+        if (!g_linkActive || !m_worker || g_upgradeMode)
+            return std::nullopt;
+        return m_worker->unsentWrites();
+    };
+    m_unsentWatch = new UnsentWritesWatch(m_loadingVeil, source, [this](int maximum) { showLoadingVeil(maximum); },
+                                          this);
+    connect(m_unsentWatch, &UnsentWritesWatch::waitEnded, this, &Zentor::onUnsentWaitEnded);
 }
 
 void Zentor::SLOT_PresetFile_Func(bool whole)

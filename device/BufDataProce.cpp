@@ -262,6 +262,32 @@ bool copyFirstDifferingBand(bool output, int channels, int entries, int *channel
 
 int channelsInUse(int perUnit) { return g_cascadePresent ? 2 * perUnit : perUnit; }
 
+int differingBytes(const quint8 *work, const quint8 *shadow, int from, int n)
+{
+    int count = 0;
+    for (int k = from; k < from + n; ++k)
+        count += work[k] != shadow[k] ? 1 : 0;
+    return count;
+}
+
+bool itemDiffers(const quint8 *work, const quint8 *shadow, int id)
+{
+    return differingBytes(work, shadow, DeviceFrame::systemItemOffset(id), kItemSize) > 0;
+}
+
+// Band entries of the channels in use that differ, one pass each.
+int differingBands(bool output, int channels, int entries)
+{
+    int count = 0;
+    for (int c = 0; c < channels; ++c) {
+        const quint8 *w = output ? g_workImage.outputBytes(c) : g_workImage.inputBytes(c);
+        const quint8 *s = output ? g_shadowImage.outputBytes(c) : g_shadowImage.inputBytes(c);
+        for (int e = 0; e < entries; ++e)
+            count += entryDiffers(w, s, e) ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 bool BufDataProce::scanForChanges()
@@ -486,6 +512,69 @@ bool BufDataProce::scanOutputs()
         }
     }
     return false;
+}
+
+int BufDataProce::unsentChanges() const
+{
+    if (!m_deviceRead)
+        return 0;
+    int count = 0;
+    if (g_requestBulkPending) {
+        const bool file = g_requestPresetFileSingle || g_requestPresetFileComplete;
+        count += file && !m_presetFileAsked ? 1 : 0;
+        count += g_requestStoreDownload ? 1 : 0;
+        count += g_requestStoreUpload ? 1 : 0;
+    }
+    count += g_requestRestart ? 1 : 0;
+    count += g_groupToDelete != 0 ? 1 : 0;
+    count += g_requestNameSend ? 1 : 0;
+
+    const quint8 *w1 = work1().bytes;
+    const quint8 *w2 = work2().bytes;
+    const quint8 *s1 = shadow1().bytes;
+    const quint8 *s2 = shadow2().bytes;
+    for (int id : {2, 5, 6, 7, 10})
+        count += itemDiffers(w1, s1, id) ? 1 : 0;
+    if (g_cascadePresent) {
+        // Ids 2, 5 and 10 of unit 1 go into unit 2's shadow as well: what
+        // unit 2 still lacks is what that copy leaves behind.
+        for (int id : {2, 5, 10}) {
+            const int from = DeviceFrame::systemItemOffset(id);
+            bool left = false;
+            for (int k = from; k < from + kItemSize; ++k)
+                left = left || (w1[k] == s1[k] && w1[k] != s2[k]);
+            count += left ? 1 : 0;
+        }
+        for (int id : {6, 7})
+            count += itemDiffers(w2, s2, id) ? 1 : 0;
+        const int bridge = SystemByte::BridgeBits;
+        bool settings = w2[bridge] != s2[bridge];
+        for (int k = 32; k < 40; ++k)
+            settings = settings || (k != bridge && w1[k] != s2[k]);
+        count += settings ? 1 : 0;
+    }
+    count += differingBytes(w1, s1, DeviceFrame::systemItemOffset(52), kItemSize);
+    count += itemDiffers(w1, s1, 8) ? 1 : 0;
+
+    count += differingBands(false, channelsInUse(kUnitInputs), kInputBandEntries);
+    for (int i = 0; i < kInputCount; ++i) {
+        const quint8 *w = g_workImage.inputBytes(i);
+        const quint8 *s = g_shadowImage.inputBytes(i);
+        for (int e : {10, 11, 12})
+            count += entryDiffers(w, s, e) ? 1 : 0;
+        count += differingBytes(w, s, 13 * kItemSize, kItemSize);
+    }
+
+    const int outputs = channelsInUse(kUnitOutputs);
+    count += differingBands(true, outputs, kOutputBandEntries);
+    for (int o = 0; o < outputs; ++o) {
+        const quint8 *w = g_workImage.outputBytes(o);
+        const quint8 *s = g_shadowImage.outputBytes(o);
+        for (int e : {31, 32, 35, 36})
+            count += entryDiffers(w, s, e) ? 1 : 0;
+        count += differingBytes(w, s, 33 * kItemSize, 2 * kItemSize);
+    }
+    return count;
 }
 
 void BufDataProce::statusPoll()

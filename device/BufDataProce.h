@@ -35,6 +35,12 @@ public:
     // poll. Until the device has been read (setDeviceRead), a pass only polls:
     // the working image still holds defaults, not what the device holds.
     bool scanForChanges();
+    // How many writes the passes to come will still ask for (under
+    // g_linkDataLock): one per difference or request flag each pass would
+    // take, in the scanner's own units (an entry, or one byte where a pass
+    // takes one byte). Reads are not counted. 0 exactly when the next pass
+    // would only poll.
+    int unsentChanges() const;
     void setDeviceRead(bool read) { m_deviceRead = read; }
     bool deviceRead() const { return m_deviceRead; }
     int lastPollUnit() const { return m_lastPollUnit; }

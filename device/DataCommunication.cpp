@@ -11,6 +11,7 @@
 #include "device/ParameterImage.h"
 #include "device/ReplyHeader.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -400,6 +401,25 @@ int DataCommunication::unfinishedSlotSave() const
 {
     LinkDataGuard guard;
     return m_slotSaveFramesLeft > 0 ? m_slotSaveGroup : 0;
+}
+
+DataCommunication::UnsentWrites DataCommunication::unsentWrites()
+{
+    LinkDataGuard guard;
+    // The scanner copies a difference into the shadow before its request
+    // reaches the slot that builds the frame. Holding the lock, no pass can
+    // raise another while the raised ones are built here.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    UnsentWrites unsent;
+    unsent.changes = m_scanner.unsentChanges();
+    for (int k = 0; k < g_sendQueue.size(); ++k) {
+        const QByteArray &f = g_sendQueue.at(k);
+        if (f.size() <= DeviceFrame::Op || quint8(f.at(DeviceFrame::Op)) != DeviceFrame::OpWrite)
+            continue;
+        const bool tagged = k < g_progressTags.size() && g_progressTags.at(k) != 0;
+        ++(tagged ? unsent.bulk : unsent.changes);
+    }
+    return unsent;
 }
 
 void DataCommunication::resetAssembly()

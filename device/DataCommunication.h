@@ -7,8 +7,8 @@
 //
 // Locking: the worker takes g_linkDataLock only while it copies the head
 // frame, scans, and checks, stores and pops a reply. GUI-thread members
-// (request slots, stop, markPresetCustom, setMainOutput, readDeviceVersion)
-// take a LinkDataGuard.
+// (request slots, stop, markPresetCustom, setMainOutput, readDeviceVersion,
+// unsentWrites) take a LinkDataGuard.
 
 #include "device/BufDataProce.h"
 #include "device/LinkConfig.h"
@@ -51,6 +51,17 @@ public:
     // The preset group whose save to the device has frames still queued
     // (0 none): a link lost now leaves that slot partly written.
     int unfinishedSlotSave() const;
+    // What the unit has yet to take (GUI thread). `changes`: the scanner's
+    // differences and flags still to find, and the untagged writes queued
+    // for them; `bulk`: the queued writes of a bulk transfer, whose progress
+    // tags report themselves. Requests the scanner has raised and the
+    // request slots have not built yet are built first, so none is missed.
+    struct UnsentWrites {
+        int changes = 0;
+        int bulk = 0;
+        int total() const { return changes + bulk; }
+    };
+    UnsentWrites unsentWrites();
     // Read-all sequences; queued by the version check, in the worker.
     bool readAllUnit1();
     bool readAllUnit2();

@@ -22,6 +22,13 @@ constexpr int receiveLimitMs = 8000;
 // Pause at the end of every cycle; not adjustable, the device relies on it.
 constexpr int cyclePauseMs = 20;
 
+// A quit waits for the unit to take the edits still on their way, at most
+// this long: both Q unifies of two units take about 50 s to send.
+constexpr int quitWaitLimitMs = 90000;
+// More writes left than this (about a second of sending) and the loading
+// veil shows them going out.
+constexpr int veilBacklogWrites = 10;
+
 // Firmware transfer: reply limits are counted in steps of this length; the
 // device restarts after every announcement and is reopened after the pause.
 constexpr int upgradeSecondMs = 1000;

@@ -7,6 +7,7 @@ std::atomic<int> s_reportTimeoutMs{LinkConfig::writeTimeoutMs};
 std::atomic<int> s_replyLimitMs{LinkConfig::receiveLimitMs};
 std::atomic<int> s_upgradeSecondMs{LinkConfig::upgradeSecondMs};
 std::atomic<int> s_restartPauseMs{LinkConfig::upgradeRestartPauseMs};
+std::atomic<int> s_quitWaitLimitMs{LinkConfig::quitWaitLimitMs};
 } // namespace
 
 LinkTimings LinkTimings::current()
@@ -16,6 +17,7 @@ LinkTimings LinkTimings::current()
     t.replyLimitMs = s_replyLimitMs.load();
     t.upgradeSecondMs = s_upgradeSecondMs.load();
     t.restartPauseMs = s_restartPauseMs.load();
+    t.quitWaitLimitMs = s_quitWaitLimitMs.load();
     return t;
 }
 
@@ -25,4 +27,5 @@ void LinkTimings::setForTests(const LinkTimings &timings)
     s_replyLimitMs = timings.replyLimitMs;
     s_upgradeSecondMs = timings.upgradeSecondMs;
     s_restartPauseMs = timings.restartPauseMs;
+    s_quitWaitLimitMs = timings.quitWaitLimitMs;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The time limits of the transfer cycle. The program always runs with the
-// defaults; tests shorten them so that a silent device is noticed in
-// milliseconds rather than seconds. The 20 ms pause is not among them.
+// The time limits of the transfer cycle, and of a quit's wait for the unit.
+// The program always runs with the defaults; tests shorten them so that a
+// silent device is noticed in milliseconds rather than seconds. The 20 ms
+// pause is not among them.
 
 #include "device/LinkConfig.h"
 
@@ -13,6 +14,8 @@ struct LinkTimings {
     // restarts after an announcement.
     int upgradeSecondMs = LinkConfig::upgradeSecondMs;
     int restartPauseMs = LinkConfig::upgradeRestartPauseMs;
+    // How long a quit waits for the unit to take what it has not yet.
+    int quitWaitLimitMs = LinkConfig::quitWaitLimitMs;
 
     static LinkTimings current();
     // For tests only; set before a link starts.

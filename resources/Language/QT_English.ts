@@ -695,6 +695,14 @@
         <source>固件文件错误</source>
         <translation>Firmware file error</translation>
     </message>
+    <message>
+        <source>设备未能及时接收全部修改，部分修改未写入设备，程序即将关闭</source>
+        <translation>The device did not take every change in time: some changes were not written to it. The program is closing</translation>
+    </message>
+    <message>
+        <source>USB连接已断开，部分修改未写入设备，程序即将关闭</source>
+        <translation>USB disconnected! Some changes were not written to the device. The program is closing</translation>
+    </message>
 </context>
 <context>
     <name>DataLRSwitch</name>

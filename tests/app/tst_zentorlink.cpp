@@ -13,12 +13,15 @@
 #include "device/HidHotplugMonitor.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/QCustomProgressbar.h"
 #include "presets/PGForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -67,6 +70,9 @@ private slots:
     void unitLeftInUpgradeMode();
     void disconnectButton();
     void lateWorkerNewsAfterTheLinkEnds();
+    void veilGoesWithItsLink_data();
+    void veilGoesWithItsLink();
+    void backlogShowsOnTheVeil();
     void secondUnitCheckEndsWithTheLink_data();
     void secondUnitCheckEndsWithTheLink();
     void waitDeliversBlockingCalls();
@@ -370,8 +376,9 @@ void tst_ZentorLink::disconnectButton()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), 5000);
 }
 
-// A read-all end and a name change the worker sent just before the link
-// ended are delivered after it: the window stays as a disconnected one.
+// A read-all end, a name change and a transfer's start and progress the
+// worker sent just before the link ended are delivered after it: the window
+// stays as a disconnected one, with no veil.
 void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
 {
     m_sim->setSecondUnit('C');
@@ -382,6 +389,9 @@ void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
     QMetaObject::invokeMethod(worker, [worker] {
         emit worker->reDataOver(2);
         emit worker->updateEffName();
+        emit worker->showProcessBar();
+        emit worker->submitPersent(1);
+        emit worker->sendDownPresetFile(false);
     }, Qt::QueuedConnection);
     m_window->SLOT_USB_UnLink(true);
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
@@ -389,6 +399,82 @@ void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
     QVERIFY(m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty());
     QVERIFY(!g_cascadePresent);
     QVERIFY(m_window->findChild<QWidget *>("widget_MACLink")->isHidden());
+    QVERIFY(m_window->loadingVeil()->isHidden());
+}
+
+// A link started and ended before the news of its read-all came (a double
+// click on the connection button): the veil that news would lay stays away,
+// and the button under it answers the next click.
+void tst_ZentorLink::veilGoesWithItsLink_data()
+{
+    QTest::addColumn<bool>("stopQueued");
+    QTest::newRow("started and stopped in one pass") << false;
+    QTest::newRow("stop queued before the veil shows") << true;
+}
+
+void tst_ZentorLink::veilGoesWithItsLink()
+{
+    QFETCH(bool, stopQueued);
+    Zentor *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *link = w->findChild<myPushButton *>("QBtn_LinkUSB");
+    const QPoint linkCentre = link->mapTo(w, link->rect().center());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QVERIFY(w->worker());
+    if (stopQueued)
+        QMetaObject::invokeMethod(w, [w] { w->SLOT_USB_UnLink(true); }, Qt::QueuedConnection);
+    // No event runs here: the worker reads the version, queues the read-all
+    // and reports its start and first progress to the window.
+    QElapsedTimer clock;
+    clock.start();
+    const QString third = read(9, 1, 0, 6);
+    while (!framesWithoutPolls(*m_sim).contains(third) && clock.elapsed() < kLinkWaitMs)
+        QTest::qSleep(1);
+    QVERIFY(framesWithoutPolls(*m_sim).contains(third));
+    if (!stopQueued)
+        QTest::mouseClick(link, Qt::LeftButton);   // the double click's second
+    QVERIFY(QTest::qWaitFor([w] { return !w->worker(); }, kLinkWaitMs));
+    QCoreApplication::processEvents();
+    QVERIFY(w->loadingVeil()->isHidden());
+    QCOMPARE(int(g_linkActive), 0);
+
+    // Nothing lies over the button: a click there connects again.
+    QWidget *under = w->childAt(linkCentre);
+    QVERIFY(under == link || link->isAncestorOf(under));
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(w, linkCentre));
+    QVERIFY(link->isSelected());
+    auto *name = w->findChild<QLabel *>("QLabel_CurEffName");
+    QVERIFY(QTest::qWaitFor([name] { return !name->text().isEmpty(); }, kLinkWaitMs));
+    QVERIFY(QTest::qWaitFor([w] { return w->loadingVeil()->isHidden(); }, kLinkWaitMs));
+}
+
+// A Q unify leaves seconds of writes to send: the veil shows them going out
+// as it shows a file load, and goes with the link.
+void tst_ZentorLink::backlogShowsOnTheVeil()
+{
+    Zentor *w = connectedWindow();
+    QVERIFY(w);
+    LoadDisplayDlg *veil = w->loadingVeil();
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isHidden(); }, kLinkWaitMs));
+    w->SLOT_Show_AdvDlg();
+    AdvDlg *dialog = w->advancedDialog();
+    const auto hideDialog = qScopeGuard([dialog] { dialog->hide(); });
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto *q = dialog->findChild<NumSpin *>(QStringLiteral("QSpin_QValue"));
+    // Return reaches the box through the window's key filter.
+    qApp->installEventFilter(w);
+    const auto removeFilter = qScopeGuard([w] { qApp->removeEventFilter(w); });
+    typeKeys(q, QStringLiteral("3"));
+    QTest::keyClick(q->findChild<QLineEdit *>(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isVisible(); }, 1000));
+    QVERIFY(veil->coversTransfer());
+    QVERIFY2(veil->maximum() >= 100, qPrintable(QString::number(veil->maximum())));
+    QVERIFY(QTest::qWaitFor([veil] { return veil->indicator()->value() >= 10; }, kLinkWaitMs));
+    QVERIFY(veil->coversTransfer());
+    m_sim->unplug();
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isHidden(); }, kLinkWaitMs));
+    QCOMPARE(int(g_linkActive), 0);
 }
 
 // The version check of a second unit waits for the veil; a link that ends

@@ -10,13 +10,20 @@
 #include "device/HID_UsbTool.h"
 #include "device/LauncherArguments.h"
 #include "device/LinkDataLock.h"
+#include "device/LinkTimings.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "dialogs/AdvDlg.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/QCustomProgressbar.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
+#include "tests/support/SimulatorPlug.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -25,7 +32,50 @@
 
 namespace {
 constexpr int kLinkWaitMs = 15000;
+// Sending 120 bands takes about 12 s.
+constexpr int kSendAllMs = 60000;
 const QString kLauncherTitle = QStringLiteral("Harlo Launcher");
+const QString kTimedOutText = QStringLiteral("设备未能及时接收全部修改，部分修改未写入设备，程序即将关闭");
+const QString kLinkLostText = QStringLiteral("USB连接已断开，部分修改未写入设备，程序即将关闭");
+
+// The bandwidth of every band of unit 1's live records that differs from q.
+int bandsWithout(const SimulatedAmplifier *sim, bool outputs, int q)
+{
+    int n = 0;
+    const int channels = outputs ? kUnitOutputs : kUnitInputs;
+    const int bands = outputs ? kOutputEqBands : kInputEqBands;
+    for (int c = 0; c < channels; ++c) {
+        const QByteArray r = outputs ? sim->outputRecord(1, 0, c) : sim->inputRecord(1, 0, c);
+        for (int b = 0; b < bands; ++b)
+            n += (quint8(r.at(b * 8 + 4)) | quint8(r.at(b * 8 + 5)) << 8) != q ? 1 : 0;
+    }
+    return n;
+}
+
+// Option > Advanced Features, the value typed into a field, Return.
+bool typeIntoAdvanced(Zentor &w, const QString &field, const QString &text)
+{
+    w.SLOT_Show_AdvDlg();
+    AdvDlg *dialog = w.advancedDialog();
+    auto *spin = dialog->findChild<NumSpin *>(field);
+    if (!spin || !QTest::qWaitForWindowActive(dialog))
+        return false;
+    typeKeys(spin, text);
+    QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Return);
+    return true;
+}
+
+// Stepped to its end instead of waited for.
+bool finishCloseFade(Zentor &w)
+{
+    for (auto *a : w.findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (a->targetObject() == &w && a->propertyName() == "windowOpacity" && a->state() == QAbstractAnimation::Running) {
+            a->setCurrentTime(a->totalDuration());
+            return true;
+        }
+    }
+    return false;
+}
 }
 
 class tst_ZentorQuit : public QObject
@@ -37,11 +87,26 @@ private slots:
     void cleanup();
     void waysOut_data();
     void waysOut();
+    void waitsForEveryBand_data();
+    void waitsForEveryBand();
+    void waitsForTheLastEdit_data();
+    void waitsForTheLastEdit();
+    void lostLinkEndsTheWait();
+    void timeLimitEndsTheWait();
 
 private:
+    // A connected window whose outward quit steps are recorded in m_steps;
+    // the frames the unit had got when the link was stopped in m_framesAtStop.
+    bool connectRecordedWindow();
+    QString quitState() const;
+
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
     Zentor *m_window = nullptr;
+    SimulatedAmplifier *m_sim = nullptr;
+    QStringList m_steps;
+    int m_framesAtStop = -1;
+    std::function<void()> m_atStop;
 };
 
 void tst_ZentorQuit::initTestCase()
@@ -55,14 +120,11 @@ void tst_ZentorQuit::init()
     // The offscreen screen is 800 x 600; the scale start-up would pick for it.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     g_uiScale = computeUiScale(96, area.width(), area.height());
-    LinkDataGuard guard;
-    initParameterImage();
-    g_devicePath.clear();
-    g_sendQueue.clear();
-    g_progressTags.clear();
-    g_upgradeTags.clear();
     m_box.calls.clear();
-    HidTransport::install(std::make_unique<SimulatedAmplifier>());
+    m_steps.clear();
+    m_framesAtStop = -1;
+    m_atStop = nullptr;
+    m_sim = plugInFreshSimulator();
 }
 
 void tst_ZentorQuit::cleanup()
@@ -72,7 +134,37 @@ void tst_ZentorQuit::cleanup()
     g_linkActive = 0;
     HidTransport::install(nullptr);
     LauncherArguments().apply();
+    LinkTimings::setForTests(LinkTimings());
     g_uiScale = 1.0f;
+}
+
+bool tst_ZentorQuit::connectRecordedWindow()
+{
+    m_window = new Zentor;
+    // Return reaches a dialog's box through the window's key filter.
+    qApp->installEventFilter(m_window);
+    if (!connectAndWaitForReadAll(m_window, kLinkWaitMs) || !waitUntilLinkIdle(m_sim, kLinkWaitMs)
+        || !QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs))
+        return false;
+    QuitSequence &quit = m_window->quitSequence();
+    const auto stop = quit.stopWorker;
+    quit.stopWorker = [this, stop] {
+        if (m_atStop)
+            m_atStop();
+        stop();
+        m_framesAtStop = m_sim->receivedFrames().size();
+    };
+    quit.tellLauncher = [this](int command) { m_steps << QStringLiteral("launcher %1: %2").arg(command).arg(quitState()); };
+    quit.exitEventLoop = [this](int code) { m_steps << QStringLiteral("exit %1").arg(code); };
+    return true;
+}
+
+QString tst_ZentorQuit::quitState() const
+{
+    const bool stored = !SettingsStore(g_keySetting).settings().value("geometry").toByteArray().isEmpty();
+    const bool claimDropped = SettingsStore(g_keyUsb).readText(g_keyPath).isEmpty();
+    return QStringLiteral("stored %1, claim dropped %2, worker ended %3")
+        .arg(stored).arg(claimDropped).arg(!m_window->worker());
 }
 
 void tst_ZentorQuit::waysOut_data()
@@ -179,6 +271,173 @@ void tst_ZentorQuit::waysOut()
     } else {
         QTRY_COMPARE(fake.messages, QList<QByteArray>{message});
     }
+}
+
+// A Q unify sets every band at once and takes seconds to send: a quit at
+// once waits, under the veil and its progress, until the unit holds every
+// band, and only then stops the link.
+void tst_ZentorQuit::waitsForEveryBand_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("outputs, close button") << "QSpin_QValue" << "button";
+    QTest::newRow("inputs, quit signal") << "QSpin_InQValue" << "signal";
+}
+
+void tst_ZentorQuit::waitsForEveryBand()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, way);
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    const bool outputs = field == QLatin1String("QSpin_QValue");
+    QVERIFY(typeIntoAdvanced(w, field, QStringLiteral("3")));
+    const int q = w.advancedDialog()->findChild<NumSpin *>(field)->value();
+    QCOMPARE(bandsWithout(m_sim, outputs, q), outputs ? 120 : 108);
+    int missingAtStop = -1;
+    m_atStop = [&] { missingAtStop = bandsWithout(m_sim, outputs, q); };
+
+    if (way == QLatin1String("button"))
+        w.on_btnMenu_Close_clicked();
+    else
+        w.SLOT_CloseWindows(LauncherCommand::Close);   // what a quit signal runs
+    LoadDisplayDlg *veil = w.loadingVeil();
+    QVERIFY(veil->isVisible());
+    QVERIFY(w.advancedDialog()->isHidden());   // it would cover the progress
+    QVERIFY(veil->coversTransfer());
+    QVERIFY(veil->maximum() >= 100);
+    int shown = 0;
+    bool faded = false;
+    QVERIFY(QTest::qWaitFor([&] {
+        shown = std::max(shown, veil->indicator()->value());
+        if (way == QLatin1String("button") && !faded)
+            faded = finishCloseFade(w);
+        return m_steps.contains(QStringLiteral("exit 0"));
+    }, kSendAllMs));
+    QCOMPARE(missingAtStop, 0);
+    QVERIFY2(shown > veil->maximum() / 2, qPrintable(QString::number(shown)));
+    QCOMPARE(m_steps, (QStringList{"launcher 0: stored 1, claim dropped 1, worker ended 1", "exit 0"}));
+    QCOMPARE(m_box.calls.size(), 0);
+    // Nothing goes out after the link has been stopped.
+    QTest::qWait(100);
+    QCOMPARE(m_sim->receivedFrames().size(), m_framesAtStop);
+}
+
+// An edit made just before the quit, wherever it is on its way: still in
+// the image, raised by the scanner and not built yet, or queued behind a
+// frame the unit has not answered yet.
+void tst_ZentorQuit::waitsForTheLastEdit_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("in the image") << "image";
+    QTest::newRow("raised, not built") << "raised";
+    QTest::newRow("queued, not sent") << "queued";
+    QTest::newRow("window manager close") << "close";
+}
+
+void tst_ZentorQuit::waitsForTheLastEdit()
+{
+    QFETCH(QString, stage);
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    // Power-on delay (system id 5), and for the queued case the main-source
+    // attenuation (id 8) as well.
+    const QList<int> bytes = stage == QLatin1String("queued")
+        ? QList<int>{SystemByte::PowerOnDelay, SystemByte::SourceAttenuation}
+        : QList<int>{SystemByte::PowerOnDelay};
+    const QStringList fields{QStringLiteral("QSpin_DelayOn"), QStringLiteral("QSpin_MainSourceDec")};
+    const QByteArray before = m_sim->systemBlock(1);
+    QByteArray heldAtStop;
+    m_atStop = [&] { heldAtStop = m_sim->systemBlock(1); };
+    if (stage == QLatin1String("queued"))
+        m_sim->setReplyDelay(300);
+    for (int k = 0; k < bytes.size(); ++k) {
+        const int value = quint8(before.at(bytes[k])) == 0 ? 7 : 0;
+        QVERIFY(typeIntoAdvanced(w, fields[k], QString::number(value)));
+        QVERIFY(g_systemBlocks[0][bytes[k]] != quint8(before.at(bytes[k])));
+    }
+    const auto raised = [&] {
+        LinkDataGuard guard;
+        for (int b : bytes)
+            if (g_shadowSystemBlocks[0][b] != g_systemBlocks[0][b])
+                return false;
+        return true;
+    };
+
+    if (stage == QLatin1String("raised") || stage == QLatin1String("queued")) {
+        // No event runs here: the scanner's requests wait for the slot that builds them.
+        QElapsedTimer clock;
+        clock.start();
+        while (!raised() && clock.elapsed() < kLinkWaitMs)
+            QTest::qSleep(1);
+        QVERIFY(raised());
+        LinkDataGuard guard;
+        QVERIFY(g_sendQueue.isEmpty());
+    }
+    if (stage == QLatin1String("queued")) {
+        // The second write behind the first, whose reply is slow to come.
+        const auto queuedBehind = [] {
+            LinkDataGuard guard;
+            for (int k = 1; k < g_sendQueue.size(); ++k)
+                if (frameText(g_sendQueue.at(k)) == write(9, 1, 0, 8, 0, 8))
+                    return true;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(queuedBehind, kLinkWaitMs));
+    }
+    if (stage == QLatin1String("close"))
+        w.close();
+    else
+        w.SLOT_CloseWindows(LauncherCommand::Close);
+    QVERIFY(QTest::qWaitFor([&] { return m_steps.contains(QStringLiteral("exit 0")); }, kLinkWaitMs));
+    for (int b : bytes)
+        QCOMPARE(int(quint8(heldAtStop.at(b))), int(g_systemBlocks[0][b]));
+    QCOMPARE(m_steps.first(), QStringLiteral("launcher 0: stored 1, claim dropped 1, worker ended 1"));
+    QCOMPARE(m_box.calls.size(), 0);
+}
+
+// A lost link ends the wait at once, and the program says what it means.
+void tst_ZentorQuit::lostLinkEndsTheWait()
+{
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    QVERIFY(typeIntoAdvanced(w, QStringLiteral("QSpin_QValue"), QStringLiteral("3")));
+    const int before = m_sim->receivedFrames().size();
+    w.SLOT_CloseWindows(LauncherCommand::Close);
+    QVERIFY(QTest::qWaitFor([&] { return m_sim->receivedFrames().size() > before + 10; }, kLinkWaitMs));
+    QVERIFY(m_steps.isEmpty());
+    QElapsedTimer sinceLoss;
+    sinceLoss.start();
+    m_sim->unplug();
+    QVERIFY(QTest::qWaitFor([&] { return m_steps.contains(QStringLiteral("exit 0")); }, kLinkWaitMs));
+    QVERIFY2(sinceLoss.elapsed() < 3000, qPrintable(QString::number(sinceLoss.elapsed())));
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, kLinkLostText);
+    QCOMPARE(m_steps, (QStringList{"launcher 0: stored 1, claim dropped 1, worker ended 1", "exit 0"}));
+}
+
+// A unit that takes longer than the limit: the program says so and quits.
+void tst_ZentorQuit::timeLimitEndsTheWait()
+{
+    LinkTimings limits;
+    limits.quitWaitLimitMs = 500;
+    LinkTimings::setForTests(limits);
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    QVERIFY(typeIntoAdvanced(w, QStringLiteral("QSpin_QValue"), QStringLiteral("3")));
+    const int q = w.advancedDialog()->findChild<NumSpin *>(QStringLiteral("QSpin_QValue"))->value();
+    int missingAtStop = -1;
+    m_atStop = [&] { missingAtStop = bandsWithout(m_sim, true, q); };
+    QElapsedTimer clock;
+    clock.start();
+    w.SLOT_CloseWindows(LauncherCommand::Close);
+    QVERIFY(m_steps.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return m_steps.contains(QStringLiteral("exit 0")); }, kLinkWaitMs));
+    QVERIFY2(clock.elapsed() >= 500 && clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(missingAtStop > 0);
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, kTimedOutText);
+    QVERIFY(m_window->loadingVeil()->isHidden());
 }
 
 int main(int argc, char **argv)

@@ -122,6 +122,130 @@ private slots:
         QCOMPARE(bool(g_parametersChanged), changed);
     }
 
+    // What is left to send, counted before the passes, is what they write:
+    // pass by pass the count goes down by the writes of the pass, and it is
+    // 0 once a pass only polls.
+    void countsWhatIsLeftToSend_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("writes");
+
+        const auto qUnifyOutputs = [] {
+            for (OutputChannelRecord &out : g_workImage.outputs)
+                for (EqBandEntry &band : out.bands)
+                    band.bandwidth = 43;
+        };
+        const auto qUnifyInputs = [] {
+            for (InputChannelRecord &in : g_workImage.inputs)
+                for (EqBandEntry &band : in.bands)
+                    band.bandwidth = 43;
+        };
+        QTest::newRow("output Q unify: unit 1's 120 bands") << Edit(qUnifyOutputs) << 120;
+        QTest::newRow("output Q unify, chained: 240 bands") << Edit([=] {
+            g_cascadePresent = true;
+            qUnifyOutputs();
+        }) << 240;
+        QTest::newRow("input Q unify: unit 1's 108 bands") << Edit(qUnifyInputs) << 108;
+        QTest::newRow("input Q unify, chained: 216 bands") << Edit([=] {
+            g_cascadePresent = true;
+            qUnifyInputs();
+        }) << 216;
+        QTest::newRow("input 20's delay without a second unit")
+            << Edit([] { g_workImage.inputs[20].delay = 99; }) << 1;
+        QTest::newRow("an output's whole settings entry, one write") << Edit([] {
+            g_workImage.outputs[2].gain = 610;
+            g_workImage.outputs[2].delay = 7;
+        }) << 1;
+        QTest::newRow("mixer levels and input entry 13: a byte a pass") << Edit([] {
+            g_workImage.outputBytes(0)[270] = 9;
+            g_workImage.outputBytes(0)[275] = 9;
+            g_workImage.inputBytes(4)[13 * 8 + 1] = 5;
+            g_workImage.inputBytes(4)[13 * 8 + 6] = 5;
+        }) << 4;
+        QTest::newRow("id 52 a byte a pass, then id 8") << Edit([] {
+            ++g_systemBlocks[0][33];
+            ++g_systemBlocks[0][40];
+            ++g_systemBlocks[0][41];
+        }) << 3;
+        QTest::newRow("request flags; the six-slot read is no write") << Edit([] {
+            g_requestNameSend = 1;
+            g_groupToDelete = 4;
+            g_requestRestart = 1;
+            g_requestReadAllGroups = 1;
+        }) << 3;
+        QTest::newRow("a slot save, then what it held back") << Edit([] {
+            g_requestBulkPending = 1;
+            g_requestStoreDownload = 1;
+            g_workImage.outputs[0].gain = 1;
+        }) << 2;
+        QTest::newRow("chained: the main volume reaches unit 2 with unit 1's write") << Edit([] {
+            g_cascadePresent = true;
+            g_systemBlocks[0][3] = 40;
+        }) << 1;
+        QTest::newRow("chained: and a byte unit 2 alone lacks") << Edit([] {
+            g_cascadePresent = true;
+            g_systemBlocks[0][3] = 40;
+            g_shadowSystemBlocks[1][4] = quint8(g_systemBlocks[0][4] + 1);
+        }) << 2;
+        QTest::newRow("chained: one change per section") << Edit([] {
+            g_cascadePresent = true;
+            g_workImage.outputs[1].gain = 610;
+            g_workImage.outputs[4].bands[0].gain = 610;
+            g_workImage.inputs[5].delay = 48;
+            g_workImage.inputs[2].bands[1].gain = 610;
+            g_systemBlocks[0][SystemByte::CurrentPreset] = 3;
+            g_systemBlocks[1][24] = 5;
+            g_systemBlocks[1][35] = 4;
+            g_systemBlocks[0][16] = 9;
+            g_requestNameSend = 1;
+        }) << 9;
+    }
+
+    void countsWhatIsLeftToSend()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(int, writes);
+        BufDataProce scanner;
+        scanner.setDeviceRead(true);
+        edit();
+        int left = scanner.unsentChanges();
+        QCOMPARE(left, writes);
+        int passWrites = 0;
+        bool polled = false;
+        connect(&scanner, &BufDataProce::sendSYSData, this, [&](int id) {
+            if (id == 3)
+                polled = true;
+            else
+                ++passWrites;
+        });
+        for (auto sig : {&BufDataProce::sendOutputData, &BufDataProce::sendMusicData})
+            connect(&scanner, sig, this, [&] { ++passWrites; });
+        connect(&scanner, &BufDataProce::delPGGroup, this, [&] { ++passWrites; });
+        for (auto sig : {&BufDataProce::sendPresetFile, &BufDataProce::setDownMCUPreset, &BufDataProce::setUpMCUPreset})
+            connect(&scanner, sig, this, [&] { ++passWrites; });
+        for (int pass = 0; pass < 1000; ++pass) {
+            passWrites = 0;
+            polled = false;
+            scanner.scanForChanges();
+            left -= passWrites;
+            QCOMPARE(scanner.unsentChanges(), left);
+            if (polled && passWrites == 0)
+                break;
+        }
+        QCOMPARE(left, 0);
+        g_cascadePresent = false;
+        g_requestReadAllGroups = 0;
+    }
+
+    void nothingIsLeftBeforeTheDeviceIsRead()
+    {
+        BufDataProce scanner;
+        g_workImage.outputs[3].bands[2].gain = 611;
+        g_requestNameSend = 1;
+        QCOMPARE(scanner.unsentChanges(), 0);
+        g_requestNameSend = 0;
+    }
+
     void copiesIntoTheShadowBeforeSignalling()
     {
         BufDataProce scanner;
