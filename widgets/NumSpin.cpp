@@ -259,21 +259,18 @@ bool NumSpin::readsOffText() const
     }
 }
 
-bool NumSpin::readsAsNoNumber(const QString &text) const
+bool NumSpin::readsAsValue(const QString &text) const
 {
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            return false;
     // The off text names the minimum.
-    return !(readsOffText() && text == tr("关闭"));
+    return readsAsOneNumber(text) || (readsOffText() && text == tr("关闭"));
 }
 
 int NumSpin::valueFromText(const QString &text) const
 {
     // The base class re-reads the shown text on focus loss and Enter; the text
     // it shows for the current value stands for that value, and so does one
-    // without a number in it.
-    if (text == textFromValue(value()) || readsAsNoNumber(text))
+    // that is not one number.
+    if (text == textFromValue(value()) || !readsAsValue(text))
         return value();
     return valueFromDisplayText(text);
 }
@@ -326,7 +323,7 @@ void NumSpin::stepValue(bool up)
 {
     m_steppingUp = up;
     // A step goes on from a typed number.
-    if (hasTypedText() && !readsAsNoNumber(lineEdit()->text()))
+    if (hasTypedText() && readsAsValue(lineEdit()->text()))
         QSpinBox::setValue(valueFromDisplayText(lineEdit()->text()));
     m_storedValue = value();
     const int next = (m_mode == 7 && value() > 50) ? stepFrequency(up) : steppedValue(up);
@@ -337,10 +334,10 @@ void NumSpin::stepValue(bool up)
 
 void NumSpin::commitText()
 {
-    // Typing that left no number (an emptied box, a lone "-") keeps the
-    // value and shows it again.
+    // Typing that left no number or a typo ("", "-", "-3-", "1-2") keeps the
+    // value and shows it again: read as 0 it would set 0 dB, 0 ms or 20 Hz.
     const QString text = lineEdit()->text();
-    m_storedValue = readsAsNoNumber(text) ? value() : valueFromDisplayText(text);
+    m_storedValue = readsAsValue(text) ? valueFromDisplayText(text) : value();
     QSpinBox::setValue(m_storedValue);
     lineEdit()->setModified(false);
     emit spinValue_Changed(value(), Route);

@@ -67,7 +67,7 @@ private:
     int stepFrequency(bool up);
     QString parameterName() const;
     bool readsOffText() const;
-    bool readsAsNoNumber(const QString &text) const;
+    bool readsAsValue(const QString &text) const;
     double stepDivisor() const;
 
     QRegExpValidator *m_validator;

@@ -65,6 +65,8 @@ private slots:
     void typedTextIsKnownUntilTaken();
     void textWithoutANumberKeepsTheValue_data();
     void textWithoutANumberKeepsTheValue();
+    void typoKeepsTheValueInEveryMode_data();
+    void typoKeepsTheValueInEveryMode();
     void stepGoesOnFromATypedNumber();
     void wheelOverUnfocusedSpinChangesNothing();
     void validatorAcceptsNumbersOnly();
@@ -398,8 +400,19 @@ void TestNumSpin::textWithoutANumberKeepsTheValue_data()
     QTest::newRow("delay, lone point") << Setup{4, 0, 1, 0, 1920} << 96 << "." << 96;
     QTest::newRow("band frequency, letter") << Setup{1, 0, 1, 20, 20000} << 1000 << "a" << 1000;
     QTest::newRow("band frequency, minus and point") << Setup{1, 0, 1, 20, 20000} << 1000 << "-." << 1000;
-    // The off text is a value of its own, the minimum.
+    // Typos hold digits but no one number.
+    QTest::newRow("gain, -3-") << Setup{3, 600, 10, 0, 720} << 550 << "-3-" << 550;
+    QTest::newRow("delay, 1-2") << Setup{4, 0, 1, 0, 1920} << 96 << "1-2" << 96;
+    QTest::newRow("band frequency, --3") << Setup{1, 0, 1, 20, 20000} << 1000 << "--3" << 1000;
+    QTest::newRow("mixer level, 3..4") << Setup{11, 0, 1, 0, 192} << 90 << "3..4" << 90;
+    QTest::newRow("power-on delay, 1x2") << Setup{12, 0, 1, 0, 255} << 5 << "1x2" << 5;
+    // The off text is a value of its own, the minimum; so are 0 and 0.0.
     QTest::newRow("mixer level, off text") << Setup{11, 0, 1, 0, 192} << 96 << QString::fromUtf8("关闭") << 0;
+    QTest::newRow("gain, 0") << Setup{3, 600, 10, 0, 720} << 550 << "0" << 600;
+    QTest::newRow("mixer level, 0.0") << Setup{11, 0, 1, 0, 192} << 90 << "0.0" << 96;
+    QTest::newRow("delay, 0") << Setup{4, 0, 1, 0, 1920} << 96 << "0" << 0;
+    QTest::newRow("power-on delay, 0") << Setup{12, 0, 1, 0, 255} << 5 << "0" << 0;
+    QTest::newRow("gain with its unit and sign") << Setup{3, 600, 10, 0, 720} << 96 << QString::fromUtf8("关闭") << 0;
 }
 
 void TestNumSpin::textWithoutANumberKeepsTheValue()
@@ -419,6 +432,66 @@ void TestNumSpin::textWithoutANumberKeepsTheValue()
     QCOMPARE(edit->text(), spin.textFromValue(committed));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), committed);
+}
+
+void TestNumSpin::typoKeepsTheValueInEveryMode_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    const QList<Setup> modes = {
+        {0, 0, 1, 0, 295},      {1, 0, 1, 20, 20000},  {2, 600, 10, 480, 720}, {3, 600, 10, 0, 720},
+        {4, 0, 1, 0, 1920},     {5, 0, 1, 0, 1920},    {6, 0, 1, 0, 1920},     {7, 0, 1, 20, 20000},
+        {8, 60, 2, 0, 66},      {9, 100, 1, 0, 100},   {10, 10, 1, 0, 20},     {11, 0, 1, 0, 192},
+        {12, 0, 1, 0, 255},     {13, 0, 1, 0, 90},     {14, 10, 0.5, 0, 100},  {15, 10, 0.5, 0, 100},
+        {16, 0, 1, 0, 100},     {17, 0, 2, 0, 100},    {18, 0, 1, 0, 150},     {19, 0, 1, 0, 8},
+        {20, 0, 0.1, 0, 100}};
+    for (const Setup &setup : modes) {
+        // A value that none of the typos reads as.
+        const int value = setup.mode == 19 ? 5 : (setup.minimum + setup.maximum) / 2 + 1;
+        for (const char *typo : {"-3-", "1-2", "--3", "3..4", "5-"})
+            QTest::addRow("mode %d, %s", setup.mode, typo) << setup << value << QString::fromLatin1(typo);
+    }
+}
+
+// Return, Enter, Tab and a focus loss all end in commitText: a text that is
+// not one number gives the value back in every mode.
+void TestNumSpin::typoKeepsTheValueInEveryMode()
+{
+    QFETCH(Setup, setup);
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, setup);
+    spin->setValueChecked(value);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus(Qt::MouseFocusReason);
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    edit->setText(text);
+    edit->setModified(true);
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    spin->commitTypedText();
+    QCOMPARE(spin->value(), value);
+    QCOMPARE(edit->text(), spin->textFromValue(value));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), value);
+
+    // The base class's own reading (Enter reaching the box) agrees.
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Enter);
+    QCOMPARE(spin->value(), value);
+    // So does a step: it goes on from the value, not from the typo's 0.
+    NumSpin reference;
+    configure(reference, setup);
+    reference.setValueChecked(value);
+    reference.stepUpValue();
+    edit->setText(text);
+    edit->setModified(true);
+    spin->stepUpValue();
+    QCOMPARE(spin->value(), reference.value());
 }
 
 // The value stays the shown one while the user types, but a step starts
