@@ -21,7 +21,7 @@
 #include "eq/InputEQForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "pages/MixerForm.h"
-#include "widgets/DataErrorRound.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 
 #include <QSignalBlocker>
@@ -97,6 +97,8 @@ void Zentor::startCommunication()
 {
     // What was typed while no unit was attached is not for this one.
     dropFocusedBox(this);
+    // The unit's records are a new image: a bad value in them warns once.
+    DataErrorWarning::newImage();
     g_linkActive = 1;
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(true);
     m_ui->QBtn_LinkUSB->setSelected(true);
@@ -271,7 +273,6 @@ void Zentor::cascadeVersionStep()
 
 void Zentor::SLOT_ReDataOver(int unit)
 {
-    const DataErrorRound round; // the layout pass and the refresh show one read
     qDebug() << "read-all finished, unit" << unit;
     dropFocusedBox(this);
     bool soloKept = false;

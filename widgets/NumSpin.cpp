@@ -3,7 +3,8 @@
 #include "device/HID_UsbTool.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
-#include "widgets/DataErrorRound.h"
+#include "dialogs/FactoryReset.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumLabel.h"
 
 #include <QFocusEvent>
@@ -134,13 +135,14 @@ QString NumSpin::parameterName() const
 void NumSpin::setValueChecked(int value)
 {
     m_storedValue = value;
-    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0 && !DataErrorRound::warned()) {
-        DataErrorRound::noteWarning();
+    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0 && !DataErrorWarning::shown()) {
+        DataErrorWarning::noteShown();
         const QString info = parameterName() + tr("Pos数据错误：") + QString::number(value);
-        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory) {
+        // "恢复出厂" erases both units' stored presets: it is asked once more,
+        // and a cancel answers as "忽略".
+        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory
+            && askForFactoryReset()) {
             g_suppressDataErrorBox = 1;
-            if (g_linkActive)
-                g_requestRestart = 1;
         } else {
             g_suppressDataErrorBox = 0;
         }

@@ -9,8 +9,8 @@
 class NumLabel;
 class QRegExpValidator;
 
-// Set by "恢复出厂" in the data-error box: later out-of-range values load
-// silently. The main window clears it when the device link is lost.
+// Set by a confirmed "恢复出厂" in the data-error box: later out-of-range
+// values load silently. The main window clears it when the device link is lost.
 extern quint8 g_suppressDataErrorBox;
 
 class NumSpin : public QSpinBox
@@ -31,6 +31,8 @@ public:
     void setStep(double step);
     void setZeroPoint(double zeroPoint);
     void setLimits(int minimum, int maximum);
+    // Loads a value of the image; outside the limits the data-error warning
+    // comes first (once per image).
     void setValueChecked(int value);
     void setColors(const QString &background, const QString &text);
     void setUnitLabel(NumLabel *label, bool linked);

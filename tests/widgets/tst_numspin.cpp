@@ -1,6 +1,8 @@
 #include "device/DisplayScale.h"
 #include "device/HID_UsbTool.h"
 #include "device/ParameterImage.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@ private slots:
         g_suppressDataErrorBox = 0;
         g_linkActive = 0;
         g_requestRestart = 0;
+        DataErrorWarning::newImage();
         NumSpin::dataErrorPrompt = [](const QString &, const QString &) {
             return NumSpin::IgnoreDataError;
         };
@@ -57,8 +60,9 @@ private slots:
     void stepping();
     void frequencyStepsHaveNoFixedPoint();
     void modeChangeRerendersText();
-    void dataErrorWarnsUntilRestore();
-    void dataErrorRestoreRequestsResetOnlyWithLink();
+    void dataErrorWarnsOncePerImage();
+    void dataErrorRestoreAsksFirst_data();
+    void dataErrorRestoreAsksFirst();
     void dataErrorBoxEscapeMeansIgnore();
     void typingAndLeavingCommits();
     void focusInAndOutWithoutTyping();
@@ -246,7 +250,10 @@ void TestNumSpin::modeChangeRerendersText()
     QCOMPARE(changed.count(), 0);
 }
 
-void TestNumSpin::dataErrorWarnsUntilRestore()
+// One image, one warning, whatever the answer: the same bad values shown
+// again (another output, another page) ask nothing more; a new image warns
+// again, until a confirmed "恢复出厂" silences the rest.
+void TestNumSpin::dataErrorWarnsOncePerImage()
 {
     QStringList prompts;
     NumSpin::DataErrorChoice answer = NumSpin::IgnoreDataError;
@@ -254,6 +261,7 @@ void TestNumSpin::dataErrorWarnsUntilRestore()
         prompts << text + QLatin1Char('|') + info;
         return answer;
     };
+    MsgBoxRecorder box;
     NumSpin spin;
     configure(spin, Setup{3, 600, 10, 0, 720});
     spin.setValueChecked(300);
@@ -261,39 +269,68 @@ void TestNumSpin::dataErrorWarnsUntilRestore()
 
     spin.setValueChecked(800);
     spin.setValueChecked(800);
-    QCOMPARE(prompts.size(), 2);
-    QCOMPARE(prompts.at(0), QString::fromUtf8("检测到数据错误！|通道音量Pos数据错误：800"));
-    QCOMPARE(spin.value(), 720); // clamped in the spin
+    spin.setValueChecked(-5);
+    QCOMPARE(prompts, QStringList{QString::fromUtf8("检测到数据错误！|通道音量Pos数据错误：800")});
+    QCOMPARE(spin.value(), 0); // clamped in the spin
     QCOMPARE(g_suppressDataErrorBox, quint8(0));
 
+    DataErrorWarning::newImage();
+    spin.setValueChecked(800);
+    QCOMPARE(prompts.size(), 2);
+
     answer = NumSpin::RestoreFactory;
+    box.answer(true);
+    DataErrorWarning::newImage();
     spin.setValueChecked(-5);
     QCOMPARE(prompts.size(), 3);
     QCOMPARE(g_suppressDataErrorBox, quint8(1));
+    DataErrorWarning::newImage();
     spin.setValueChecked(900);
     QCOMPARE(prompts.size(), 3);
     QCOMPARE(spin.value(), 720);
 
     // Modes without a parameter name still warn, with an empty name.
     g_suppressDataErrorBox = 0;
+    answer = NumSpin::IgnoreDataError;
     NumSpin plain;
     configure(plain, Setup{12, 0, 1, 0, 10});
     plain.setValueChecked(11);
     QCOMPARE(prompts.last(), QString::fromUtf8("检测到数据错误！|Pos数据错误：11"));
 }
 
-void TestNumSpin::dataErrorRestoreRequestsResetOnlyWithLink()
+void TestNumSpin::dataErrorRestoreAsksFirst_data()
 {
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("linked, confirmed") << true << true;
+    QTest::newRow("linked, cancelled") << true << false;
+    QTest::newRow("no link, confirmed") << false << true;
+    QTest::newRow("no link, cancelled") << false << false;
+}
+
+// "恢复出厂" resets both units and erases their stored presets: it asks the
+// options menu's question first. Cancel answers as "忽略"; without a link
+// nothing is requested and the user is told so.
+void TestNumSpin::dataErrorRestoreAsksFirst()
+{
+    QFETCH(bool, linked);
+    QFETCH(bool, confirmed);
     NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::RestoreFactory; };
+    MsgBoxRecorder box;
+    box.answer(confirmed);
+    g_linkActive = linked ? 1 : 0;
     NumSpin spin;
     configure(spin, Setup{1, 0, 1, 20, 20000});
     spin.setValueChecked(5);
-    QCOMPARE(g_requestRestart, quint8(0));
 
-    g_suppressDataErrorBox = 0;
-    g_linkActive = 1;
-    spin.setValueChecked(5);
-    QCOMPARE(g_requestRestart, quint8(1));
+    QCOMPARE(box.calls.value(0).text, QString::fromUtf8("确定恢复出厂设置？"));
+    QCOMPARE(box.calls.value(0).mode, MsgBoxButtonMode::OkCancel);
+    QCOMPARE(g_requestRestart, quint8(linked && confirmed ? 1 : 0));
+    QCOMPARE(g_suppressDataErrorBox, quint8(confirmed ? 1 : 0));
+    QCOMPARE(box.count(QString::fromUtf8("未连接设备")), !linked && confirmed ? 1 : 0);
+    QCOMPARE(box.calls.size(), !linked && confirmed ? 2 : 1);
+    QCOMPARE(spin.value(), 20);
+    g_linkActive = 0;
 }
 
 void TestNumSpin::dataErrorBoxEscapeMeansIgnore()
