@@ -6,6 +6,7 @@
 #include "dialogs/FactoryReset.h"
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumLabel.h"
+#include "widgets/TypedTextHold.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -149,6 +150,36 @@ void NumSpin::setValueChecked(int value)
     }
     QSpinBox::setValue(m_storedValue);
     lineEdit()->setModified(false);
+}
+
+NumSpin::TypedText NumSpin::typedText() const
+{
+    const QLineEdit *edit = lineEdit();
+    return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText().size()};
+}
+
+void NumSpin::restoreTypedText(const TypedText &typed)
+{
+    if (!isVisible() || !isEnabled()) {
+        // Gone from view: the text goes with it, the box shows its value.
+        QSpinBox::setValue(value());
+        lineEdit()->setText(textFromValue(value()));
+        lineEdit()->setModified(false);
+        return;
+    }
+    if (!hasFocus()) {
+        // Back where the user left it, with no click's selection or signal.
+        m_quietFocus = true;
+        setFocus(Qt::OtherFocusReason);
+        m_quietFocus = false;
+    }
+    QLineEdit *edit = lineEdit();
+    edit->setText(typed.text);
+    if (typed.selectionStart >= 0)
+        edit->setSelection(typed.selectionStart, typed.selectionLength);
+    else
+        edit->setCursorPosition(typed.cursor);
+    edit->setModified(true);
 }
 
 double NumSpin::stepDivisor() const
@@ -363,18 +394,26 @@ void NumSpin::focusInEvent(QFocusEvent *event)
     if (hasFocus()) {
         if (m_unitLabelLinked && m_unitLabel)
             m_unitLabel->showFocusColor();
-        QTimer::singleShot(20, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
-        emit spinClicked(Route);
+        if (!m_quietFocus) {
+            QTimer::singleShot(20, this, [this] {
+                if (hasFocus())
+                    selectAll();
+            });
+            emit spinClicked(Route);
+        }
     }
     QSpinBox::focusInEvent(event);
 }
 
 void NumSpin::focusOutEvent(QFocusEvent *event)
 {
-    if (!hasFocus()) {
+    if (!hasFocus() && TypedTextHold::keeps(this)) {
+        // A refresh moved the focus, not the user: nothing is taken, not
+        // even by the base class, which would read the typed text.
+        QSpinBox::setValue(value());
+        if (m_unitLabelLinked && m_unitLabel)
+            m_unitLabel->showNormalColor();
+    } else if (!hasFocus()) {
         commitText();
         if (m_unitLabelLinked && m_unitLabel)
             m_unitLabel->showNormalColor();

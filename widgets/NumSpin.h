@@ -46,6 +46,18 @@ public:
     // switches what it shows runs this first.
     void commitTypedText();
 
+    // What the user is typing, with the caret, to be put back by a
+    // TypedTextHold after a refresh (focus included, without a click's
+    // selection or spinClicked).
+    struct TypedText {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    TypedText typedText() const;
+    void restoreTypedText(const TypedText &typed);
+
     QString textFromValue(int value) const override;
     int valueFromDisplayText(const QString &text) const;
     QValidator::State validate(QString &input, int &pos) const override;
@@ -82,4 +94,5 @@ private:
     int m_zeroPoint = 0;
     bool m_steppingUp = false;
     bool m_unitLabelLinked = false;
+    bool m_quietFocus = false;
 };

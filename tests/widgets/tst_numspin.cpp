@@ -4,6 +4,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
+#include "widgets/TypedTextHold.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 struct Setup {
@@ -71,6 +74,8 @@ private slots:
     void textWithoutANumberKeepsTheValue();
     void typoKeepsTheValueInEveryMode_data();
     void typoKeepsTheValueInEveryMode();
+    void typedTextStaysUnderAHold_data();
+    void typedTextStaysUnderAHold();
     void stepGoesOnFromATypedNumber();
     void wheelOverUnfocusedSpinChangesNothing();
     void validatorAcceptsNumbersOnly();
@@ -449,7 +454,7 @@ void TestNumSpin::textWithoutANumberKeepsTheValue_data()
     QTest::newRow("mixer level, 0.0") << Setup{11, 0, 1, 0, 192} << 90 << "0.0" << 96;
     QTest::newRow("delay, 0") << Setup{4, 0, 1, 0, 1920} << 96 << "0" << 0;
     QTest::newRow("power-on delay, 0") << Setup{12, 0, 1, 0, 255} << 5 << "0" << 0;
-    QTest::newRow("gain with its unit and sign") << Setup{3, 600, 10, 0, 720} << 96 << QString::fromUtf8("关闭") << 0;
+    QTest::newRow("gain with its unit and sign") << Setup{3, 600, 10, 0, 720} << 550 << "+1.5dB" << 615;
 }
 
 void TestNumSpin::textWithoutANumberKeepsTheValue()
@@ -529,6 +534,87 @@ void TestNumSpin::typoKeepsTheValueInEveryMode()
     edit->setModified(true);
     spin->stepUpValue();
     QCOMPARE(spin->value(), reference.value());
+}
+
+void TestNumSpin::typedTextStaysUnderAHold_data()
+{
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("hidden"); // 0 not, 1 for a moment, 2 until the hold ends
+    QTest::newRow("held, focused, typed") << true << true << true << 0;
+    QTest::newRow("held, hidden for a moment") << true << true << true << 1;
+    QTest::newRow("held, hidden at the end") << true << true << true << 2;
+    QTest::newRow("no hold") << false << true << true << 0;
+    QTest::newRow("no hold, hidden for a moment") << false << true << true << 1;
+    QTest::newRow("held, not focused") << true << false << true << 0;
+    QTest::newRow("held, focused, nothing typed") << true << true << false << 0;
+}
+
+// A value the link brings while the user types: under a hold the typed text
+// stays where it is, also when the refresh's layout pass hides the box for a
+// moment, and its commit wins; anywhere else the value is shown.
+void TestNumSpin::typedTextStaysUnderAHold()
+{
+    QFETCH(bool, hold);
+    QFETCH(bool, focused);
+    QFETCH(bool, typed);
+    QFETCH(int, hidden);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *spin = new NumSpin(&window);
+    auto *other = new QPushButton(QStringLiteral("x"), &window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(spin);
+    layout->addWidget(other);
+    configure(*spin, Setup{8, 60, 2, 0, 66});
+    spin->setValueChecked(60);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    spin->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::qWait(30); // the click's selection is made
+    if (typed)
+        QTest::keyClicks(edit, QStringLiteral("-5"));
+    if (!focused) {
+        // A box that is not in use keeps nothing: its text shows the value.
+        other->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(spin->value(), typed ? 50 : 60);
+    }
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy clicked(spin, SIGNAL(spinClicked()));
+    QSignalSpy left(spin, &NumSpin::spinFocusOut);
+    {
+        std::optional<TypedTextHold> keep;
+        if (hold)
+            keep.emplace();
+        if (hidden)
+            spin->hide();
+        spin->setValueChecked(28); // -16
+        if (hidden == 1)
+            spin->show();
+    }
+    const bool kept = hold && focused && typed && hidden != 2;
+    // A focus loss without a hold is the user's leaving: it commits.
+    const bool committed = !hold && hidden && focused && typed;
+    QCOMPARE(spin->value(), 28);
+    QCOMPARE(changed.count(), committed ? 1 : 0);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(left.count(), committed ? 1 : 0);
+    QCOMPARE(spin->hasFocus(), kept || (focused && !hidden));
+    QCOMPARE(edit->text(), kept ? QStringLiteral("-5") : QStringLiteral("-16"));
+    QCOMPARE(spin->hasTypedText(), kept);
+    if (kept) {
+        QCOMPARE(edit->cursorPosition(), 2);
+        QTest::qWait(30); // no click's selection comes later either
+        QTest::keyClick(edit, Qt::Key_0); // typing goes on where it was
+        QCOMPARE(edit->text(), QStringLiteral("-50"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    spin->commitTypedText();
+    QCOMPARE(spin->value(), kept ? 50 : 28);
 }
 
 // The value stays the shown one while the user types, but a step starts
