@@ -294,8 +294,14 @@ bool NumSpin::readsOffText() const
 
 bool NumSpin::readsAsValue(const QString &text) const
 {
+    // The box's own unit (" sec." in English) is no part of the number.
+    QString number = text;
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    if (!prefix().isEmpty() && number.startsWith(prefix()))
+        number.remove(0, prefix().size());
     // The off text names the minimum.
-    return readsAsOneNumber(text) || (readsOffText() && text == tr("关闭"));
+    return readsAsOneNumber(number) || (readsOffText() && text == tr("关闭"));
 }
 
 int NumSpin::valueFromText(const QString &text) const

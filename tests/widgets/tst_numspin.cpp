@@ -72,6 +72,8 @@ private slots:
     void typedTextIsKnownUntilTaken();
     void textWithoutANumberKeepsTheValue_data();
     void textWithoutANumberKeepsTheValue();
+    void unitOfTheBoxIsNoPartOfTheNumber_data();
+    void unitOfTheBoxIsNoPartOfTheNumber();
     void typoKeepsTheValueInEveryMode_data();
     void typoKeepsTheValueInEveryMode();
     void typedTextStaysUnderAHold_data();
@@ -474,6 +476,38 @@ void TestNumSpin::textWithoutANumberKeepsTheValue()
     QCOMPARE(edit->text(), spin.textFromValue(committed));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), committed);
+}
+
+void TestNumSpin::unitOfTheBoxIsNoPartOfTheNumber_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("committed");
+    // The power-on delay's unit; in English it holds a point of its own.
+    for (const QString &unit : {QStringLiteral(" sec."), QString::fromUtf8("秒")}) {
+        QTest::addRow("\"5\" before \"%s\"", qPrintable(unit)) << unit << "5" << 5;
+        QTest::addRow("\"12\" before \"%s\"", qPrintable(unit)) << unit << "12" << 12;
+        QTest::addRow("\"-\" before \"%s\"", qPrintable(unit)) << unit << "-" << 7;
+        QTest::addRow("nothing before \"%s\"", qPrintable(unit)) << unit << "" << 7;
+        QTest::addRow("\"1-2\" before \"%s\"", qPrintable(unit)) << unit << "1-2" << 7;
+    }
+}
+
+void TestNumSpin::unitOfTheBoxIsNoPartOfTheNumber()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, typed);
+    QFETCH(int, committed);
+    NumSpin spin;
+    configure(spin, Setup{12, 0, 1, 0, 255});
+    spin.setSuffix(suffix);
+    spin.setValueChecked(7);
+    QLineEdit *edit = spin.findChild<QLineEdit *>();
+    QCOMPARE(edit->text(), QStringLiteral("7") + suffix);
+    edit->setText(typed + suffix);
+    spin.commitText();
+    QCOMPARE(spin.value(), committed);
+    QCOMPARE(edit->text(), QString::number(committed) + suffix);
 }
 
 void TestNumSpin::typoKeepsTheValueInEveryMode_data()
