@@ -163,7 +163,6 @@ void NumSpin::restoreTypedText(const TypedText &typed)
     if (!isVisible() || !isEnabled()) {
         // Gone from view: the text goes with it, the box shows its value.
         QSpinBox::setValue(value());
-        lineEdit()->setText(textFromValue(value()));
         lineEdit()->setModified(false);
         return;
     }

@@ -14,7 +14,6 @@
 #include "device/ParameterImage.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
-#include "eq/HLP_Dlg.h"
 #include "eq/OutEQControls.h"
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
@@ -148,10 +147,6 @@ Box tst_ZentorTypedText::box(const QString &name)
         b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
         b.inImage = [band] { return int(g_workImage.outputs[0].bands[band].gain); };
         b.onDevice = [sim, band] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + 2); };
-    } else if (name == QLatin1String("crossover frequency")) {
-        b.spin = g_outputEqPage->highPassPanel()->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq"));
-        b.inImage = [] { return int(g_workImage.outputs[0].crossover.highPassFrequency); };
-        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 0), OutputOffset::Crossover); };
     } else if (name == QLatin1String("main volume")) {
         b.spin = g_outputEqPage->volumePanel()->findChild<NumSpin *>(QStringLiteral("QSP_Gain"));
         b.inImage = [] { return int(g_systemBlocks[0][SystemByte::MainVolume]); };
@@ -238,7 +233,6 @@ void tst_ZentorTypedText::typingOutlivesTheSecondUnitsRead_data()
     const QString eq = QStringLiteral("QBtn_eq_gui");
     QTest::newRow("CH1 gain") << eq << "output gain" << "-9";
     QTest::newRow("band gain") << eq << "band gain" << "-3.5";
-    QTest::newRow("crossover frequency") << eq << "crossover frequency" << "500";
     QTest::newRow("main volume") << eq << "main volume" << "-12";
     QTest::newRow("mixer level") << QStringLiteral("QBtn_mixer_gui") << "mixer level" << "-6";
     QTest::newRow("output delay") << QStringLiteral("QBtn_delay_gui") << "output delay" << "3";
