@@ -26,7 +26,6 @@
 #include "eq/InputEQForm.h"
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
-#include "widgets/DataErrorRound.h"
 
 #include <QDir>
 #include <QMovie>
@@ -293,7 +292,6 @@ void Zentor::Slot_MainGui_switch()
 
 void Zentor::showPage(int page)
 {
-    const DataErrorRound round; // the page shows the loaded values again
     switch (page) {
     case 0:
         m_outputEqPage->reloadFromRecord(false);

@@ -265,6 +265,8 @@ private:
     int m_currentPage = 0;
     quint8 m_fileOperationHold = 0;
     bool m_inputPageShownOnce = false;
+    // Set at a link's start until its first read-all has ended.
+    bool m_firstReadPending = false;
     quint8 m_upgradeStarted = 0;
     QByteArray m_firmwareData;
     qint64 m_firmwareFileSize = 0;

@@ -21,20 +21,23 @@
 #include "eq/InputEQForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "pages/MixerForm.h"
-#include "widgets/DataErrorRound.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
+#include "widgets/TypedTextHold.h"
 
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
 constexpr int kAutoConnectDelayMs = 1500;
 
-// A number box being typed into shows what it showed before the unit came or
-// its records were read; leaving it later would take that text over what the
-// unit holds. It gives up the focus here without taking the text; the page
-// refresh that follows shows the image.
+// A number box typed into while no unit was attached shows what it showed
+// before the unit came or its records were read; leaving it later would take
+// that text over what the unit holds. It gives up the focus here without
+// taking the text; the page refresh that follows shows the image.
 void dropFocusedBox(QWidget *window)
 {
     auto *spin = qobject_cast<NumSpin *>(window->focusWidget());
@@ -97,6 +100,9 @@ void Zentor::startCommunication()
 {
     // What was typed while no unit was attached is not for this one.
     dropFocusedBox(this);
+    m_firstReadPending = true;
+    // The unit's records are a new image: a bad value in them warns once.
+    DataErrorWarning::newImage();
     g_linkActive = 1;
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(true);
     m_ui->QBtn_LinkUSB->setSelected(true);
@@ -288,9 +294,16 @@ void Zentor::cascadeVersionStep()
 
 void Zentor::SLOT_ReDataOver(int unit)
 {
-    const DataErrorRound round; // the layout pass and the refresh show one read
     qDebug() << "read-all finished, unit" << unit;
-    dropFocusedBox(this);
+    // Only the link's first read ends what was typed before it; a later one
+    // (the second unit, a recall) keeps what the user is typing, and the
+    // user's commit then wins over the read.
+    std::optional<TypedTextHold> keepTyping;
+    if (m_firstReadPending)
+        dropFocusedBox(this);
+    else
+        keepTyping.emplace();
+    m_firstReadPending = false;
     bool soloKept = false;
     {
         LinkDataGuard guard;
@@ -377,6 +390,9 @@ void Zentor::takeLiveStatus()
             take(byte);
         take(SystemByte::MainOn);
     }
+    // The user's typing is not the unit's: a number typed but not yet
+    // taken stays under the caret, and its commit wins.
+    const TypedTextHold keepTyping;
     if (sourceChanged)
         m_ui->widget_inputsource->refreshFromData();
     if (sourceChanged || volumeChanged)

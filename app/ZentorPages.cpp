@@ -18,14 +18,12 @@
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
 #include "pages/MixerForm.h"
-#include "widgets/DataErrorRound.h"
 
 #include <QMovie>
 #include <QTimer>
 
 void Zentor::refreshAllPages(bool keepLock)
 {
-    const DataErrorRound round; // a load full of bad values warns once
     if (!keepLock) {
         g_deviceLocked = isDeviceLocked() ? 1 : 0;
         const quint8 *record = g_workImage.outputBytes(0);

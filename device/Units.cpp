@@ -3,6 +3,7 @@
 #include "device/ParameterImage.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <cmath>
 #include <limits>
@@ -216,6 +217,21 @@ double parseNumber(const QString &text)
     bool ok = false;
     const double v = kept.toDouble(&ok);
     return ok ? v : 0.0;
+}
+
+bool readsAsOneNumber(const QString &text)
+{
+    auto counts = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-');
+    };
+    int first = 0, last = text.size() - 1;
+    while (first <= last && !counts(text.at(first)))
+        ++first;
+    while (last >= first && !counts(text.at(last)))
+        --last;
+    // From the first to the last of them nothing else stands ("1x2" fails).
+    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return first <= last && number.match(text.midRef(first, last - first + 1)).hasMatch();
 }
 
 bool isInfinite(double value)

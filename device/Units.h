@@ -34,5 +34,9 @@ double yToDb(int y, int height);
 double roundHalfUp(double value, int decimals);
 // The number formed by the characters "0123456789.-" of the text; 0 when none.
 double parseNumber(const QString &text);
+// Whether the text holds one number: its characters "0123456789.-" stand
+// together (a sign "+" or a unit only before or after them) and form a
+// number with at least one digit. "-3-", "1-2", "--3", "3..4" and "1x2" do not.
+bool readsAsOneNumber(const QString &text);
 bool isInfinite(double value);
 bool isNotANumber(double value);

@@ -17,6 +17,7 @@
 #include "dialogs/ResetDialog.h"
 #include "dialogs/UpgradeDlg.h"
 #include "presets/PresetFileNaming.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumLabel.h"
 
 #include <QDesktopServices>
@@ -158,6 +159,7 @@ void OptionMenuDlg::SLOT_ReadPGPC_Clicked()
         g_requestBulkPending = 0;
         return;
     }
+    DataErrorWarning::newImage();
     if (g_linkActive)
         g_requestPresetFileSingle = 1;
     afterFileOperation(path, false);
@@ -194,6 +196,7 @@ void OptionMenuDlg::SLOT_ReadAllPGPC_Clicked()
         g_requestBulkPending = 0;
         return;
     }
+    DataErrorWarning::newImage();
     if (linked)
         g_requestPresetFileComplete = 1;
     afterFileOperation(path, true);

@@ -9,6 +9,7 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/FactoryReset.h"
 #include "dialogs/ResetDialog.h"
 #include "dialogs/SetLinkDlg.h"
 #include "dialogs/UpgradeDlg.h"
@@ -120,13 +121,7 @@ void OptionsMenuBtn::On_Open_Advanced_Dlg()
 
 void OptionsMenuBtn::ResetFactoryFunc()
 {
-    if (!showMsgBox(tr("确定恢复出厂设置？"), MsgBoxKind::Warning, MsgBoxButtonMode::OkCancel, 0))
-        return;
-    if (g_linkActive) {
-        g_requestRestart = 1;
-        return;
-    }
-    showMsgBox(tr("未连接设备"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
+    askForFactoryReset();
 }
 
 void OptionsMenuBtn::Slot_DarkTheme_Clicked()

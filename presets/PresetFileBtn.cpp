@@ -14,6 +14,7 @@
 #include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "presets/PresetFileNaming.h"
+#include "widgets/DataErrorWarning.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -193,6 +194,7 @@ bool PresetFileBtn::loadSceneFile(const QString &file, bool wholeDevice)
         }
         clearEditHistoriesForNewImage();
     }
+    DataErrorWarning::newImage();
     afterSceneFileLoaded(file, wholeDevice);
     {
         LinkDataGuard guard;

@@ -9,6 +9,7 @@
 #include "device/ParameterImage.h"
 #include "device/UndoHistory.h"
 #include "presets/SaveDlg.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/myPushButton.h"
 
 #include <QObject>
@@ -123,6 +124,8 @@ void PresetSlotButtons::loadSlot(int index)
     if (index < 0 || index >= kPresetSlots)
         return;
     const int group = index + 1;
+    // The slot's records are a new image: a bad value in them warns once.
+    DataErrorWarning::newImage();
     {
         LinkDataGuard guard;
         const bool linked = g_linkActive != 0;

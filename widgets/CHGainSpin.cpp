@@ -77,7 +77,12 @@ QString CHGainSpin::textFromValue(int value) const
 
 int CHGainSpin::valueFromText(const QString &text) const
 {
-    return (text.toInt() + effectiveOffset()) * m_step;
+    // An emptied box or a lone "-" keeps the value instead of reading as 0.
+    bool ok = false;
+    const int shown = text.toInt(&ok);
+    if (!ok)
+        return m_value;
+    return (shown + effectiveOffset()) * m_step;
 }
 
 QValidator::State CHGainSpin::validate(QString &text, int &pos) const

@@ -3,8 +3,10 @@
 #include "device/HID_UsbTool.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
-#include "widgets/DataErrorRound.h"
+#include "dialogs/FactoryReset.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumLabel.h"
+#include "widgets/TypedTextHold.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -134,19 +136,49 @@ QString NumSpin::parameterName() const
 void NumSpin::setValueChecked(int value)
 {
     m_storedValue = value;
-    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0 && !DataErrorRound::warned()) {
-        DataErrorRound::noteWarning();
+    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0 && !DataErrorWarning::shown()) {
+        DataErrorWarning::noteShown();
         const QString info = parameterName() + tr("Pos数据错误：") + QString::number(value);
-        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory) {
+        // "恢复出厂" erases both units' stored presets: it is asked once more,
+        // and a cancel answers as "忽略".
+        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory
+            && askForFactoryReset()) {
             g_suppressDataErrorBox = 1;
-            if (g_linkActive)
-                g_requestRestart = 1;
         } else {
             g_suppressDataErrorBox = 0;
         }
     }
     QSpinBox::setValue(m_storedValue);
     lineEdit()->setModified(false);
+}
+
+NumSpin::TypedText NumSpin::typedText() const
+{
+    const QLineEdit *edit = lineEdit();
+    return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText().size()};
+}
+
+void NumSpin::restoreTypedText(const TypedText &typed)
+{
+    if (!isVisible() || !isEnabled()) {
+        // Gone from view: the text goes with it, the box shows its value.
+        QSpinBox::setValue(value());
+        lineEdit()->setModified(false);
+        return;
+    }
+    if (!hasFocus()) {
+        // Back where the user left it, with no click's selection or signal.
+        m_quietFocus = true;
+        setFocus(Qt::OtherFocusReason);
+        m_quietFocus = false;
+    }
+    QLineEdit *edit = lineEdit();
+    edit->setText(typed.text);
+    if (typed.selectionStart >= 0)
+        edit->setSelection(typed.selectionStart, typed.selectionLength);
+    else
+        edit->setCursorPosition(typed.cursor);
+    edit->setModified(true);
 }
 
 double NumSpin::stepDivisor() const
@@ -259,21 +291,24 @@ bool NumSpin::readsOffText() const
     }
 }
 
-bool NumSpin::readsAsNoNumber(const QString &text) const
+bool NumSpin::readsAsValue(const QString &text) const
 {
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            return false;
+    // The box's own unit (" sec." in English) is no part of the number.
+    QString number = text;
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    if (!prefix().isEmpty() && number.startsWith(prefix()))
+        number.remove(0, prefix().size());
     // The off text names the minimum.
-    return !(readsOffText() && text == tr("关闭"));
+    return readsAsOneNumber(number) || (readsOffText() && text == tr("关闭"));
 }
 
 int NumSpin::valueFromText(const QString &text) const
 {
     // The base class re-reads the shown text on focus loss and Enter; the text
     // it shows for the current value stands for that value, and so does one
-    // without a number in it.
-    if (text == textFromValue(value()) || readsAsNoNumber(text))
+    // that is not one number.
+    if (text == textFromValue(value()) || !readsAsValue(text))
         return value();
     return valueFromDisplayText(text);
 }
@@ -326,7 +361,7 @@ void NumSpin::stepValue(bool up)
 {
     m_steppingUp = up;
     // A step goes on from a typed number.
-    if (hasTypedText() && !readsAsNoNumber(lineEdit()->text()))
+    if (hasTypedText() && readsAsValue(lineEdit()->text()))
         QSpinBox::setValue(valueFromDisplayText(lineEdit()->text()));
     m_storedValue = value();
     const int next = (m_mode == 7 && value() > 50) ? stepFrequency(up) : steppedValue(up);
@@ -337,10 +372,10 @@ void NumSpin::stepValue(bool up)
 
 void NumSpin::commitText()
 {
-    // Typing that left no number (an emptied box, a lone "-") keeps the
-    // value and shows it again.
+    // Typing that left no number or a typo ("", "-", "-3-", "1-2") keeps the
+    // value and shows it again: read as 0 it would set 0 dB, 0 ms or 20 Hz.
     const QString text = lineEdit()->text();
-    m_storedValue = readsAsNoNumber(text) ? value() : valueFromDisplayText(text);
+    m_storedValue = readsAsValue(text) ? valueFromDisplayText(text) : value();
     QSpinBox::setValue(m_storedValue);
     lineEdit()->setModified(false);
     emit spinValue_Changed(value(), Route);
@@ -364,18 +399,26 @@ void NumSpin::focusInEvent(QFocusEvent *event)
     if (hasFocus()) {
         if (m_unitLabelLinked && m_unitLabel)
             m_unitLabel->showFocusColor();
-        QTimer::singleShot(20, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
-        emit spinClicked(Route);
+        if (!m_quietFocus) {
+            QTimer::singleShot(20, this, [this] {
+                if (hasFocus())
+                    selectAll();
+            });
+            emit spinClicked(Route);
+        }
     }
     QSpinBox::focusInEvent(event);
 }
 
 void NumSpin::focusOutEvent(QFocusEvent *event)
 {
-    if (!hasFocus()) {
+    if (!hasFocus() && TypedTextHold::keeps(this)) {
+        // A refresh moved the focus, not the user: nothing is taken, not
+        // even by the base class, which would read the typed text.
+        QSpinBox::setValue(value());
+        if (m_unitLabelLinked && m_unitLabel)
+            m_unitLabel->showNormalColor();
+    } else if (!hasFocus()) {
         commitText();
         if (m_unitLabelLinked && m_unitLabel)
             m_unitLabel->showNormalColor();

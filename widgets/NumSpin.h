@@ -9,8 +9,8 @@
 class NumLabel;
 class QRegExpValidator;
 
-// Set by "恢复出厂" in the data-error box: later out-of-range values load
-// silently. The main window clears it when the device link is lost.
+// Set by a confirmed "恢复出厂" in the data-error box: later out-of-range
+// values load silently. The main window clears it when the device link is lost.
 extern quint8 g_suppressDataErrorBox;
 
 class NumSpin : public QSpinBox
@@ -31,6 +31,8 @@ public:
     void setStep(double step);
     void setZeroPoint(double zeroPoint);
     void setLimits(int minimum, int maximum);
+    // Loads a value of the image; outside the limits the data-error warning
+    // comes first (once per image).
     void setValueChecked(int value);
     void setColors(const QString &background, const QString &text);
     void setUnitLabel(NumLabel *label, bool linked);
@@ -43,6 +45,18 @@ public:
     // commitText when the box holds typed text; a key that leaves the box or
     // switches what it shows runs this first.
     void commitTypedText();
+
+    // What the user is typing, with the caret, to be put back by a
+    // TypedTextHold after a refresh (focus included, without a click's
+    // selection or spinClicked).
+    struct TypedText {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    TypedText typedText() const;
+    void restoreTypedText(const TypedText &typed);
 
     QString textFromValue(int value) const override;
     int valueFromDisplayText(const QString &text) const;
@@ -67,7 +81,7 @@ private:
     int stepFrequency(bool up);
     QString parameterName() const;
     bool readsOffText() const;
-    bool readsAsNoNumber(const QString &text) const;
+    bool readsAsValue(const QString &text) const;
     double stepDivisor() const;
 
     QRegExpValidator *m_validator;
@@ -80,4 +94,5 @@ private:
     int m_zeroPoint = 0;
     bool m_steppingUp = false;
     bool m_unitLabelLinked = false;
+    bool m_quietFocus = false;
 };

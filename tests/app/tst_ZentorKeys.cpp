@@ -10,13 +10,16 @@
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "eq/OutEQControls.h"
+#include "pages/DelayForm.h"
 #include "pages/MixControl.h"
 #include "pages/MixerForm.h"
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
+#include "pages/SingleDelayForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -27,6 +30,7 @@
 #include "widgets/myPushButton.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,6 +140,16 @@ Box tst_ZentorKeys::box(const QString &name)
             return int(gain ? entry.gain : entry.frequency);
         };
         b.onDevice = [sim, band, gain] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + (gain ? 2 : 0)); };
+    } else if (name == QLatin1String("output delay")) {
+        b.spin = m_window->findChild<DelayForm *>()->row(1)->delaySpin();
+        b.inImage = [] { return int(g_workImage.outputs[1].delay); };
+        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 1), OutputOffset::Delay); };
+    } else if (name == QLatin1String("power-on delay")) {
+        m_window->SLOT_Show_AdvDlg();
+        QTest::qWaitForWindowActive(m_window->advancedDialog());
+        b.spin = m_window->advancedDialog()->findChild<NumSpin *>(QStringLiteral("QSpin_DelayOn"));
+        b.inImage = [] { return int(g_systemBlocks[0][SystemByte::PowerOnDelay]); };
+        b.onDevice = [sim] { return int(quint8(sim->systemBlock(1).at(SystemByte::PowerOnDelay))); };
     } else if (name == QLatin1String("mixer level")) {
         const QList<NumSpin *> all = m_window->findChild<MixerForm *>()->spinBoxes();
         b.spin = all.value(1);
@@ -265,49 +279,98 @@ void tst_ZentorKeys::keysTypedAfterTabReplaceTheText()
 
 void tst_ZentorKeys::textWithoutANumberKeepsTheValue_data()
 {
+    QTest::addColumn<QString>("page");  // tab button
+    QTest::addColumn<QString>("boxName");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");   // 0: the box loses the focus
     const QList<QPair<int, const char *>> keys = {
         {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Tab, "Tab"}, {0, "focus loss"}};
+    const QString eq = QStringLiteral("QBtn_eq_gui");
     for (const char *typed : {"", "-", "a"})
         for (const auto &key : keys)
-            QTest::addRow("\"%s\", %s", typed, key.second) << QString::fromLatin1(typed) << key.first;
+            QTest::addRow("band frequency \"%s\", %s", typed, key.second)
+                << eq << "band frequency" << QString::fromLatin1(typed) << key.first;
+    QTest::newRow("band frequency \"-3-\", Enter") << eq << "band frequency" << "-3-" << int(Qt::Key_Enter);
+    QTest::newRow("band frequency \"1-2\", focus loss") << eq << "band frequency" << "1-2" << 0;
+    // Typos with digits in the other kinds of box; read as 0 they would
+    // give 0 dB, 0.0 dB, 0 ms and 0 s.
+    QTest::newRow("output gain \"1-2\", Return") << eq << "output gain" << "1-2" << int(Qt::Key_Return);
+    QTest::newRow("output gain \"--3\", Tab") << eq << "output gain" << "--3" << int(Qt::Key_Tab);
+    QTest::newRow("band gain \"3-\", focus loss") << eq << "band gain" << "3-" << 0;
+    const QString mixer = QStringLiteral("QBtn_mixer_gui");
+    QTest::newRow("mixer level \"-3-\", Enter") << mixer << "mixer level" << "-3-" << int(Qt::Key_Enter);
+    QTest::newRow("mixer level \"1-2\", Tab") << mixer << "mixer level" << "1-2" << int(Qt::Key_Tab);
+    const QString delay = QStringLiteral("QBtn_delay_gui");
+    QTest::newRow("output delay \"--3\", Return") << delay << "output delay" << "--3" << int(Qt::Key_Return);
+    // Its unit "秒" stays in the box and takes the validator's one free
+    // character: of the texts that are no number only a lone minus can be
+    // typed there ("-3-" stays "-3秒", a number).
+    QTest::newRow("power-on delay \"-\", Return") << eq << "power-on delay" << "-" << int(Qt::Key_Return);
+    QTest::newRow("power-on delay \"-\", Tab") << eq << "power-on delay" << "-" << int(Qt::Key_Tab);
 }
 
-// A box emptied, or holding a lone "-", is no number: the band keeps its
-// frequency (never 20 Hz, which would also re-sort the bands), the box shows
-// it again and nothing goes to the unit.
+// A box emptied, holding a lone "-" or a typo, is no number: the value stays
+// (never 20 Hz, which would also re-sort the bands, nor 0 dB or 0 ms), the
+// box shows it again and nothing goes to the unit.
 void tst_ZentorKeys::textWithoutANumberKeepsTheValue()
 {
+    QFETCH(QString, page);
+    QFETCH(QString, boxName);
     QFETCH(QString, typed);
     QFETCH(int, key);
-    QVERIFY(showPage(QStringLiteral("QBtn_eq_gui")));
-    const Box b = box(QStringLiteral("band frequency"));
+    // Values that a typo read as 0 would change: -5 dB on output 2, -3.5 dB
+    // on output 0's bands, 1 ms on output 1, a power-on delay of 5 s.
+    auto putU16 = [](QByteArray &record, int offset, int value) {
+        record[offset] = char(value & 0xFF);
+        record[offset + 1] = char(value >> 8);
+    };
+    QByteArray record = m_sim->outputRecord(1, 0, 0);
+    for (int band = 0; band < 10; ++band)
+        putU16(record, band * 8 + 2, 565);
+    m_sim->setOutputRecord(1, 0, 0, record);
+    record = m_sim->outputRecord(1, 0, 1);
+    putU16(record, OutputOffset::Delay, 96);
+    m_sim->setOutputRecord(1, 0, 1, record);
+    record = m_sim->outputRecord(1, 0, 2);
+    putU16(record, OutputOffset::Gain, 550);
+    m_sim->setOutputRecord(1, 0, 2, record);
+    m_sim->setSystemByte(1, SystemByte::PowerOnDelay, 5);
+    QVERIFY(showPage(page));
+    const Box b = box(boxName);
     QVERIFY(b.spin);
+    const auto closeAdvanced = qScopeGuard([this] { m_window->advancedDialog()->hide(); });
     QLineEdit *edit = b.spin->findChild<QLineEdit *>();
-    const QByteArray before = bytesOf(g_workImage.outputBytes(0), kOutputRecordSize);
-    const int frequency = b.inImage();
-    QVERIFY(frequency > 20);
+    QByteArray before;
+    {
+        LinkDataGuard guard;
+        before = bytesOf(g_workImage.bytes(), kImageSize) + bytesOf(g_systemBlocks[0].bytes, kSystemBlockSize);
+    }
+    const int value = b.inImage();
+    QVERIFY(value != b.spin->valueFromDisplayText(QStringLiteral("0")));
     m_sim->clearRecords();
 
     typeKeys(b.spin, QString());
     QTest::keyClick(edit, Qt::Key_Backspace); // the selected text goes
     QTest::keyClicks(edit, typed);
-    QCOMPARE(edit->text(), typed);
+    QCOMPARE(edit->text(), typed + b.spin->suffix());
     if (key)
         QTest::keyClick(edit, Qt::Key(key));
     else
         b.spin->clearFocus();
 
-    QCOMPARE(bytesOf(g_workImage.outputBytes(0), kOutputRecordSize), before);
-    // After Tab the box shows the next output's band.
-    QCOMPARE(edit->text(), b.spin->textFromValue(key == Qt::Key_Tab ? b.spin->value() : frequency));
-    if (key != Qt::Key_Tab)
-        QCOMPARE(b.spin->value(), frequency);
+    {
+        LinkDataGuard guard;
+        QCOMPARE(bytesOf(g_workImage.bytes(), kImageSize) + bytesOf(g_systemBlocks[0].bytes, kSystemBlockSize), before);
+    }
+    // After Tab the band box shows the next output's band.
+    const bool rebound = key == Qt::Key_Tab && boxName == QLatin1String("band frequency");
+    QCOMPARE(edit->text(), b.spin->textFromValue(rebound ? b.spin->value() : value) + b.spin->suffix());
+    if (!rebound)
+        QCOMPARE(b.spin->value(), value);
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     const QStringList writes = writesReceived(m_sim);
     QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
-    QCOMPARE(b.onDevice(), frequency);
+    QCOMPARE(b.onDevice(), value);
     QVERIFY(m_box.calls.isEmpty());
 }
 

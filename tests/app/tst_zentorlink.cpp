@@ -17,9 +17,11 @@
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/QCustomProgressbar.h"
 #include "presets/PGForm.h"
+#include "presets/PresetFileBtn.h"
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
+#include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -77,7 +80,10 @@ private slots:
     void secondUnitCheckEndsWithTheLink();
     void waitDeliversBlockingCalls();
     void connectingToTheDemoWritesNothing();
-    void recallOfBadRecordsWarnsOncePerLoad();
+    void badImageWarnsOnce_data();
+    void badImageWarnsOnce();
+    void dataErrorRestoreAsksFirst_data();
+    void dataErrorRestoreAsksFirst();
     void closingStopsTheWorker(); // last: it closes the window the others share
 
 private:
@@ -602,40 +608,140 @@ void tst_ZentorLink::connectingToTheDemoWritesNothing()
     QCOMPARE(m_window->findChild<QLabel *>("QLabel_CurEffName")->text(), QStringLiteral("Demo Stage"));
 }
 
-// A slot of zeros holds out-of-range values by the dozen: each recall of it
-// warns once, and "忽略" covers the rest of that recall only.
-void tst_ZentorLink::recallOfBadRecordsWarnsOncePerLoad()
+// Puts an output gain code no box takes into a record of the simulator.
+static void putBadGain(SimulatedAmplifier *sim, int unit, int group, int output)
 {
+    QByteArray record = sim->outputRecord(unit, group, output);
+    record[OutputOffset::Gain] = char(0x84); // 900, above 12 dB
+    record[OutputOffset::Gain + 1] = char(0x03);
+    sim->setOutputRecord(unit, group, output, record);
+}
+
+void tst_ZentorLink::badImageWarnsOnce_data()
+{
+    QTest::addColumn<bool>("secondUnit");
+    QTest::newRow("one unit") << false;
+    QTest::newRow("two units") << true;
+}
+
+// One bad image, one warning: the connect (with both units' reads), each
+// recall and each file load warns once, and nothing that shows the same
+// values again does (another current output, another page).
+void tst_ZentorLink::badImageWarnsOnce()
+{
+    QFETCH(bool, secondUnit);
     constexpr int kSlot = 4, kChoiceRecall = 2;
-    for (int k = 0; k < kUnitOutputs; ++k)
-        m_sim->setOutputRecord(1, kSlot, k, QByteArray(kOutputRecordSize, '\0'));
-    for (int i = 0; i < kUnitInputs; ++i)
-        m_sim->setInputRecord(1, kSlot, i, QByteArray(kInputRecordSize, '\0'));
+    const int units = secondUnit ? 2 : 1;
+    putBadGain(m_sim, 1, 0, 0);
+    // A slot of zeros holds out-of-range values by the dozen.
+    for (int unit = 1; unit <= units; ++unit) {
+        for (int k = 0; k < kUnitOutputs; ++k)
+            m_sim->setOutputRecord(unit, kSlot, k, QByteArray(kOutputRecordSize, '\0'));
+        for (int i = 0; i < kUnitInputs; ++i)
+            m_sim->setInputRecord(unit, kSlot, i, QByteArray(kInputRecordSize, '\0'));
+    }
+    if (secondUnit)
+        m_sim->setSecondUnit('C');
     QStringList prompts;
     const auto previous = NumSpin::dataErrorPrompt;
-    const auto restore = qScopeGuard([previous] { NumSpin::dataErrorPrompt = previous; });
+    const auto restore = qScopeGuard([this, previous] {
+        NumSpin::dataErrorPrompt = previous;
+        qApp->removeEventFilter(m_window);
+    });
     NumSpin::dataErrorPrompt = [&prompts](const QString &, const QString &info) {
         prompts << info;
         return NumSpin::IgnoreDataError;
     };
+    auto settled = [this, secondUnit] {
+        return (!secondUnit || QTest::qWaitFor([] { return g_cascadePresent; }, kLinkWaitMs))
+            && QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs)
+            && waitUntilLinkIdle(m_sim, kLinkWaitMs);
+    };
+    // Everything else that shows the image's values again: Tab steps the
+    // current output, two pages shown and the output page again.
+    auto showAgain = [this] {
+        for (int k = 0; k < 3; ++k)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        for (const char *tab : {"QBtn_inputeq", "QBtn_delay_gui", "QBtn_eq_gui"})
+            QTest::mouseClick(m_window->findChild<myPushButton *>(tab), Qt::LeftButton);
+        for (int k = 0; k < 3; ++k)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+    };
     QVERIFY(connectedWindow());
-    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
-    QVERIFY(prompts.isEmpty());
+    qApp->installEventFilter(m_window);
+    QVERIFY(settled());
+    QCOMPARE(prompts, QStringList{QString::fromUtf8("通道音量Pos数据错误：900")});
+    showAgain();
+    QCOMPARE(prompts.size(), 1);
+
     auto *row = m_window->findChild<PGForm *>();
     QVERIFY(row);
     for (int recall = 1; recall <= 2; ++recall) {
         m_box.answerChoice(kChoiceRecall);
         QTest::mouseClick(row->slotButtons().at(kSlot - 1), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(prompts.size(), recall, kLinkWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
-        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
-        QCOMPARE(prompts.size(), recall);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.size(), 1 + recall, kLinkWaitMs);
+        QVERIFY(settled());
+        showAgain();
+        QCOMPARE(prompts.size(), 1 + recall);
         LinkDataGuard guard;
         QCOMPARE(g_workImage.outputs[0].gain, quint16(0));
     }
-    // A page shown later shows the same values again: once more, once.
-    QTest::mouseClick(m_window->findChild<myPushButton *>("QBtn_inputeq"), Qt::LeftButton);
-    QCOMPARE(prompts.size(), 3);
+
+    // A scene file of those records, loaded (Ctrl+O): once more, once,
+    // though the pages show it again when it has been sent.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString scene = dir.filePath(QStringLiteral("Bad.qxsh"));
+    auto *fileButton = m_window->findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu"));
+    {
+        LinkDataGuard guard;
+        QVERIFY(fileButton->codec().saveFile(scene, true));
+    }
+    FileDialogRecorder files;
+    files.answer(scene);
+    m_sim->clearRecords();
+    QTest::keyClick(m_window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(files.requests.size(), 1);
+    QCOMPARE(prompts.size(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(!writesReceived(m_sim).isEmpty(), kLinkWaitMs);
+    QVERIFY(settled());
+    showAgain();
+    QCOMPARE(prompts.size(), 4);
+    QCOMPARE(g_suppressDataErrorBox, quint8(0));
+}
+
+void tst_ZentorLink::dataErrorRestoreAsksFirst_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("confirmed") << true;
+}
+
+// "恢复出厂" in the warning erases the stored presets of both units: the
+// unit is reset only when the question that follows is confirmed.
+void tst_ZentorLink::dataErrorRestoreAsksFirst()
+{
+    QFETCH(bool, confirmed);
+    putBadGain(m_sim, 1, 0, 3);
+    const QByteArray slotName = m_sim->presetName(1, 2);
+    const auto previous = NumSpin::dataErrorPrompt;
+    const auto restore = qScopeGuard([previous] { NumSpin::dataErrorPrompt = previous; });
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::RestoreFactory; };
+    m_box.answer(confirmed);
+    QVERIFY(connectedWindow());
+    QCOMPARE(m_box.count(QString::fromUtf8("确定恢复出厂设置？")), 1);
+    if (confirmed) {
+        // Silent from here until the link ends (the unit restarts).
+        QCOMPARE(g_suppressDataErrorBox, quint8(g_linkActive ? 1 : 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim->factoryResets(), 1, kLinkWaitMs);
+        QCOMPARE(writesReceived(m_sim), QStringList{write(9, 1, 0, 96, 0, 8)});
+        return;
+    }
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(m_sim->factoryResets(), 0);
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(m_sim->presetName(1, 2), slotName);
     QCOMPARE(g_suppressDataErrorBox, quint8(0));
 }
 

@@ -19,6 +19,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -99,6 +100,7 @@ private slots:
             return NumSpin::IgnoreDataError;
         };
         m_dataErrors.clear();
+        DataErrorWarning::newImage();
         m_page = new EQForm;
         m_page->resize(2400, 700);
         m_page->show();
@@ -444,10 +446,17 @@ private slots:
 
     void outOfRangeCodesWarn()
     {
+        // One image, one warning: its first bad value names it.
         rec(2).gain = 800;
         rec(2).delay = 3000;
         strip(2)->updateFromImage();
+        QCOMPARE(m_dataErrors.size(), 1);
+        QVERIFY(m_dataErrors.first().contains(QLatin1String("800")));
+        rec(2).gain = 600;
+        DataErrorWarning::newImage();
+        strip(2)->updateFromImage();
         QCOMPARE(m_dataErrors.size(), 2);
+        QVERIFY(m_dataErrors.last().contains(QLatin1String("3000")));
     }
 
     void lightTheme()

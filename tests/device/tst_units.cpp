@@ -120,6 +120,13 @@ private slots:
         QCOMPARE(parseNumber(QStringLiteral("关闭")), 0.0);
         QCOMPARE(parseNumber(QString()), 0.0);
         QCOMPARE(parseNumber(QStringLiteral("1-2")), 0.0);     // not a number once filtered
+        // One number, with a sign or unit around it at most.
+        for (const char *number : {"0", "0.0", "-3", "5.", ".5", "-.5", "+2", "12.5 dB", "-12dB/Oct", "100Hz"})
+            QVERIFY2(readsAsOneNumber(QString::fromLatin1(number)), number);
+        for (const char *typo : {"", "-", ".", "-.", "-3-", "1-2", "--3", "3..4", "1x2", "5-", "1 2"})
+            QVERIFY2(!readsAsOneNumber(QString::fromLatin1(typo)), typo);
+        QVERIFY(readsAsOneNumber(QString::fromUtf8("90°")));
+        QVERIFY(!readsAsOneNumber(QString::fromUtf8("关闭")));
         QCOMPARE(gainToDb(600), 0.0f);
         QCOMPARE(gainToDb(720), 12.0f);
         QVERIFY(isInfinite(std::numeric_limits<double>::infinity()));

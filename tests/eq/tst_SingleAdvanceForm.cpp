@@ -5,6 +5,7 @@
 #include "device/ParameterImage.h"
 #include "eq/SingleAdvanceForm.h"
 #include "widgets/ComBoxBtn.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -45,6 +46,7 @@ private slots:
         initParameterImage();
         g_deviceLocked = 0;
         m_dataErrors = 0;
+        DataErrorWarning::newImage();
     }
 
     void setUpOfTheFields()
@@ -187,7 +189,13 @@ private slots:
         SingleAdvanceForm form;
         form.setChannel(6);
         form.reload();
-        QCOMPARE(m_dataErrors, 2); // the frequency above 20000 and the bandwidth above 295
+        QCOMPARE(m_dataErrors, 1); // one image, one warning: the frequency above 20000
+        // With the frequency mended, the next image warns of the bandwidth above 295.
+        shelf(6).frequency = 20000;
+        DataErrorWarning::newImage();
+        form.reload();
+        QCOMPARE(m_dataErrors, 2);
+        shelf(6).frequency = 25000; // as loaded: the reloads wrote nothing
         QCOMPARE(form.shelfGainSpin()->value(), 700);
         QCOMPARE(form.allPassFrequencySpin()->value(), 80);
         QCOMPARE(form.shelfCombo()->currentIndex(), 1);

@@ -14,6 +14,7 @@
 #include "tests/support/NumSpinTyping.h"
 #include "ui_MainGain_Dlg.h"
 #include "widgets/ComBoxBtn.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -89,6 +90,7 @@ private slots:
         for (int o = 0; o < kOutputCount; ++o)
             setChannelType(o, 1);
         m_prompts.clear();
+        DataErrorWarning::newImage();
         m_panel.reset(new MainGain_Dlg);
         m_panel->resize(256, 489);
         m_panel->show();
@@ -442,6 +444,9 @@ private slots:
 
         setChannelType(6, 22);
         rec(6).gain = 800;
+        m_panel->updateSubVolume();
+        QCOMPARE(m_prompts.size(), 1); // the same image: no second box
+        DataErrorWarning::newImage();
         m_panel->updateSubVolume();
         QCOMPARE(m_prompts.size(), 2);
         QVERIFY(m_prompts.last().contains(QLatin1String("800")));

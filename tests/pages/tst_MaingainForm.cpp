@@ -14,6 +14,7 @@
 #include "tests/support/NumSpinTyping.h"
 #include "ui_MaingainForm.h"
 #include "widgets/CustomButton.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -68,6 +69,7 @@ private slots:
         }
         QTRY_COMPARE(int(g_statusHold), 0);
         m_prompts.clear();
+        DataErrorWarning::newImage();
         m_form.reset(new MaingainForm);
         m_form->show();
     }

@@ -64,6 +64,18 @@ void TestKitExtras::gainSpinStepsTypesAndPaintsItsArc()
     QCOMPARE(spin->gaugeValue(), 10); // (-5 + 10) x 2
     QCOMPARE(changed.count(), 4);
     QCOMPARE(spin->arcAngle(), 36);
+    // An emptied box or a lone "-" is no number: the gauge keeps its value.
+    for (const QString &noNumber : {QString(), QStringLiteral("-")}) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Backspace);
+        QTest::keyClicks(spin, noNumber);
+        QCOMPARE(spin->text(), noNumber);
+        other->setFocus();
+        QCOMPARE(spin->gaugeValue(), 10);
+        QCOMPARE(spin->text(), QString("-5"));
+    }
+    changed.clear();
 
     // A quarter arc from the bottom, clockwise: the lower-left quadrant is lit.
     spin->setGaugeValue(25);

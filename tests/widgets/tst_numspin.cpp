@@ -1,7 +1,10 @@
 #include "device/DisplayScale.h"
 #include "device/HID_UsbTool.h"
 #include "device/ParameterImage.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
+#include "widgets/TypedTextHold.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 struct Setup {
@@ -46,6 +51,7 @@ private slots:
         g_suppressDataErrorBox = 0;
         g_linkActive = 0;
         g_requestRestart = 0;
+        DataErrorWarning::newImage();
         NumSpin::dataErrorPrompt = [](const QString &, const QString &) {
             return NumSpin::IgnoreDataError;
         };
@@ -57,14 +63,21 @@ private slots:
     void stepping();
     void frequencyStepsHaveNoFixedPoint();
     void modeChangeRerendersText();
-    void dataErrorWarnsUntilRestore();
-    void dataErrorRestoreRequestsResetOnlyWithLink();
+    void dataErrorWarnsOncePerImage();
+    void dataErrorRestoreAsksFirst_data();
+    void dataErrorRestoreAsksFirst();
     void dataErrorBoxEscapeMeansIgnore();
     void typingAndLeavingCommits();
     void focusInAndOutWithoutTyping();
     void typedTextIsKnownUntilTaken();
     void textWithoutANumberKeepsTheValue_data();
     void textWithoutANumberKeepsTheValue();
+    void unitOfTheBoxIsNoPartOfTheNumber_data();
+    void unitOfTheBoxIsNoPartOfTheNumber();
+    void typoKeepsTheValueInEveryMode_data();
+    void typoKeepsTheValueInEveryMode();
+    void typedTextStaysUnderAHold_data();
+    void typedTextStaysUnderAHold();
     void stepGoesOnFromATypedNumber();
     void wheelOverUnfocusedSpinChangesNothing();
     void validatorAcceptsNumbersOnly();
@@ -244,7 +257,10 @@ void TestNumSpin::modeChangeRerendersText()
     QCOMPARE(changed.count(), 0);
 }
 
-void TestNumSpin::dataErrorWarnsUntilRestore()
+// One image, one warning, whatever the answer: the same bad values shown
+// again (another output, another page) ask nothing more; a new image warns
+// again, until a confirmed "恢复出厂" silences the rest.
+void TestNumSpin::dataErrorWarnsOncePerImage()
 {
     QStringList prompts;
     NumSpin::DataErrorChoice answer = NumSpin::IgnoreDataError;
@@ -252,6 +268,7 @@ void TestNumSpin::dataErrorWarnsUntilRestore()
         prompts << text + QLatin1Char('|') + info;
         return answer;
     };
+    MsgBoxRecorder box;
     NumSpin spin;
     configure(spin, Setup{3, 600, 10, 0, 720});
     spin.setValueChecked(300);
@@ -259,39 +276,68 @@ void TestNumSpin::dataErrorWarnsUntilRestore()
 
     spin.setValueChecked(800);
     spin.setValueChecked(800);
-    QCOMPARE(prompts.size(), 2);
-    QCOMPARE(prompts.at(0), QString::fromUtf8("检测到数据错误！|通道音量Pos数据错误：800"));
-    QCOMPARE(spin.value(), 720); // clamped in the spin
+    spin.setValueChecked(-5);
+    QCOMPARE(prompts, QStringList{QString::fromUtf8("检测到数据错误！|通道音量Pos数据错误：800")});
+    QCOMPARE(spin.value(), 0); // clamped in the spin
     QCOMPARE(g_suppressDataErrorBox, quint8(0));
 
+    DataErrorWarning::newImage();
+    spin.setValueChecked(800);
+    QCOMPARE(prompts.size(), 2);
+
     answer = NumSpin::RestoreFactory;
+    box.answer(true);
+    DataErrorWarning::newImage();
     spin.setValueChecked(-5);
     QCOMPARE(prompts.size(), 3);
     QCOMPARE(g_suppressDataErrorBox, quint8(1));
+    DataErrorWarning::newImage();
     spin.setValueChecked(900);
     QCOMPARE(prompts.size(), 3);
     QCOMPARE(spin.value(), 720);
 
     // Modes without a parameter name still warn, with an empty name.
     g_suppressDataErrorBox = 0;
+    answer = NumSpin::IgnoreDataError;
     NumSpin plain;
     configure(plain, Setup{12, 0, 1, 0, 10});
     plain.setValueChecked(11);
     QCOMPARE(prompts.last(), QString::fromUtf8("检测到数据错误！|Pos数据错误：11"));
 }
 
-void TestNumSpin::dataErrorRestoreRequestsResetOnlyWithLink()
+void TestNumSpin::dataErrorRestoreAsksFirst_data()
 {
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("linked, confirmed") << true << true;
+    QTest::newRow("linked, cancelled") << true << false;
+    QTest::newRow("no link, confirmed") << false << true;
+    QTest::newRow("no link, cancelled") << false << false;
+}
+
+// "恢复出厂" resets both units and erases their stored presets: it asks the
+// options menu's question first. Cancel answers as "忽略"; without a link
+// nothing is requested and the user is told so.
+void TestNumSpin::dataErrorRestoreAsksFirst()
+{
+    QFETCH(bool, linked);
+    QFETCH(bool, confirmed);
     NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::RestoreFactory; };
+    MsgBoxRecorder box;
+    box.answer(confirmed);
+    g_linkActive = linked ? 1 : 0;
     NumSpin spin;
     configure(spin, Setup{1, 0, 1, 20, 20000});
     spin.setValueChecked(5);
-    QCOMPARE(g_requestRestart, quint8(0));
 
-    g_suppressDataErrorBox = 0;
-    g_linkActive = 1;
-    spin.setValueChecked(5);
-    QCOMPARE(g_requestRestart, quint8(1));
+    QCOMPARE(box.calls.value(0).text, QString::fromUtf8("确定恢复出厂设置？"));
+    QCOMPARE(box.calls.value(0).mode, MsgBoxButtonMode::OkCancel);
+    QCOMPARE(g_requestRestart, quint8(linked && confirmed ? 1 : 0));
+    QCOMPARE(g_suppressDataErrorBox, quint8(confirmed ? 1 : 0));
+    QCOMPARE(box.count(QString::fromUtf8("未连接设备")), !linked && confirmed ? 1 : 0);
+    QCOMPARE(box.calls.size(), !linked && confirmed ? 2 : 1);
+    QCOMPARE(spin.value(), 20);
+    g_linkActive = 0;
 }
 
 void TestNumSpin::dataErrorBoxEscapeMeansIgnore()
@@ -398,8 +444,19 @@ void TestNumSpin::textWithoutANumberKeepsTheValue_data()
     QTest::newRow("delay, lone point") << Setup{4, 0, 1, 0, 1920} << 96 << "." << 96;
     QTest::newRow("band frequency, letter") << Setup{1, 0, 1, 20, 20000} << 1000 << "a" << 1000;
     QTest::newRow("band frequency, minus and point") << Setup{1, 0, 1, 20, 20000} << 1000 << "-." << 1000;
-    // The off text is a value of its own, the minimum.
+    // Typos hold digits but no one number.
+    QTest::newRow("gain, -3-") << Setup{3, 600, 10, 0, 720} << 550 << "-3-" << 550;
+    QTest::newRow("delay, 1-2") << Setup{4, 0, 1, 0, 1920} << 96 << "1-2" << 96;
+    QTest::newRow("band frequency, --3") << Setup{1, 0, 1, 20, 20000} << 1000 << "--3" << 1000;
+    QTest::newRow("mixer level, 3..4") << Setup{11, 0, 1, 0, 192} << 90 << "3..4" << 90;
+    QTest::newRow("power-on delay, 1x2") << Setup{12, 0, 1, 0, 255} << 5 << "1x2" << 5;
+    // The off text is a value of its own, the minimum; so are 0 and 0.0.
     QTest::newRow("mixer level, off text") << Setup{11, 0, 1, 0, 192} << 96 << QString::fromUtf8("关闭") << 0;
+    QTest::newRow("gain, 0") << Setup{3, 600, 10, 0, 720} << 550 << "0" << 600;
+    QTest::newRow("mixer level, 0.0") << Setup{11, 0, 1, 0, 192} << 90 << "0.0" << 96;
+    QTest::newRow("delay, 0") << Setup{4, 0, 1, 0, 1920} << 96 << "0" << 0;
+    QTest::newRow("power-on delay, 0") << Setup{12, 0, 1, 0, 255} << 5 << "0" << 0;
+    QTest::newRow("gain with its unit and sign") << Setup{3, 600, 10, 0, 720} << 550 << "+1.5dB" << 615;
 }
 
 void TestNumSpin::textWithoutANumberKeepsTheValue()
@@ -419,6 +476,179 @@ void TestNumSpin::textWithoutANumberKeepsTheValue()
     QCOMPARE(edit->text(), spin.textFromValue(committed));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), committed);
+}
+
+void TestNumSpin::unitOfTheBoxIsNoPartOfTheNumber_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("committed");
+    // The power-on delay's unit; in English it holds a point of its own.
+    for (const QString &unit : {QStringLiteral(" sec."), QString::fromUtf8("秒")}) {
+        QTest::addRow("\"5\" before \"%s\"", qPrintable(unit)) << unit << "5" << 5;
+        QTest::addRow("\"12\" before \"%s\"", qPrintable(unit)) << unit << "12" << 12;
+        QTest::addRow("\"-\" before \"%s\"", qPrintable(unit)) << unit << "-" << 7;
+        QTest::addRow("nothing before \"%s\"", qPrintable(unit)) << unit << "" << 7;
+        QTest::addRow("\"1-2\" before \"%s\"", qPrintable(unit)) << unit << "1-2" << 7;
+    }
+}
+
+void TestNumSpin::unitOfTheBoxIsNoPartOfTheNumber()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, typed);
+    QFETCH(int, committed);
+    NumSpin spin;
+    configure(spin, Setup{12, 0, 1, 0, 255});
+    spin.setSuffix(suffix);
+    spin.setValueChecked(7);
+    QLineEdit *edit = spin.findChild<QLineEdit *>();
+    QCOMPARE(edit->text(), QStringLiteral("7") + suffix);
+    edit->setText(typed + suffix);
+    spin.commitText();
+    QCOMPARE(spin.value(), committed);
+    QCOMPARE(edit->text(), QString::number(committed) + suffix);
+}
+
+void TestNumSpin::typoKeepsTheValueInEveryMode_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    const QList<Setup> modes = {
+        {0, 0, 1, 0, 295},      {1, 0, 1, 20, 20000},  {2, 600, 10, 480, 720}, {3, 600, 10, 0, 720},
+        {4, 0, 1, 0, 1920},     {5, 0, 1, 0, 1920},    {6, 0, 1, 0, 1920},     {7, 0, 1, 20, 20000},
+        {8, 60, 2, 0, 66},      {9, 100, 1, 0, 100},   {10, 10, 1, 0, 20},     {11, 0, 1, 0, 192},
+        {12, 0, 1, 0, 255},     {13, 0, 1, 0, 90},     {14, 10, 0.5, 0, 100},  {15, 10, 0.5, 0, 100},
+        {16, 0, 1, 0, 100},     {17, 0, 2, 0, 100},    {18, 0, 1, 0, 150},     {19, 0, 1, 0, 8},
+        {20, 0, 0.1, 0, 100}};
+    for (const Setup &setup : modes) {
+        // A value that none of the typos reads as.
+        const int value = setup.mode == 19 ? 5 : (setup.minimum + setup.maximum) / 2 + 1;
+        for (const char *typo : {"-3-", "1-2", "--3", "3..4", "5-"})
+            QTest::addRow("mode %d, %s", setup.mode, typo) << setup << value << QString::fromLatin1(typo);
+    }
+}
+
+// Return, Enter, Tab and a focus loss all end in commitText: a text that is
+// not one number gives the value back in every mode.
+void TestNumSpin::typoKeepsTheValueInEveryMode()
+{
+    QFETCH(Setup, setup);
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, setup);
+    spin->setValueChecked(value);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus(Qt::MouseFocusReason);
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    edit->setText(text);
+    edit->setModified(true);
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    spin->commitTypedText();
+    QCOMPARE(spin->value(), value);
+    QCOMPARE(edit->text(), spin->textFromValue(value));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), value);
+
+    // The base class's own reading (Enter reaching the box) agrees.
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Enter);
+    QCOMPARE(spin->value(), value);
+    // So does a step: it goes on from the value, not from the typo's 0.
+    NumSpin reference;
+    configure(reference, setup);
+    reference.setValueChecked(value);
+    reference.stepUpValue();
+    edit->setText(text);
+    edit->setModified(true);
+    spin->stepUpValue();
+    QCOMPARE(spin->value(), reference.value());
+}
+
+void TestNumSpin::typedTextStaysUnderAHold_data()
+{
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("hidden"); // 0 not, 1 for a moment, 2 until the hold ends
+    QTest::newRow("held, focused, typed") << true << true << true << 0;
+    QTest::newRow("held, hidden for a moment") << true << true << true << 1;
+    QTest::newRow("held, hidden at the end") << true << true << true << 2;
+    QTest::newRow("no hold") << false << true << true << 0;
+    QTest::newRow("no hold, hidden for a moment") << false << true << true << 1;
+    QTest::newRow("held, not focused") << true << false << true << 0;
+    QTest::newRow("held, focused, nothing typed") << true << true << false << 0;
+}
+
+// A value the link brings while the user types: under a hold the typed text
+// stays where it is, also when the refresh's layout pass hides the box for a
+// moment, and its commit wins; anywhere else the value is shown.
+void TestNumSpin::typedTextStaysUnderAHold()
+{
+    QFETCH(bool, hold);
+    QFETCH(bool, focused);
+    QFETCH(bool, typed);
+    QFETCH(int, hidden);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *spin = new NumSpin(&window);
+    auto *other = new QPushButton(QStringLiteral("x"), &window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(spin);
+    layout->addWidget(other);
+    configure(*spin, Setup{8, 60, 2, 0, 66});
+    spin->setValueChecked(60);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    spin->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::qWait(30); // the click's selection is made
+    if (typed)
+        QTest::keyClicks(edit, QStringLiteral("-5"));
+    if (!focused) {
+        // A box that is not in use keeps nothing: its text shows the value.
+        other->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(spin->value(), typed ? 50 : 60);
+    }
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy clicked(spin, SIGNAL(spinClicked()));
+    QSignalSpy left(spin, &NumSpin::spinFocusOut);
+    {
+        std::optional<TypedTextHold> keep;
+        if (hold)
+            keep.emplace();
+        if (hidden)
+            spin->hide();
+        spin->setValueChecked(28); // -16
+        if (hidden == 1)
+            spin->show();
+    }
+    const bool kept = hold && focused && typed && hidden != 2;
+    // A focus loss without a hold is the user's leaving: it commits.
+    const bool committed = !hold && hidden && focused && typed;
+    QCOMPARE(spin->value(), 28);
+    QCOMPARE(changed.count(), committed ? 1 : 0);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(left.count(), committed ? 1 : 0);
+    QCOMPARE(spin->hasFocus(), kept || (focused && !hidden));
+    QCOMPARE(edit->text(), kept ? QStringLiteral("-5") : QStringLiteral("-16"));
+    QCOMPARE(spin->hasTypedText(), kept);
+    if (kept) {
+        QCOMPARE(edit->cursorPosition(), 2);
+        QTest::qWait(30); // no click's selection comes later either
+        QTest::keyClick(edit, Qt::Key_0); // typing goes on where it was
+        QCOMPARE(edit->text(), QStringLiteral("-50"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    spin->commitTypedText();
+    QCOMPARE(spin->value(), kept ? 50 : 28);
 }
 
 // The value stays the shown one while the user types, but a step starts

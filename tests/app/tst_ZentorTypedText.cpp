@@ -1,0 +1,287 @@
+// Text typed into a number box of the real pages and not yet taken, while
+// the link brings news of its own through the real worker against the
+// simulated amplifier: the unit moving its own volume, a second unit
+// appearing and being read. The box keeps what the user typed, and Return
+// then writes it.
+#include "app/HarloApplication.h"
+#include "app/ShellGlobals.h"
+#include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "channels/CH_InRoute.h"
+#include "channels/CH_OutRoute.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
+#include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "eq/EQForm.h"
+#include "eq/OutEQControls.h"
+#include "pages/DelayForm.h"
+#include "pages/MainGain_Dlg.h"
+#include "pages/MixControl.h"
+#include "pages/MixerForm.h"
+#include "pages/SingleDelayForm.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/NumSpinTyping.h"
+#include "tests/support/SimulatorPlug.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kLinkWaitMs = 15000;
+
+int u16At(const QByteArray &b, int offset)
+{
+    return quint8(b.at(offset)) | quint8(b.at(offset + 1)) << 8;
+}
+
+// A box on a page with where its value lives in the image and on unit 1.
+struct Box {
+    NumSpin *spin = nullptr;
+    std::function<int()> inImage;
+    std::function<int()> onDevice;
+};
+
+} // namespace
+
+class tst_ZentorTypedText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void typingOutlivesTheUnitsOwnChange_data();
+    void typingOutlivesTheUnitsOwnChange();
+    void typingOutlivesTheSecondUnitsRead_data();
+    void typingOutlivesTheSecondUnitsRead();
+
+private:
+    Zentor *connectedWindow();
+    bool showPage(const QString &tab);
+    Box box(const QString &name);
+
+    TestSettingsDir m_settings;
+    MsgBoxRecorder m_box;
+    SimulatedAmplifier *m_sim = nullptr;
+    Zentor *m_window = nullptr; // shared, disconnected between the tests
+};
+
+void tst_ZentorTypedText::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    g_uiScale = 1.0f;
+    applyTheme(0);
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+}
+
+void tst_ZentorTypedText::init()
+{
+    m_sim = plugInFreshSimulatorFor(m_window);
+    m_box.calls.clear();
+    g_keyNavigationEnabled = 1;
+    g_currentOutputChannel = 0;
+}
+
+void tst_ZentorTypedText::cleanup()
+{
+    m_sim = nullptr;
+    QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+}
+
+void tst_ZentorTypedText::cleanupTestCase()
+{
+    QVERIFY(closeWindowAndUnplug(m_window));
+}
+
+Zentor *tst_ZentorTypedText::connectedWindow()
+{
+    if (!m_window) {
+        m_window = new Zentor;
+        qApp->installEventFilter(m_window);
+    }
+    if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs))
+        return nullptr;
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window) || !waitUntilLinkIdle(m_sim, kLinkWaitMs))
+        return nullptr;
+    return m_window;
+}
+
+bool tst_ZentorTypedText::showPage(const QString &tab)
+{
+    if (!connectedWindow())
+        return false;
+    QTest::mouseClick(m_window->findChild<myPushButton *>(tab), Qt::LeftButton);
+    return waitUntilLinkIdle(m_sim, kLinkWaitMs);
+}
+
+Box tst_ZentorTypedText::box(const QString &name)
+{
+    Box b;
+    SimulatedAmplifier *sim = m_sim;
+    auto systemByte = [sim](int byte) { return int(quint8(sim->systemBlock(1).at(byte))); };
+    if (name == QLatin1String("output gain")) {
+        // CH1's strip on the output page.
+        for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>())
+            if (strip->channel() == 0)
+                b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
+        b.inImage = [] { return int(g_workImage.outputs[0].gain); };
+        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 0), OutputOffset::Gain); };
+    } else if (name == QLatin1String("band gain")) {
+        OutEQControls *strip = nullptr;
+        for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
+            if (!strip || s->x() < strip->x())
+                strip = s;
+        const int band = strip->band();
+        b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
+        b.inImage = [band] { return int(g_workImage.outputs[0].bands[band].gain); };
+        b.onDevice = [sim, band] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + 2); };
+    } else if (name == QLatin1String("main volume")) {
+        b.spin = g_outputEqPage->volumePanel()->findChild<NumSpin *>(QStringLiteral("QSP_Gain"));
+        b.inImage = [] { return int(g_systemBlocks[0][SystemByte::MainVolume]); };
+        b.onDevice = [systemByte] { return systemByte(SystemByte::MainVolume); };
+    } else if (name == QLatin1String("mixer level")) {
+        b.spin = m_window->findChild<MixerForm *>()->spinBoxes().value(1);
+        MixControl *cell = nullptr;
+        for (QWidget *w = b.spin; w && !cell; w = w->parentWidget())
+            cell = qobject_cast<MixControl *>(w);
+        const int output = cell ? cell->output() : 0, byte = cell ? cell->inputByte() : 0;
+        b.inImage = [output, byte] { return int(g_workImage.outputs[output].mix[byte]); };
+        b.onDevice = [sim, output, byte] {
+            return int(quint8(sim->outputRecord(1, 0, output).at(OutputOffset::Mix + byte)));
+        };
+    } else if (name == QLatin1String("output delay")) {
+        b.spin = m_window->findChild<DelayForm *>()->row(1)->delaySpin();
+        b.inImage = [] { return int(g_workImage.outputs[1].delay); };
+        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 1), OutputOffset::Delay); };
+    } else if (name == QLatin1String("input delay")) {
+        for (CH_InRoute *strip : m_window->findChildren<CH_InRoute *>())
+            if (strip->channel() == 1)
+                b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Delay"));
+        b.inImage = [] { return int(g_workImage.inputs[1].delay); };
+        b.onDevice = [sim] { return u16At(sim->inputRecord(1, 0, 1), InputOffset::Delay); };
+    }
+    return b;
+}
+
+void tst_ZentorTypedText::typingOutlivesTheUnitsOwnChange_data()
+{
+    QTest::addColumn<int>("movedByte"); // what the unit's own control moves
+    QTest::addColumn<int>("movedTo");
+    QTest::newRow("the unit's volume") << int(SystemByte::MainVolume) << 44;
+    // Another source: the panel shows that source's volume.
+    QTest::newRow("the unit's source") << int(SystemByte::MainSource) << 1;
+}
+
+// Master Vol, "-5" typed and no key pressed; the unit moves (its knob or
+// remote) and the status poll brings it: "-5" stays under the caret, and
+// Return writes -5, the user's edit winning over the unit's move.
+void tst_ZentorTypedText::typingOutlivesTheUnitsOwnChange()
+{
+    QFETCH(int, movedByte);
+    QFETCH(int, movedTo);
+    m_sim->setSystemByte(1, SystemByte::MainSource, 0);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 50);
+    m_sim->setSystemByte(1, SystemByte::MainVolume + 1, 40);
+    QVERIFY(connectedWindow());
+    auto *volume = g_outputEqPage->volumePanel()->findChild<NumSpin *>(QStringLiteral("QSP_Gain"));
+    QVERIFY(volume);
+    QLineEdit *edit = volume->findChild<QLineEdit *>();
+    const int shownBefore = volume->value();
+    m_sim->clearRecords();
+
+    typeKeys(volume, QStringLiteral("-5"));
+    const int typed = volume->valueFromDisplayText(QStringLiteral("-5"));
+    QVERIFY(typed != shownBefore);
+    m_sim->setSystemByte(1, movedByte, quint8(movedTo));
+    QTRY_COMPARE_WITH_TIMEOUT(int(g_systemBlocks[0][movedByte]), movedTo, kLinkWaitMs);
+    // The panel took the unit's move; the box kept the text.
+    const int volumeByte = MainGain_Dlg::mainVolumeByte(g_systemBlocks[0][SystemByte::MainSource]);
+    QCOMPARE(volume->value(), int(g_systemBlocks[0][volumeByte]));
+    QVERIFY(volume->hasFocus());
+    QCOMPARE(edit->text(), QStringLiteral("-5"));
+    QVERIFY(volume->hasTypedText());
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(volume->value(), typed);
+    QCOMPARE(int(g_systemBlocks[0][volumeByte]), typed);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->systemBlock(1).at(volumeByte))), typed, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(int(quint8(m_sim->systemBlock(1).at(volumeByte))), typed);
+    QCOMPARE(int(quint8(m_sim->systemBlock(1).at(movedByte))), movedByte == volumeByte ? typed : movedTo);
+    // The user's one write: the volumes item.
+    QCOMPARE(writesReceived(m_sim), QStringList{write(9, 1, 0, 2, 0, 8)});
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+void tst_ZentorTypedText::typingOutlivesTheSecondUnitsRead_data()
+{
+    QTest::addColumn<QString>("page"); // tab button
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    const QString eq = QStringLiteral("QBtn_eq_gui");
+    QTest::newRow("CH1 gain") << eq << "output gain" << "-9";
+    QTest::newRow("band gain") << eq << "band gain" << "-3.5";
+    QTest::newRow("main volume") << eq << "main volume" << "-12";
+    QTest::newRow("mixer level") << QStringLiteral("QBtn_mixer_gui") << "mixer level" << "-6";
+    QTest::newRow("output delay") << QStringLiteral("QBtn_delay_gui") << "output delay" << "3";
+    QTest::newRow("input delay") << QStringLiteral("QBtn_inputeq") << "input delay" << "2";
+}
+
+// "-9" typed in CH1's gain box while the link is up, no key pressed; a
+// second unit appears and is read: the read's end leaves the box its focus
+// and its text, and Return writes -9 to unit 1.
+void tst_ZentorTypedText::typingOutlivesTheSecondUnitsRead()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QVERIFY(showPage(page));
+    const Box b = box(boxName);
+    QVERIFY(b.spin);
+    QLineEdit *edit = b.spin->findChild<QLineEdit *>();
+    const int code = b.spin->valueFromDisplayText(typed);
+    QVERIFY(code != b.inImage());
+
+    typeKeys(b.spin, typed);
+    m_sim->setSecondUnit('C');
+    QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QVERIFY(b.spin->hasFocus());
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(b.spin->hasTypedText());
+    // Nothing was taken on the way: the read's layout passes hid some boxes.
+    QVERIFY(b.inImage() != code);
+    QVERIFY(b.onDevice() != code);
+    m_sim->clearRecords();
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(b.inImage(), code);
+    QTRY_COMPARE_WITH_TIMEOUT(b.onDevice(), code, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(b.onDevice(), code);
+    QVERIFY(!writesReceived(m_sim).isEmpty());
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    HarloApplication app(argc, argv);
+    releaseLinkDataLockWhileIdle();
+    tst_ZentorTypedText test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ZentorTypedText.moc"
