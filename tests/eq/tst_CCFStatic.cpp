@@ -134,6 +134,7 @@ private slots:
     void layerFollowsWhatItShows_data();
     void layerFollowsWhatItShows();
     void layerPaintedOnlyWhenItChanges();
+    void switchKeepsBackgroundAndUnchangedCurves();
     void secondUnitsCurveFollowsTheUnit_data();
     void secondUnitsCurveFollowsTheUnit();
 
@@ -993,6 +994,44 @@ void tst_CCFStatic::layerPaintedOnlyWhenItChanges()
     qInfo("all 24 curves: largest difference with and without the layer %d", difference);
     QVERIFY(difference <= kLayerTolerance);
     QVERIFY(m_curve->layerBuilds() > builds);
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+}
+
+// A switch of the shown channel paints the layer anew, but the background and
+// every curve whose record stayed are kept: only the curve of the channel
+// that became another one is computed, once; coming back computes nothing.
+void tst_CCFStatic::switchKeepsBackgroundAndUnchangedCurves()
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        setOutBand(o, 5, 300 + 700 * o, 520 + 8 * o, 0, 40);
+        g_outputCurveVisible[o] = 1;
+    }
+    m_curve->refreshCurve(-1);
+    const QImage onFirst = paintCached();
+    const int backgrounds = m_curve->backgroundBuilds();
+    const int curves = m_curve->curveBuilds();
+    const int layers = m_curve->layerBuilds();
+
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 6);
+    m_curve->refreshCurve(-1);
+    const QImage onSixth = paintCached();
+    QCOMPARE(m_curve->layerBuilds(), layers + 1);
+    QCOMPARE(m_curve->backgroundBuilds(), backgrounds);
+    QCOMPARE(m_curve->curveBuilds(), curves + 1);
+    QVERIFY(largestDifference(onSixth, paintDirect()) <= kLayerTolerance);
+
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 0);
+    m_curve->refreshCurve(-1);
+    QCOMPARE(largestDifference(paintCached(), onFirst), 0);
+    QCOMPARE(m_curve->backgroundBuilds(), backgrounds);
+    QCOMPARE(m_curve->curveBuilds(), curves + 1);
+    // A theme's grid colour paints the background anew.
+    g_themeIndex = 1;
+    m_curve->applyThemeColours();
+    paintCached();
+    g_themeIndex = 0;
+    m_curve->applyThemeColours();
+    QCOMPARE(m_curve->backgroundBuilds(), backgrounds + 1);
     std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
 }
 
