@@ -1,5 +1,7 @@
 #include "eq/EqChannelRow.h"
 
+#include "app/ThemeManager.h"
+
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
@@ -54,9 +56,9 @@ private:
 };
 
 // What shows behind the strips, painted by the content itself: the
-// window's background (the page shows through the gaps the strips leave),
-// then the content's own style sheet background, where the theme gives one.
-// Only an opaque widget is moved by copying its pixels.
+// window's body (it shows through the gaps the strips leave), then the
+// content's own style sheet background, where the theme gives one. Only an
+// opaque widget is moved by copying its pixels.
 class OpaqueContent : public QObject
 {
 public:
@@ -74,7 +76,7 @@ protected:
             auto *content = static_cast<QWidget *>(watched);
             const auto *paint = static_cast<QPaintEvent *>(event);
             QPainter painter(content);
-            painter.fillRect(paint->rect(), content->window()->palette().brush(QPalette::Window));
+            painter.fillRect(paint->rect(), windowBodyColour());
             QStyleOption option;
             option.initFrom(content);
             content->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, content);

@@ -16,6 +16,7 @@
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
@@ -1246,6 +1247,7 @@ void tst_EQFormPage::stripRowScrollMovesItsPixels()
     QFETCH(int, theme);
     g_cascadePresent = true;
     if (theme != 0) {
+        g_themeIndex = theme; // as the options menu's theme switch
         applyTheme(theme);
         m_window->ThemeChangedUI();
     }
@@ -1304,7 +1306,7 @@ void tst_EQFormPage::stripRowScrollMovesItsPixels()
     const QImage repainted = screenImage(m_window).copy(shown);
     QVERIFY(moved == repainted);
     QVERIFY(moved != before);
-    // The page's face shows in the gap the output strips leave above their
+    // The window's body shows in the gap the output strips leave above their
     // clip row, also in the band the step brought in.
     if (!input) {
         for (CH_OutRoute *strip : m_page->m_outputStrips) {
@@ -1313,11 +1315,11 @@ void tst_EQFormPage::stripRowScrollMovesItsPixels()
             const QPoint gap = strip->mapTo(m_window, QPoint(strip->width() / 2, (top.bottom() + clip.top()) / 2));
             if (!strip->isVisible() || clip.top() <= top.bottom() + 1 || !shown.contains(gap))
                 continue;
-            QCOMPARE(screenImage(m_window).pixelColor(gap), m_window->palette().color(QPalette::Window));
-            QCOMPARE(m_window->palette().color(QPalette::Window), QColor(theme == 0 ? "#16181c" : "#eeeeee"));
+            QCOMPARE(screenImage(m_window).pixelColor(gap), QColor(theme == 0 ? "#000000" : "#8a8a8a"));
         }
     }
     if (theme != 0) {
+        g_themeIndex = 0;
         applyTheme(0);
         m_window->ThemeChangedUI();
     }
