@@ -242,8 +242,10 @@ QByteArray CCFStatic::layerKey() const
 {
     QByteArray key;
     auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
+    // Not the shown channel itself: the list below names the curves drawn,
+    // so a switch between two channels the layer does not draw keeps it.
     const int ints[] = {width(), height(), m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom(),
-                        m_mode, m_channel, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
+                        m_mode, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
     add(ints, sizeof ints);
     const qreal ratio = devicePixelRatioF();
     add(&ratio, sizeof ratio);

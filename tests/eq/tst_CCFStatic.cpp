@@ -135,6 +135,7 @@ private slots:
     void layerFollowsWhatItShows();
     void layerPaintedOnlyWhenItChanges();
     void switchKeepsBackgroundAndUnchangedCurves();
+    void switchBetweenUndrawnChannelsKeepsTheLayer();
     void secondUnitsCurveFollowsTheUnit_data();
     void secondUnitsCurveFollowsTheUnit();
 
@@ -1033,6 +1034,30 @@ void tst_CCFStatic::switchKeepsBackgroundAndUnchangedCurves()
     m_curve->applyThemeColours();
     QCOMPARE(m_curve->backgroundBuilds(), backgrounds + 1);
     std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+}
+
+// The layer holds the other channels' curves it draws, not the shown one: a
+// switch between two channels it does not draw keeps it; a switch to one it
+// draws paints it anew without that curve.
+void tst_CCFStatic::switchBetweenUndrawnChannelsKeepsTheLayer()
+{
+    for (int o : {0, 3, 9})
+        setOutBand(o, 5, 300 + 900 * o, 700 - 25 * o, 0, 40);
+    g_outputCurveVisible[9] = 1;
+    m_curve->refreshCurve(-1);
+    paintCached();
+    const int layers = m_curve->layerBuilds();
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 3);
+    m_curve->refreshCurve(-1);
+    const QImage onThird = paintCached();
+    QCOMPARE(m_curve->layerBuilds(), layers);
+    QVERIFY(largestDifference(onThird, paintDirect()) <= kLayerTolerance);
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 9);
+    m_curve->refreshCurve(-1);
+    const QImage onNinth = paintCached();
+    QVERIFY(m_curve->layerBuilds() > layers);
+    QVERIFY(largestDifference(onNinth, paintDirect()) <= kLayerTolerance);
+    g_outputCurveVisible[9] = 0;
 }
 
 // A shown channel of the second unit: drawn while the unit is there, not
