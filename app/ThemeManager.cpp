@@ -152,6 +152,11 @@ QColor readableTextColour(const QColor &colour, const QColor &background, const 
     return readableAtCoverage(colour, background, contrast, strokeCoverage(pixels));
 }
 
+QColor windowBodyColour()
+{
+    return g_themeIndex == 0 ? QColor("#000000") : QColor("#8a8a8a");
+}
+
 QColor lightHoverCaption()
 {
     static const QColor gray = [] {

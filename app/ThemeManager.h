@@ -62,6 +62,10 @@ QColor readableTextColour(const QColor &colour, const QColor &background, const 
 // strokes read at 9 px.
 QColor lightHoverCaption();
 
+// The main window's body below its top bar, which shows wherever no page
+// paints (the gaps of the EQ pages' strip rows among them).
+QColor windowBodyColour();
+
 // Loads the theme with that number; a number without a row changes nothing.
 void applyTheme(int themeNumber);
 

@@ -91,6 +91,8 @@ public:
     // Key and wheel handling of the event filter; true when consumed.
     bool handleKeyPress(QKeyEvent *event);
     bool handleWheel(QWheelEvent *event);
+    // A button of this window taking the focus stops being auto-default.
+    void dropAutoDefault(QObject *watched);
 
     // Device link. The first, silent attempt comes 1500 ms after start-up.
     void scheduleAutoConnect();

@@ -2,6 +2,7 @@
 // and resize, its geometry and the screens it may stand on.
 
 #include "app/Zentor.h"
+#include "app/ThemeManager.h"
 #include "ui_Zentor.h"
 
 #include "app/FrameGeometry.h"
@@ -52,12 +53,12 @@ void Zentor::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
     if (g_themeIndex == 0) {
-        painter.fillRect(rect(), QColor("#000000"));
+        painter.fillRect(rect(), windowBodyColour());
         return;
     }
     const int band = m_ui->widget_topnav->geometry().bottom() + int(6 * g_uiScale);
     painter.fillRect(QRect(0, 0, width(), band), QColor("#000000"));
-    painter.fillRect(QRect(0, band, width(), height() - band), QColor("#8a8a8a"));
+    painter.fillRect(QRect(0, band, width(), height() - band), windowBodyColour());
 }
 
 void Zentor::resizeEvent(QResizeEvent *event)

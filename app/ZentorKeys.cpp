@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -48,9 +49,21 @@ bool Zentor::heldUnderVeil(QObject *watched) const
     return widget && m_loadingVeil && m_loadingVeil->coversTransfer() && widget->window() == this;
 }
 
+void Zentor::dropAutoDefault(QObject *watched)
+{
+    // Return and Enter never reach a button of this window (handleKeyPress
+    // takes them), yet each focus change of an auto-default button makes the
+    // dialog search the whole window for its default button, twice a click.
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (button && button->autoDefault() && button->window() == this)
+        button->setAutoDefault(false);
+}
+
 bool Zentor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn)
+        dropAutoDefault(watched);
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::Wheel)
         && heldUnderVeil(watched)) {
         // A taken override keeps Ctrl+O and Ctrl+S from firing; the key

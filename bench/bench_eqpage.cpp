@@ -2,10 +2,16 @@
 // paint:
 // - switching the output by its channel button (goal: two 60 Hz frames, 33 ms);
 // - bypass all / restore all on a joint-tuned pair (goal: one frame, 16.7 ms);
-// - the band re-sort's rebind after a frequency moved a band (one frame).
+// - the band re-sort's rebind after a frequency moved a band (one frame);
+// beside the plain Qt page of the same shape switched the plain way
+// (bench/PlainPage.h), timed in the same run: the ratio is printed at the
+// end. The switch also counts its style changes and strip repaints.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_eqpage
 
 #include "app/ThemeManager.h"
+#include "bench/EventCounter.h"
+#include "bench/MedianBoard.h"
+#include "bench/PlainPage.h"
 #include "channels/CH_OutRoute.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
@@ -51,11 +57,13 @@ void finishPaint()
     QApplication::processEvents();
 }
 
-void report(benchmark::State &state, std::vector<double> &ms)
+void report(benchmark::State &state, std::vector<double> &ms, const char *name = nullptr)
 {
     std::sort(ms.begin(), ms.end());
     if (ms.empty())
         return;
+    if (name)
+        MedianBoard::note(name, ms[ms.size() / 2]);
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, size_t(ms.size() * 0.95))];
 }
@@ -85,11 +93,33 @@ struct Page {
     }
 };
 
+void BM_PlainPageSwitch(benchmark::State &state)
+{
+    PlainPage page;
+    page.resize(2560, 1440);
+    page.show();
+    finishPaint();
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        const int channel = (i++ % 2) ? 1 : 6;
+        const auto start = Clock::now();
+        page.switchAndPaint(channel);
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    report(state, ms, "BM_PlainPageSwitch");
+}
+BENCHMARK(BM_PlainPageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
 void BM_SwitchOutputByChannelButton(benchmark::State &state)
 {
     tunedImage();
     Page p;
     std::vector<double> ms;
+    EventCounter styleChanges(QEvent::StyleChange);
+    EventCounter stripPaints(QEvent::Paint, "CH_OutRoute");
     int i = 0;
     for (auto _ : state) {
         const int output = (i++ % 2) ? 1 : 6;
@@ -101,8 +131,10 @@ void BM_SwitchOutputByChannelButton(benchmark::State &state)
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
     }
-    report(state, ms);
+    report(state, ms, "BM_SwitchOutputByChannelButton");
     state.counters["current"] = g_currentOutputChannel;
+    state.counters["style_changes"] = double(styleChanges.count()) / double(state.iterations());
+    state.counters["strip_paints"] = double(stripPaints.count()) / double(state.iterations());
 }
 BENCHMARK(BM_SwitchOutputByChannelButton)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -165,5 +197,6 @@ int main(int argc, char **argv)
     LinkDataGuard guard; // as the application holds around every event
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    MedianBoard::printRatio("BM_SwitchOutputByChannelButton", "BM_PlainPageSwitch", 1.0);
     return 0;
 }

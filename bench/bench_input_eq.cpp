@@ -2,9 +2,15 @@
 // a click on an input strip to the finished paint of strips, bands and curve
 // (budget one 60 Hz frame, 16.7 ms); one delay-slider step with every shown
 // input in one group, spread and strip refreshes included (one frame); the
-// Input EQ tab switch on the real window (two frames, 33.3 ms).
+// Input EQ tab switch on the real window (two frames, 33.3 ms); beside the
+// plain Qt page of the output page's shape switched the plain way
+// (bench/PlainPage.h) in the same run, the ratios printed at the end. The
+// strip click and the tab switch count their style changes.
 
 #include "app/ThemeManager.h"
+#include "bench/EventCounter.h"
+#include "bench/MedianBoard.h"
+#include "bench/PlainPage.h"
 #include "app/Zentor.h"
 #include "channels/CH_InRoute.h"
 #include "device/ChannelModel.h"
@@ -44,11 +50,13 @@ void click(QWidget *w)
     send(w, QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::NoButton);
 }
 
-void report(benchmark::State &state, std::vector<double> &ms, double budget)
+void report(benchmark::State &state, std::vector<double> &ms, double budget, const char *name = nullptr)
 {
     std::sort(ms.begin(), ms.end());
     if (ms.empty())
         return;
+    if (name)
+        MedianBoard::note(name, ms[ms.size() / 2]);
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, size_t(ms.size() * 0.95))];
     state.counters["budget_ms"] = budget;
@@ -65,6 +73,26 @@ void tuneInputs()
     g_secondUnitModel = 2;
 }
 
+void BM_PlainPageSwitch(benchmark::State &state)
+{
+    PlainPage page;
+    page.resize(2560, 1440);
+    page.show();
+    page.switchAndPaint(0);
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        const int channel = (i++ % 2) ? 1 : 6;
+        const auto start = Clock::now();
+        page.switchAndPaint(channel);
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    report(state, ms, 2000.0 / 60, "BM_PlainPageSwitch");
+}
+BENCHMARK(BM_PlainPageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
 void BM_InputStripClick(benchmark::State &state)
 {
     tuneInputs();
@@ -77,6 +105,7 @@ void BM_InputStripClick(benchmark::State &state)
     const int inputs[2] = {1, 3};
     int k = 0;
     std::vector<double> ms;
+    EventCounter styleChanges(QEvent::StyleChange);
     for (auto _ : state) {
         auto *button = page.m_inputStrips[inputs[k++ % 2]]->findChild<myPushButton *>("QButton_CH");
         const auto start = Clock::now();
@@ -86,7 +115,8 @@ void BM_InputStripClick(benchmark::State &state)
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
     }
-    report(state, ms, 1000.0 / 60);
+    report(state, ms, 1000.0 / 60, "BM_InputStripClick");
+    state.counters["style_changes"] = double(styleChanges.count()) / double(state.iterations());
 }
 BENCHMARK(BM_InputStripClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -134,17 +164,22 @@ void BM_InputTabSwitch(benchmark::State &state)
     auto *input = window.findChild<myPushButton *>("QBtn_inputeq");
     auto *output = window.findChild<myPushButton *>("QBtn_eq_gui");
     std::vector<double> ms;
+    EventCounter styleChanges(QEvent::StyleChange);
+    int changes = 0;
     for (auto _ : state) {
         click(output);
         QApplication::processEvents();
+        styleChanges.reset();
         const auto start = Clock::now();
         click(input);
         window.repaint();
+        changes += styleChanges.count();
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
     }
-    report(state, ms, 2000.0 / 60);
+    report(state, ms, 2000.0 / 60, "BM_InputTabSwitch");
+    state.counters["style_changes"] = double(changes) / double(state.iterations());
 }
 BENCHMARK(BM_InputTabSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
@@ -160,5 +195,7 @@ int main(int argc, char **argv)
     LinkDataGuard guard; // as the application holds around every event
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    MedianBoard::printRatio("BM_InputStripClick", "BM_PlainPageSwitch", 0.5);
+    MedianBoard::printRatio("BM_InputTabSwitch", "BM_PlainPageSwitch", 1.3);
     return 0;
 }

@@ -20,6 +20,14 @@
 
 namespace {
 
+// Every output switch reloads all 24 strips: a spin set to the value and
+// text it shows would repaint itself and the strip behind it all the same.
+void loadSpin(NumSpin *spin, int value)
+{
+    if (spin->value() != value || spin->text() != spin->textFromValue(value))
+        spin->setValueChecked(value);
+}
+
 constexpr int kClipHoldMs = 3000;
 constexpr int kEqMapDelayMs = 500;
 int s_subVolumeRefreshes = 0;
@@ -148,8 +156,17 @@ void CH_OutRoute::setChannel(int n)
 
 void CH_OutRoute::setChannelSelected(bool selected)
 {
+    // The button repaints itself when its flag changes; the strip's own face
+    // shows only whether it is the current output. A strip repainted with all
+    // its children is what makes a switch slow.
     m_ui->QButton_CH->setSelected(selected);
-    update();
+    refreshCurrentMark();
+}
+
+void CH_OutRoute::refreshCurrentMark()
+{
+    if ((m_channel == g_currentOutputChannel) != m_paintedCurrent)
+        update();
 }
 
 void CH_OutRoute::updateFromImage()
@@ -165,7 +182,7 @@ void CH_OutRoute::updateFromImage()
 void CH_OutRoute::updateGain()
 {
     const int code = readField(m_channel, [](const OutputChannelRecord &r) { return r.gain; });
-    m_ui->QSpin_CH_Gain->setValueChecked(code);
+    loadSpin(m_ui->QSpin_CH_Gain, code);
     m_ui->QSlider_Gain->setValue(code, false);
 }
 
@@ -186,7 +203,7 @@ void CH_OutRoute::setSoloSelected(bool selected)
 
 void CH_OutRoute::updateDelay()
 {
-    m_ui->QSpin_CH_Delay->setValueChecked(readField(m_channel, [](const OutputChannelRecord &r) { return r.delay; }));
+    loadSpin(m_ui->QSpin_CH_Delay, readField(m_channel, [](const OutputChannelRecord &r) { return r.delay; }));
 }
 
 void CH_OutRoute::updateDelayUnit()
@@ -204,7 +221,7 @@ void CH_OutRoute::updatePhaseSpin()
         if (band.type == 3 && band.frequency <= 200)
             value = band.frequency;
     }
-    m_ui->QSP_Phase->setValueChecked(value);
+    loadSpin(m_ui->QSP_Phase, value);
 }
 
 void CH_OutRoute::updateTypeText()
@@ -507,7 +524,8 @@ void CH_OutRoute::paintEvent(QPaintEvent *event)
         p.setPen(dark ? QColor("#000000") : QColor("#949494"));
         p.drawLine(W - 1, 0, W - 1, h);
     }
-    if (m_channel == g_currentOutputChannel) {
+    m_paintedCurrent = m_channel == g_currentOutputChannel;
+    if (m_paintedCurrent) {
         p.fillRect(QRect(QPoint(1, 0), QPoint(W - 2, h - 1)), dark ? QColor("#2b2b2b") : QColor("#ababab"));
         QPen amber(QColor("#ffbe00"));
         amber.setWidthF(5 * g_uiScale);

@@ -26,6 +26,9 @@ public:
     void setChannel(int n);
     int channel() const { return m_channel; }
     void setChannelSelected(bool selected);
+    // Repaints the strip when it became or stopped being the current output
+    // since its last paint.
+    void refreshCurrentMark();
     void updateFromImage();
     void updateGain();
     void updateMuteButton();
@@ -91,6 +94,8 @@ private:
     int m_channel = 0;
     int m_gainDelta = 0;
     int m_delayDelta = 0;
+    // Whether the last paint showed the strip as the current output.
+    bool m_paintedCurrent = false;
     bool m_pressed = false;
     int m_pressX = 0;
 };

@@ -201,7 +201,7 @@ void CCFStatic::paintEvent(QPaintEvent *)
         // One hold for the key and the picture: both see the same image.
         LinkDataGuard guard;
         if (!m_layerCached || size().isEmpty()) {
-            paintLayer(painter);
+            paintLayer(painter, false);
         } else {
             QByteArray key = layerKey();
             if (m_layer.isNull() || key != m_layerKey) {
@@ -210,7 +210,7 @@ void CCFStatic::paintEvent(QPaintEvent *)
                 m_layer.setDevicePixelRatio(ratio);
                 m_layer.fill(Qt::transparent);
                 QPainter layerPainter(&m_layer);
-                paintLayer(layerPainter);
+                paintLayer(layerPainter, true);
                 m_layerKey = std::move(key);
                 ++m_layerBuilds;
             }
@@ -242,8 +242,10 @@ QByteArray CCFStatic::layerKey() const
 {
     QByteArray key;
     auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
+    // Not the shown channel itself: the list below names the curves drawn,
+    // so a switch between two channels the layer does not draw keeps it.
     const int ints[] = {width(), height(), m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom(),
-                        m_mode, m_channel, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
+                        m_mode, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
     add(ints, sizeof ints);
     const qreal ratio = devicePixelRatioF();
     add(&ratio, sizeof ratio);
@@ -275,11 +277,87 @@ QByteArray CCFStatic::layerKey() const
     return key;
 }
 
-void CCFStatic::paintLayer(QPainter &painter)
+void CCFStatic::paintLayer(QPainter &painter, bool cached)
 {
-    paintBackground(painter);
+    if (cached) {
+        // A copy onto the empty layer: the same pixels as blending it there.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(0, 0, cachedBackground());
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else
+        paintBackground(painter);
     if (isBound() && !g_deviceLocked)
-        paintOtherCurves(painter);
+        paintOtherCurves(painter, cached);
+}
+
+QByteArray CCFStatic::backgroundKey() const
+{
+    QByteArray key;
+    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
+    const int ints[] = {width(), height(), m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom()};
+    add(ints, sizeof ints);
+    const qreal ratio = devicePixelRatioF();
+    add(&ratio, sizeof ratio);
+    const double scale = g_uiScale;
+    add(&scale, sizeof scale);
+    const QRgb colours[] = {m_frameColour.rgba(), m_gridColour.rgba()};
+    add(colours, sizeof colours);
+    const qint64 watermark = m_watermark.cacheKey();
+    add(&watermark, sizeof watermark);
+    return key;
+}
+
+const QPixmap &CCFStatic::cachedBackground()
+{
+    QByteArray key = backgroundKey();
+    if (m_background.isNull() || key != m_backgroundKey) {
+        const qreal ratio = devicePixelRatioF();
+        m_background = QPixmap(size() * ratio);
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::transparent);
+        QPainter painter(&m_background);
+        paintBackground(painter);
+        m_backgroundKey = std::move(key);
+        ++m_backgroundBuilds;
+    }
+    return m_background;
+}
+
+QByteArray CCFStatic::curveKey(int channel) const
+{
+    QByteArray key;
+    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
+    const int ints[] = {m_mode, m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom()};
+    add(ints, sizeof ints);
+    const double scale = g_uiScale;
+    add(&scale, sizeof scale);
+    if (m_mode == kInputMode) {
+        const InputChannelRecord &r = g_workImage.inputs[channel];
+        add(r.bands, sizeof r.bands);
+        add(&r.crossover, sizeof r.crossover);
+    } else {
+        const OutputChannelRecord &r = g_workImage.outputs[channel];
+        add(r.bands, sizeof r.bands);
+        add(&r.crossover, sizeof r.crossover);
+    }
+    return key;
+}
+
+const QPainterPath *CCFStatic::cachedCurve(int channel)
+{
+    if (channel < 0)
+        return nullptr;
+    if (size_t(channel) >= m_otherCurves.size())
+        m_otherCurves.resize(size_t(channel) + 1);
+    CachedCurve &curve = m_otherCurves[size_t(channel)];
+    QByteArray key = curveKey(channel);
+    if (key != curve.key) {
+        curve.exists = m_otherFilter->setGeometry(m_plot, channel, m_mode);
+        curve.path = curve.exists ? buildSmoothPath(m_otherFilter->curvePoints(), false, 0.5, 2) : QPainterPath();
+        curve.key = std::move(key);
+        ++m_curveBuilds;
+    }
+    return curve.exists ? &curve.path : nullptr;
 }
 
 void CCFStatic::paintBackground(QPainter &painter)
@@ -338,7 +416,7 @@ void CCFStatic::strokeChannel(QPainter &painter, const EQFilter &filter, int cha
     painter.drawPath(buildSmoothPath(filter.curvePoints(), false, 0.5, 2));
 }
 
-void CCFStatic::paintOtherCurves(QPainter &painter)
+void CCFStatic::paintOtherCurves(QPainter &painter, bool cached)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -347,8 +425,14 @@ void CCFStatic::paintOtherCurves(QPainter &painter)
     for (int i = 0; i < count; ++i) {
         if (!otherCurveShown(i))
             continue;
-        if (m_otherFilter->setGeometry(m_plot, i, m_mode))
-            strokeChannel(painter, *m_otherFilter, i);
+        if (!cached) {
+            if (m_otherFilter->setGeometry(m_plot, i, m_mode))
+                strokeChannel(painter, *m_otherFilter, i);
+        } else if (const QPainterPath *path = cachedCurve(i)) {
+            painter.setPen(linePen(channelColour(i), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(*path);
+        }
     }
     painter.restore();
 }

@@ -10,8 +10,11 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QRect>
+
+#include <vector>
 
 class Circlewidget;
 class EQFilter;
@@ -50,8 +53,11 @@ public:
     // everything on every repaint (to compare against, and for the bench).
     void setLayerCached(bool on);
     bool layerCached() const { return m_layerCached; }
-    // How often the layer has been painted.
+    // How often the layer has been painted, its background, and another
+    // channel's curve computed.
     int layerBuilds() const { return m_layerBuilds; }
+    int backgroundBuilds() const { return m_backgroundBuilds; }
+    int curveBuilds() const { return m_curveBuilds; }
 
     int mode() const { return m_mode; }
     int channel() const { return m_channel; }
@@ -91,11 +97,20 @@ private:
     // Everything the layer's picture depends on, the other channels' bands
     // and crossovers included. Called under the link data guard.
     QByteArray layerKey() const;
-    void paintLayer(QPainter &painter);
+    // From the kept background and curves when cached, else all anew.
+    void paintLayer(QPainter &painter, bool cached);
     // Watermark, frame and grid.
     void paintBackground(QPainter &painter);
     void paintAxisLabels(QPainter &painter);
-    void paintOtherCurves(QPainter &painter);
+    void paintOtherCurves(QPainter &painter, bool cached);
+    // The background kept as a picture of its own: a switch of the channel
+    // leaves it as it is.
+    const QPixmap &cachedBackground();
+    QByteArray backgroundKey() const;
+    // Another channel's curve, kept while its record and the plot stay;
+    // null when the channel has no curve.
+    const QPainterPath *cachedCurve(int channel);
+    QByteArray curveKey(int channel) const;
     void paintShownChannel(QPainter &painter);
     void strokeChannel(QPainter &painter, const EQFilter &filter, int channel);
     QColor channelColour(int channel) const;
@@ -134,6 +149,16 @@ private:
     QPixmap m_layer;
     QByteArray m_layerKey;
     int m_layerBuilds = 0;
+    QPixmap m_background;
+    QByteArray m_backgroundKey;
+    int m_backgroundBuilds = 0;
+    int m_curveBuilds = 0;
+    struct CachedCurve {
+        QByteArray key;
+        QPainterPath path;
+        bool exists = false;
+    };
+    std::vector<CachedCurve> m_otherCurves; // by channel
 
     EQFilter *m_mainFilter;
     EQFilter *m_otherFilter;

@@ -187,6 +187,7 @@ void EQForm::buildStripRow()
     // not the default light palette.
     ui->scrollArea->viewport()->setAutoFillBackground(false);
     ui->scrollAreaWidgetContents->setAutoFillBackground(false);
+    EqChannelRow::makeOpaque(ui->scrollArea);
     auto *row = new QHBoxLayout(ui->scrollAreaWidgetContents);
     row->setMargin(0);
     row->setSpacing(0);
@@ -305,6 +306,7 @@ void EQForm::setCurrentChannel(int output)
         g_delayForm->markCurrentChannel(false);
     unselectOtherChannels();
     g_currentOutputChannel = output;
+    m_outputStrips[old]->refreshCurrentMark();
     m_outputStrips[output]->setChannelSelected(true);
     if (g_delayForm)
         g_delayForm->markCurrentChannel(true);

@@ -1,10 +1,15 @@
 #include "eq/EqChannelRow.h"
 
+#include "app/ThemeManager.h"
+
 #include <QEasingCurve>
 #include <QEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -50,7 +55,43 @@ private:
     QPointer<QWidget> m_strip;
 };
 
+// What shows behind the strips, painted by the content itself: the
+// window's body (it shows through the gaps the strips leave), then the
+// content's own style sheet background, where the theme gives one. Only an
+// opaque widget is moved by copying its pixels.
+class OpaqueContent : public QObject
+{
+public:
+    explicit OpaqueContent(QWidget *content)
+        : QObject(content)
+    {
+        content->setAttribute(Qt::WA_OpaquePaintEvent);
+        content->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *content = static_cast<QWidget *>(watched);
+            const auto *paint = static_cast<QPaintEvent *>(event);
+            QPainter painter(content);
+            painter.fillRect(paint->rect(), windowBodyColour());
+            QStyleOption option;
+            option.initFrom(content);
+            content->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, content);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void EqChannelRow::makeOpaque(QScrollArea *row)
+{
+    if (row->widget())
+        new OpaqueContent(row->widget());
+}
 
 void EqChannelRow::centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running,
                                QObject *owner)

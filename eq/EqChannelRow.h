@@ -17,6 +17,11 @@ public:
     // time: a new target replaces the running one, kept in running.
     static void centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running, QObject *owner);
 
+    // The row's content paints its own background, so that a scroll moves
+    // the pixels already painted and repaints only the strip edge it brings
+    // in, instead of the whole row on every frame.
+    static void makeOpaque(QScrollArea *row);
+
     // Returns whether the row took the wheel (only while it has the focus).
     static bool wheelScroll(QScrollArea *row, QWheelEvent *event);
 };

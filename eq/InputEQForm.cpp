@@ -167,6 +167,7 @@ void InputEQForm::buildBandRow()
 
 void InputEQForm::buildStripRow()
 {
+    EqChannelRow::makeOpaque(ui->scrollArea);
     auto *row = new QHBoxLayout(ui->scrollAreaRouteContents);
     row->setMargin(0);
     row->setSpacing(0);

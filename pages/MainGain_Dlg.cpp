@@ -334,7 +334,10 @@ void MainGain_Dlg::setSubTextColour()
     const bool dark = g_themeIndex != 1;
     const bool none = m_subOutputs.isEmpty();
     const char *colour = dark ? (none ? "#80ffffff" : "#fff") : (none ? "#80000000" : "#000");
-    m_ui->SubText->setStyleSheet(QStringLiteral("color:%1").arg(QLatin1String(colour)));
+    // Every set re-polishes the label, and each output switch comes here.
+    const QString sheet = QStringLiteral("color:%1").arg(QLatin1String(colour));
+    if (m_ui->SubText->styleSheet() != sheet)
+        m_ui->SubText->setStyleSheet(sheet);
 }
 
 void MainGain_Dlg::applyTheme()

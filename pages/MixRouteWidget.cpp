@@ -145,8 +145,11 @@ void MixRouteWidget::updateSeparatorPositions()
 
 void MixRouteWidget::setHighlighted(bool on)
 {
-    m_ui->label_mixer_ch->setStyleSheet(
-        QStringLiteral("background:%1;color:#82888f;").arg(on ? QStringLiteral("#3b3a3a") : QStringLiteral("#292929")));
+    // Every set re-polishes the label, also with the same text.
+    const QString sheet =
+        QStringLiteral("background:%1;color:#82888f;").arg(on ? QStringLiteral("#3b3a3a") : QStringLiteral("#292929"));
+    if (m_ui->label_mixer_ch->styleSheet() != sheet)
+        m_ui->label_mixer_ch->setStyleSheet(sheet);
 }
 
 void MixRouteWidget::showEvent(QShowEvent *event)

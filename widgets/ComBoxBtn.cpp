@@ -91,7 +91,10 @@ bool ComBoxBtn::eventFilter(QObject *watched, QEvent *event)
 
 void ComBoxBtn::setTextColor(const QString &colour)
 {
-    m_display->setStyleSheet(QStringLiteral("background:transparent;text-align:center;padding:0;color:") + colour);
+    // Every set re-polishes the display, also with the same text.
+    const QString sheet = QStringLiteral("background:transparent;text-align:center;padding:0;color:") + colour;
+    if (m_display->styleSheet() != sheet)
+        m_display->setStyleSheet(sheet);
 }
 
 void ComBoxBtn::setStrikeThrough(bool on, const QString &colour)

@@ -49,7 +49,7 @@ void LineButton::setCurveRowColours(const QColor &channel)
     m_curveChannel = channel;
     // The row lies on the page's own face; the selected face is the
     // channel's colour at the painted alpha over it.
-    const QColor backdrop(g_themeIndex == 0 ? "#000000" : "#8a8a8a");
+    const QColor backdrop = windowBodyColour();
     const QColor face = QColor::fromRgbF(backdrop.redF() + (channel.redF() - backdrop.redF()) * kFaceAlpha,
                                          backdrop.greenF() + (channel.greenF() - backdrop.greenF()) * kFaceAlpha,
                                          backdrop.blueF() + (channel.blueF() - backdrop.blueF()) * kFaceAlpha);

@@ -10,7 +10,10 @@ NumLabel::NumLabel(QWidget *parent)
 void NumLabel::setTextColor(const QString &colour)
 {
     m_currentColour = colour;
-    setStyleSheet(QStringLiteral("color:") + colour);
+    // Every set re-polishes the label, also with the same text.
+    const QString sheet = QStringLiteral("color:") + colour;
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
 }
 
 void NumLabel::showFocusColor() { setTextColor(m_focusColour); }

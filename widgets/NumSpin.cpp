@@ -106,7 +106,10 @@ void NumSpin::setLimits(int minimum, int maximum)
 
 void NumSpin::setColors(const QString &background, const QString &text)
 {
-    setStyleSheet(QStringLiteral("background:%1;color:%2;").arg(background, text));
+    // Every set re-polishes the spin and its editor, also with the same text.
+    const QString sheet = QStringLiteral("background:%1;color:%2;").arg(background, text);
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
 }
 
 void NumSpin::setUnitLabel(NumLabel *label, bool linked)

@@ -49,16 +49,23 @@ void PixmapSlider::setMargins(int left, int top, int right, int bottom)
 
 void PixmapSlider::setRange(int minimum, int maximum)
 {
+    if (minimum == m_minimum && maximum == m_maximum)
+        return;
     m_minimum = minimum;
     m_maximum = maximum;
+    update(); // the thumb stands elsewhere in the new range
 }
 
 void PixmapSlider::setValue(int value, bool notify)
 {
-    m_value = qMax(m_minimum, qMin(value, m_maximum));
+    const int bounded = qMax(m_minimum, qMin(value, m_maximum));
+    const bool moved = bounded != m_value;
+    m_value = bounded;
     if (notify)
         emit valueChanged(m_value);
-    update();
+    // Pages reload every slider they show on a switch; most keep their place.
+    if (moved)
+        update();
 }
 
 void PixmapSlider::stepUp()

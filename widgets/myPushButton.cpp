@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 namespace {
@@ -177,9 +179,19 @@ QRect myPushButton::textRect() const
 
 void myPushButton::paintEvent(QPaintEvent *event)
 {
-    QPushButton::paintEvent(event);
-    if (m_labelMode)
+    if (m_labelMode) {
+        QPushButton::paintEvent(event);
         return;
+    }
+    // The style's button without its text: the caption is drawn below, over
+    // the image, and laid out only there.
+    {
+        QStylePainter base(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        base.drawControl(QStyle::CE_PushButton, option);
+    }
 
     QPainter painter(this);
     const QRect rect = textRect();
@@ -221,10 +233,7 @@ void myPushButton::paintEvent(QPaintEvent *event)
         painter.drawPixmap(x, y, *image);
     if (!caption->isEmpty()) {
         painter.setPen(colour);
-        const QString shown = m_elideCaption
-            ? QFontMetrics(captionFont()).elidedText(*caption, Qt::ElideRight, rect.width())
-            : *caption;
-        painter.drawText(rect, Qt::AlignCenter, shown);
+        painter.drawText(rect, Qt::AlignCenter, m_elideCaption ? elidedCaption(*caption, rect.width()) : *caption);
     }
     if (!m_subCaption.isEmpty()) {
         const int top = int(height() / 2 - 3 * g_uiScale);
@@ -232,6 +241,18 @@ void myPushButton::paintEvent(QPaintEvent *event)
         painter.setPen(QColor("#6c6c6c"));
         painter.drawText(sub, Qt::AlignCenter, m_subCaption);
     }
+}
+
+const QString &myPushButton::elidedCaption(const QString &caption, int width)
+{
+    const QFont font = captionFont();
+    if (caption != m_elidedFrom || width != m_elidedWidth || font != m_elidedFont) {
+        m_elidedFrom = caption;
+        m_elidedWidth = width;
+        m_elidedFont = font;
+        m_elided = QFontMetrics(font).elidedText(caption, Qt::ElideRight, width);
+    }
+    return m_elided;
 }
 
 void myPushButton::enterEvent(QEvent *event)

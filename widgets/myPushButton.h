@@ -71,6 +71,8 @@ protected:
 
 private:
     void updateCaptionTip();
+    // The caption cut to width, kept while caption, width and font stay.
+    const QString &elidedCaption(const QString &caption, int width);
     // The images of m_imagePaths at the scale; stretched to that width when
     // it is above 0.
     void loadImages(int stretchedWidth);
@@ -92,6 +94,10 @@ private:
     QFont m_font;
     bool m_labelMode = false;
     bool m_elideCaption = false;
+    QString m_elidedFrom;
+    int m_elidedWidth = -1;
+    QFont m_elidedFont;
+    QString m_elided;
     int m_textTopOffset = -1;
     int m_textLeftMargin = 0;
     int m_textRightMargin = 0;

@@ -13,6 +13,7 @@
 #include "dialogs/InputSourceDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/OptionsMenuBtn.h"
+#include "channels/CH_OutRoute.h"
 #include "eq/EQForm.h"
 #include "eq/EQGlobalForm.h"
 #include "eq/InputEQForm.h"
@@ -53,6 +54,7 @@ private slots:
     void focusListWheel();
     void keysSwallowed_data();
     void keysSwallowed();
+    void focusMakesNoDefaultButtonInTheWindow();
     void fileDialogKeysPass_data();
     void fileDialogKeysPass();
     void fileDialogCompleterKeysPass();
@@ -383,6 +385,44 @@ void tst_Zentor::keysSwallowed()
     QTest::keyClick(&dialog, Qt::Key(key));
     QCOMPARE(dialog.isVisible(), !closes);
     Q_UNUSED(window)
+}
+
+// Return never reaches a button of the main window, so its buttons take the
+// focus without becoming its default one: QDialog would search all of the
+// window's widgets for that on every focus change, twice a click. A dialog's
+// own button still becomes its default with the focus.
+void tst_Zentor::focusMakesNoDefaultButtonInTheWindow()
+{
+    Zentor *window = shownWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto defaults = [window] {
+        QList<QPushButton *> found;
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->isDefault())
+                found << b;
+        return found;
+    };
+    const QList<QPushButton *> before = defaults();
+    for (int output : {1, 2, 0}) {
+        auto *button = g_outputEqPage->m_outputStrips[output]->findChild<myPushButton *>(QStringLiteral("QButton_CH"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(g_currentOutputChannel, output);
+        QCOMPARE(defaults(), before);
+    }
+
+    QDialog dialog;
+    auto *first = new QPushButton(QStringLiteral("first"), &dialog);
+    auto *second = new QPushButton(QStringLiteral("second"), &dialog);
+    second->move(0, 40);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::mouseClick(second, Qt::LeftButton);
+    QVERIFY(second->hasFocus());
+    QVERIFY(second->isDefault());
+    QVERIFY(!first->isDefault());
 }
 
 // Shows Qt's own dialog, active, with the focus in its file name field;

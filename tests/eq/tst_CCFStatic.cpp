@@ -134,6 +134,8 @@ private slots:
     void layerFollowsWhatItShows_data();
     void layerFollowsWhatItShows();
     void layerPaintedOnlyWhenItChanges();
+    void switchKeepsBackgroundAndUnchangedCurves();
+    void switchBetweenUndrawnChannelsKeepsTheLayer();
     void secondUnitsCurveFollowsTheUnit_data();
     void secondUnitsCurveFollowsTheUnit();
 
@@ -994,6 +996,68 @@ void tst_CCFStatic::layerPaintedOnlyWhenItChanges()
     QVERIFY(difference <= kLayerTolerance);
     QVERIFY(m_curve->layerBuilds() > builds);
     std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+}
+
+// A switch of the shown channel paints the layer anew, but the background and
+// every curve whose record stayed are kept: only the curve of the channel
+// that became another one is computed, once; coming back computes nothing.
+void tst_CCFStatic::switchKeepsBackgroundAndUnchangedCurves()
+{
+    for (int o = 0; o < kOutputCount; ++o) {
+        setOutBand(o, 5, 300 + 700 * o, 520 + 8 * o, 0, 40);
+        g_outputCurveVisible[o] = 1;
+    }
+    m_curve->refreshCurve(-1);
+    const QImage onFirst = paintCached();
+    const int backgrounds = m_curve->backgroundBuilds();
+    const int curves = m_curve->curveBuilds();
+    const int layers = m_curve->layerBuilds();
+
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 6);
+    m_curve->refreshCurve(-1);
+    const QImage onSixth = paintCached();
+    QCOMPARE(m_curve->layerBuilds(), layers + 1);
+    QCOMPARE(m_curve->backgroundBuilds(), backgrounds);
+    QCOMPARE(m_curve->curveBuilds(), curves + 1);
+    QVERIFY(largestDifference(onSixth, paintDirect()) <= kLayerTolerance);
+
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 0);
+    m_curve->refreshCurve(-1);
+    QCOMPARE(largestDifference(paintCached(), onFirst), 0);
+    QCOMPARE(m_curve->backgroundBuilds(), backgrounds);
+    QCOMPARE(m_curve->curveBuilds(), curves + 1);
+    // A theme's grid colour paints the background anew.
+    g_themeIndex = 1;
+    m_curve->applyThemeColours();
+    paintCached();
+    g_themeIndex = 0;
+    m_curve->applyThemeColours();
+    QCOMPARE(m_curve->backgroundBuilds(), backgrounds + 1);
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+}
+
+// The layer holds the other channels' curves it draws, not the shown one: a
+// switch between two channels it does not draw keeps it; a switch to one it
+// draws paints it anew without that curve.
+void tst_CCFStatic::switchBetweenUndrawnChannelsKeepsTheLayer()
+{
+    for (int o : {0, 3, 9})
+        setOutBand(o, 5, 300 + 900 * o, 700 - 25 * o, 0, 40);
+    g_outputCurveVisible[9] = 1;
+    m_curve->refreshCurve(-1);
+    paintCached();
+    const int layers = m_curve->layerBuilds();
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 3);
+    m_curve->refreshCurve(-1);
+    const QImage onThird = paintCached();
+    QCOMPARE(m_curve->layerBuilds(), layers);
+    QVERIFY(largestDifference(onThird, paintDirect()) <= kLayerTolerance);
+    m_curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 9);
+    m_curve->refreshCurve(-1);
+    const QImage onNinth = paintCached();
+    QVERIFY(m_curve->layerBuilds() > layers);
+    QVERIFY(largestDifference(onNinth, paintDirect()) <= kLayerTolerance);
+    g_outputCurveVisible[9] = 0;
 }
 
 // A shown channel of the second unit: drawn while the unit is there, not

@@ -16,6 +16,7 @@
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
@@ -40,6 +41,9 @@
 
 #include <QAbstractAnimation>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QRegion>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -85,6 +89,53 @@ QVector<int> gainsOf(int output)
 }
 
 void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+
+// What the application paints and re-polishes while it lives: per widget the
+// region its paint events covered, and the style changes of every widget.
+class PaintLog : public QObject
+{
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    QHash<QObject *, QRegion> painted;
+    QStringList styleChanges;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted[watched] += static_cast<QPaintEvent *>(event)->region();
+        else if (event->type() == QEvent::StyleChange)
+            styleChanges << QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ')
+                    + watched->objectName();
+        return false;
+    }
+};
+
+// Until the window has settled: the timers a page switch or a row change
+// leaves (layout, bridge buttons, scroll) have run and nothing paints.
+bool settled()
+{
+    return QTest::qWaitFor([] {
+        PaintLog log;
+        QTest::qWait(100);
+        return log.painted.isEmpty();
+    }, 5000);
+}
+
+// Runs what is posted, the repaint among them, but no timer: the pages' own
+// timers (layout, bridge buttons, a row's first place) keep out of a count.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+// The window as the screen shows it (the offscreen screen reads the backing store).
+QImage screenImage(QWidget *window)
+{
+    return window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+}
 
 QImage lampImage(CH_OutRoute *strip)
 {
@@ -139,6 +190,12 @@ private slots:
     void stripRowScrollsOnceAtATime();
     void crossoverWindowRefreshesOnlyWhenOpen();
     void secondUnitsCurveGoesAndComesBack();
+    void switchRepaintsOnlyTheStripsThatChanged_data();
+    void switchRepaintsOnlyTheStripsThatChanged();
+    void userSwitchesRepolishNoWidget_data();
+    void userSwitchesRepolishNoWidget();
+    void stripRowScrollMovesItsPixels_data();
+    void stripRowScrollMovesItsPixels();
 
 private:
     OutEQControls *strip(int position) const { return m_page->bandStrip(position); }
@@ -1078,6 +1135,196 @@ void tst_EQFormPage::secondUnitsCurveGoesAndComesBack()
     click(button);
     QVERIFY(!button->isSelected());
 }
+
+// --- What a switch costs ----------------------------------------------------------
+
+void tst_EQFormPage::switchRepaintsOnlyTheStripsThatChanged_data()
+{
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("linked");       // outputs in the new output's joint group
+    QTest::addColumn<QList<int>>("wholeStrips");  // strips whose own face changes
+    QTest::addColumn<QList<int>>("buttonsOnly");  // strips where only the channel button does
+    QTest::newRow("plain") << 3 << QList<int>{} << QList<int>{0, 3} << QList<int>{};
+    QTest::newRow("into a joint pair") << 5 << QList<int>{5, 6} << QList<int>{0, 5} << QList<int>{6};
+    QTest::newRow("the current one again") << 0 << QList<int>{} << QList<int>{} << QList<int>{0};
+}
+
+// The old and the new current strip repaint, a strip whose selection follows
+// the group only under its button; every other strip keeps its pixels.
+void tst_EQFormPage::switchRepaintsOnlyTheStripsThatChanged()
+{
+    QFETCH(int, to);
+    QFETCH(QList<int>, linked);
+    QFETCH(QList<int>, wholeStrips);
+    QFETCH(QList<int>, buttonsOnly);
+    {
+        LinkDataGuard guard;
+        for (int o : linked)
+            g_outputLinkGroup[o] = 100;
+    }
+    QVERIFY(settled());
+
+    PaintLog log;
+    click(m_page->m_outputStrips[to]->findChild<myPushButton *>(QStringLiteral("QButton_CH")));
+    // Only what the switch itself repaints: the centring scroll stays put.
+    for (auto *a : m_page->findChildren<QPropertyAnimation *>())
+        a->stop();
+    paintPending();
+    QCOMPARE(g_currentOutputChannel, to);
+
+    for (int o = 0; o < kOutputCount; ++o) {
+        CH_OutRoute *s = m_page->m_outputStrips[o];
+        if (!s->isVisible())
+            continue;
+        const QRegion region = log.painted.value(s);
+        auto *channelButton = s->findChild<myPushButton *>(QStringLiteral("QButton_CH"));
+        const QRect button(channelButton->mapTo(s, QPoint(0, 0)), channelButton->size());
+        if (wholeStrips.contains(o))
+            QVERIFY2(region.contains(QRect(0, 0, s->width(), 10)), qPrintable(QStringLiteral("strip %1").arg(o)));
+        else if (buttonsOnly.contains(o))
+            QVERIFY2(!region.isEmpty() && (region - QRegion(button)).isEmpty(),
+                     qPrintable(QStringLiteral("strip %1 beyond its button").arg(o)));
+        else
+            QVERIFY2(region.isEmpty(), qPrintable(QStringLiteral("strip %1 repainted").arg(o)));
+    }
+}
+
+void tst_EQFormPage::userSwitchesRepolishNoWidget_data()
+{
+    QTest::addColumn<QString>("page");  // where the click is made
+    QTest::addColumn<QString>("click");
+    QTest::newRow("output strip") << "QBtn_eq_gui" << "output 3";
+    QTest::newRow("input strip") << "QBtn_inputeq" << "input 2";
+    QTest::newRow("to the Input EQ tab") << "QBtn_eq_gui" << "QBtn_inputeq";
+    QTest::newRow("back to the Home tab") << "QBtn_inputeq" << "QBtn_eq_gui";
+}
+
+// A style sheet set again with the text it already has re-polishes the widget
+// and its children all the same: a switch sets none.
+void tst_EQFormPage::userSwitchesRepolishNoWidget()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, click);
+    ::click(m_window->findChild<myPushButton *>(page));
+    QApplication::processEvents();
+    QWidget *target = nullptr;
+    if (click == QLatin1String("output 3"))
+        target = m_page->m_outputStrips[3]->findChild<myPushButton *>(QStringLiteral("QButton_CH"));
+    else if (click == QLatin1String("input 2"))
+        target = g_inputEqPage->m_inputStrips[2]->findChild<myPushButton *>(QStringLiteral("QButton_CH"));
+    else
+        target = m_window->findChild<myPushButton *>(click);
+    QVERIFY(target && target->isVisible());
+
+    PaintLog log;
+    ::click(target);
+    QApplication::processEvents();
+    QCOMPARE(log.styleChanges, QStringList());
+    if (click == QLatin1String("input 2"))
+        QCOMPARE(g_currentInputChannel, 2);
+    else if (click == QLatin1String("output 3"))
+        QCOMPARE(g_currentOutputChannel, 3);
+    else
+        QCOMPARE(m_window->currentPage(), click == QLatin1String("QBtn_inputeq") ? 2 : 0);
+}
+
+void tst_EQFormPage::stripRowScrollMovesItsPixels_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<int>("theme");
+    QTest::newRow("output row") << false << 0;
+    QTest::newRow("output row, gray") << false << 1;
+    QTest::newRow("input row") << true << 0;
+    QTest::newRow("input row, gray") << true << 1;
+}
+
+// A scroll step copies the row's pixels and paints only the strip edge it
+// brings in; the screen then shows what a full repaint shows. A step that
+// moves nothing paints nothing.
+void tst_EQFormPage::stripRowScrollMovesItsPixels()
+{
+    QFETCH(bool, input);
+    QFETCH(int, theme);
+    g_cascadePresent = true;
+    if (theme != 0) {
+        g_themeIndex = theme; // as the options menu's theme switch
+        applyTheme(theme);
+        m_window->ThemeChangedUI();
+    }
+    ::click(m_window->findChild<myPushButton *>(input ? QStringLiteral("QBtn_inputeq") : QStringLiteral("QBtn_eq_gui")));
+    if (input)
+        g_inputEqPage->updateChannelButtons();
+    else
+        m_page->updateChannelButtons();
+    QScrollArea *area = input ? g_inputEqPage->stripScrollArea() : m_page->stripScrollArea();
+    QTRY_VERIFY(!(input ? g_inputEqPage->scrollAnimationRunning() : m_page->scrollAnimationRunning()));
+    QVERIFY(settled());
+    QScrollBar *bar = area->horizontalScrollBar();
+    bar->setValue(100);
+    QVERIFY(settled());
+    const int from = bar->value(); // a page's start-up timer may have put it back
+    QVERIFY(bar->maximum() > from + 50);
+    QWidget *viewport = area->viewport();
+    const QRect shown(viewport->mapTo(m_window, QPoint(0, 0)), viewport->size());
+    const QImage before = screenImage(m_window).copy(shown);
+
+    // The bridge buttons float over the output row; a placement timer raises
+    // them now and then, which repaints what lies under them.
+    QWidget *content = area->widget();
+    QRegion bridgeButtons;
+    for (auto *b : content->findChildren<myPushButton *>(QString(), Qt::FindDirectChildrenOnly))
+        bridgeButtons += QRect(b->mapTo(m_window, QPoint(0, 0)), b->size());
+    bridgeButtons += bridgeButtons.translated(-50, 0); // where the step takes them
+    PaintLog log;
+    auto paintedOf = [&](QObject *o) {
+        auto *w = qobject_cast<QWidget *>(o);
+        return w ? log.painted.value(o).translated(w->mapTo(m_window, QPoint(0, 0))) - bridgeButtons : QRegion();
+    };
+    bar->setValue(from);
+    paintPending();
+    for (QObject *o : log.painted.keys())
+        QVERIFY2(paintedOf(o).isEmpty(), "a step that moves nothing paints");
+
+    bar->setValue(from + 50);
+    paintPending();
+    int stripsPainted = 0;
+    for (QObject *o : log.painted.keys()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        const QRect r = paintedOf(o).boundingRect();
+        if (!w || w->parentWidget() != content || !r.intersects(shown))
+            continue;
+        // Only the band the step brought in, at the row's right end.
+        ++stripsPainted;
+        QVERIFY2(r.left() >= shown.right() - 50 - 1,
+                 qPrintable(QStringLiteral("%1 %2 painted from x %3")
+                                .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                                .arg(r.left())));
+    }
+    QVERIFY(stripsPainted >= 1);
+    const QImage moved = screenImage(m_window).copy(shown);
+    m_window->repaint();
+    const QImage repainted = screenImage(m_window).copy(shown);
+    QVERIFY(moved == repainted);
+    QVERIFY(moved != before);
+    // The window's body shows in the gap the output strips leave above their
+    // clip row, also in the band the step brought in.
+    if (!input) {
+        for (CH_OutRoute *strip : m_page->m_outputStrips) {
+            const QRect top = strip->findChild<QWidget *>(QStringLiteral("widget"))->geometry();
+            const QRect clip = strip->findChild<QWidget *>(QStringLiteral("widget_clip"))->geometry();
+            const QPoint gap = strip->mapTo(m_window, QPoint(strip->width() / 2, (top.bottom() + clip.top()) / 2));
+            if (!strip->isVisible() || clip.top() <= top.bottom() + 1 || !shown.contains(gap))
+                continue;
+            QCOMPARE(screenImage(m_window).pixelColor(gap), QColor(theme == 0 ? "#000000" : "#8a8a8a"));
+        }
+    }
+    if (theme != 0) {
+        g_themeIndex = 0;
+        applyTheme(0);
+        m_window->ThemeChangedUI();
+    }
+}
+
 
 int main(int argc, char **argv)
 {

@@ -19,6 +19,7 @@ private slots:
     void disabledButtonEntersWithoutHover();
     void selectedMirrorsCheckedOnlyWhenCheckable();
     void ownStyleReplacedAfter100ms();
+    void captionDrawnOnce();
     void sizeFollowsScale();
     void longCaptionElidedWithTip_data();
     void longCaptionElidedWithTip();
@@ -175,6 +176,29 @@ void TestMyPushButton::selectedMirrorsCheckedOnlyWhenCheckable()
     QVERIFY(checkable.isChecked());
     checkable.setSelected(false, false);
     QVERIFY(!checkable.isChecked());
+}
+
+// The forms give the buttons their caption as the push button's text too:
+// the style's button under the image is painted without it, so that only the
+// caption shows, laid out once.
+void TestMyPushButton::captionDrawnOnce()
+{
+    const QString clear = m_images.make("clear", 60, 30, Qt::transparent);
+    myPushButton withText, without;
+    for (myPushButton *b : {&withText, &without}) {
+        b->setPixmaps(clear, clear, clear);
+        b->setTexts(QStringLiteral("OK"));
+    }
+    withText.setText(QStringLiteral("OK"));
+    QCOMPARE(withText.grab().toImage(), without.grab().toImage());
+    // A label-mode button is the push button itself and shows its text.
+    myPushButton label;
+    label.setLabelMode(true);
+    label.setText(QStringLiteral("OK"));
+    myPushButton empty;
+    empty.setLabelMode(true);
+    empty.resize(label.size());
+    QVERIFY(label.grab().toImage() != empty.grab().toImage());
 }
 
 void TestMyPushButton::ownStyleReplacedAfter100ms()
