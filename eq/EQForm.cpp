@@ -644,6 +644,11 @@ bool EQForm::wheelScrollChannels(QWheelEvent *event)
     return EqChannelRow::wheelScroll(ui->scrollArea, event);
 }
 
+void EQForm::keepCurrentStripInView()
+{
+    EqChannelRow::keepStripInView(ui->scrollArea, m_outputStrips[currentOutput()], m_scrollAnimation);
+}
+
 void EQForm::Changed_EQScorllBar(int output)
 {
     if (output < 0 || output >= kOutputCount)

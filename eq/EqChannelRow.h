@@ -17,6 +17,12 @@ public:
     // time: a new target replaces the running one, kept in running.
     static void centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running, QObject *owner);
 
+    // Keeps strip in view and the row where it stands: a running or pending
+    // scroll of the row is dropped (a hidden row's pending one goes to the
+    // strip instead), and a strip not wholly in view is brought in at the
+    // nearer end.
+    static void keepStripInView(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running);
+
     // Returns whether the row took the wheel (only while it has the focus).
     static bool wheelScroll(QScrollArea *row, QWheelEvent *event);
 };
