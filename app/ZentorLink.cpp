@@ -131,7 +131,14 @@ void Zentor::startCommunication()
         if (current())
             m_cascadeVersionTimer->start(800);
     });
-    connect(worker, &DataCommunication::sig_updateCasMac, this, &Zentor::refreshCascadeDisplay);
+    connect(worker, &DataCommunication::sig_updateCasMac, this, [this] {
+        {
+            // Unit 2 left: the worker sends it nothing until it is read again.
+            LinkDataGuard guard;
+            holdSoloForUnit2Return();
+        }
+        refreshCascadeDisplay();
+    });
     connect(worker, &DataCommunication::versionMismatch, this, [this] {
         SLOT_USB_UnLink(false);
         showMsgBox(tr("版本号与固件版本不匹配"), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);

@@ -301,14 +301,25 @@ void holdSoloForRelink()
     holdSoloMutesForRelink(g_cascadePresent);
 }
 
+void holdSoloForUnit2Return()
+{
+    holdSoloMutesOfUnit2();
+}
+
 bool keepSoloThroughRead(int unit)
 {
-    if (soloHeldByUnit(unit)) {
-        pinSolo(true);
-        return true;
-    }
-    dropSoloMutes();
-    return false;
+    // What was clicked while no link was up is dropped like every such edit.
+    if (unit == 1)
+        restoreSoloHeldAtUnlink();
+    // Kept bytes of a unit that reads back otherwise belong to the replaced
+    // records; those of a unit back as it was left stay, and when the solo
+    // ended meanwhile the next clearSolo gives them to it.
+    if (!unitReadsBackAsHeld(unit))
+        forgetSoloMutesOfUnit(unit);
+    // A solo stays while a unit holds its mutes or may still bring them back.
+    const bool kept = soloFlagged() && soloMutesKept();
+    pinSolo(kept);
+    return kept;
 }
 
 void releaseSoloAfterRead()
@@ -325,10 +336,12 @@ OutputChanges toggleSolo(int n)
     const SoloState before;
     keepSoloMutes();
     for (int i = 0; i < kOutputCount; ++i) {
-        if (i == n || !isChannelShown(i, true))
+        if (i == n)
             continue;
+        // Also the flag of an output not shown now (its unit away): one solo.
         g_outputSolo[i] = 0;
-        rec(i).on = 0;
+        if (isChannelShown(i, true))
+            rec(i).on = 0;
     }
     g_outputSolo[n] = 1;
     rec(n).on = 1;

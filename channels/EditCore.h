@@ -104,15 +104,20 @@ OutputChanges toggleSolo(int n);
 // Ends any solo (endSolo of the channel model) and says what it changed.
 OutputChanges clearSolo();
 
-// A solo outlives a lost link to a unit that still holds its mutes. The link
-// ends: holdSoloForRelink keeps what the units linked now were last given.
-// The read of a unit's live records ends: keepSoloThroughRead answers true
-// when the solo is still the one held and the unit's on bytes read back as
-// held; the solo (flags and kept mutes) then stays, and nothing ends it until
-// releaseSoloAfterRead, so the resets of the read keep it. Otherwise the kept
-// mutes are forgotten: they belong to the image the read replaced, and the
-// solo flags go with the next clearSolo.
+// A solo outlives a lost link, or unit 2's leaving, when the units still
+// hold its mutes. The link ends: holdSoloForRelink keeps the solo as it stands
+// and what the units linked now were last given; unit 2 leaves a live link:
+// holdSoloForUnit2Return keeps what unit 2 was last given. The read of a
+// unit's live records ends: keepSoloThroughRead brings back the solo held at
+// the unlink (Solo clicks made while no link was up are dropped), keeps the
+// unit's part of it when its on bytes read back as held, forgets that part
+// otherwise, and answers true when the solo stays: a unit still holds its
+// mutes or may still bring them back. The solo then stays, and nothing ends
+// it until releaseSoloAfterRead, so the resets of the read keep it;
+// otherwise the next clearSolo ends it (a solo that ended while unit 2 was
+// away then gives unit 2 its on bytes back).
 void holdSoloForRelink();
+void holdSoloForUnit2Return();
 bool keepSoloThroughRead(int unit);
 void releaseSoloAfterRead();
 

@@ -238,77 +238,128 @@ bool resetParameterGroups(const QByteArray &ids)
 
 namespace {
 struct SoloMutes {
-    bool kept = false;
-    bool shown[kOutputCount] = {};
+    bool kept[kOutputCount] = {};
     quint8 on[kOutputCount] = {};
-    // Across a lost link: per unit, the on bytes the unit was last given.
-    bool held[2] = {};
-    int heldSolo[kOutputCount] = {};
-    quint8 heldOn[kOutputCount] = {};
     bool pinned = false;
 };
 SoloMutes s_soloMutes;
+
+// What a relink or a second unit's return is checked against.
+struct SoloHold {
+    bool unit[2] = {};             // per unit: held, its read not yet ended
+    quint8 on[kOutputCount] = {};  // the on bytes each unit was last given
+    bool atUnlink = false;         // the solo below waits for the first read
+    int solo[kOutputCount] = {};
+    SoloMutes mutes;
+};
+SoloHold s_soloHold;
+
+int unitOfOutput(int o)
+{
+    return o < kUnitOutputs ? 0 : 1;
+}
+
+void holdUnitAsLastGiven(int u)
+{
+    s_soloHold.unit[u] = true;
+    for (int o = u * kUnitOutputs; o < (u + 1) * kUnitOutputs; ++o)
+        s_soloHold.on[o] = g_shadowImage.outputs[o].on;
+}
 } // namespace
 
 void keepSoloMutes()
 {
-    if (s_soloMutes.kept)
-        return;
-    s_soloMutes.kept = true;
     for (int o = 0; o < kOutputCount; ++o) {
-        s_soloMutes.shown[o] = isChannelShown(o, true);
+        if (s_soloMutes.kept[o] || !isChannelShown(o, true))
+            continue;
+        s_soloMutes.kept[o] = true;
         s_soloMutes.on[o] = g_workImage.outputs[o].on;
     }
 }
 
 bool soloMutesKept()
 {
-    return s_soloMutes.kept;
+    return std::any_of(std::begin(s_soloMutes.kept), std::end(s_soloMutes.kept), [](bool k) { return k; });
+}
+
+bool soloFlagged()
+{
+    return std::any_of(std::begin(g_outputSolo), std::end(g_outputSolo), [](int s) { return s != 0; });
 }
 
 void endSolo()
 {
     if (s_soloMutes.pinned)
         return;
-    if (s_soloMutes.kept) {
-        for (int o = 0; o < kOutputCount; ++o)
-            if (s_soloMutes.shown[o])
-                g_workImage.outputs[o].on = s_soloMutes.on[o];
+    for (int o = 0; o < kOutputCount; ++o) {
+        if (!s_soloMutes.kept[o] || (unitOfOutput(o) == 1 && !g_cascadePresent))
+            continue;
+        g_workImage.outputs[o].on = s_soloMutes.on[o];
+        s_soloMutes.kept[o] = false;
     }
-    dropSoloMutes();
     for (int &solo : g_outputSolo)
         solo = 0;
 }
 
 void dropSoloMutes()
 {
+    const bool pinned = s_soloMutes.pinned;
     s_soloMutes = SoloMutes();
+    s_soloMutes.pinned = pinned;
 }
 
 void holdSoloMutesForRelink(bool unit2)
 {
-    if (!s_soloMutes.kept)
-        return;
-    s_soloMutes.held[0] = true;
-    s_soloMutes.held[1] = unit2;
-    for (int o = 0; o < kOutputCount; ++o) {
-        s_soloMutes.heldSolo[o] = g_outputSolo[o];
-        s_soloMutes.heldOn[o] = g_shadowImage.outputs[o].on;
+    if (!s_soloHold.atUnlink) {
+        s_soloHold.atUnlink = true;
+        std::copy(std::begin(g_outputSolo), std::end(g_outputSolo), std::begin(s_soloHold.solo));
+        s_soloHold.mutes = s_soloMutes;
+        s_soloHold.mutes.pinned = false;
     }
+    if (!s_soloHold.unit[0])
+        holdUnitAsLastGiven(0);
+    if (unit2 && !s_soloHold.unit[1])
+        holdUnitAsLastGiven(1);
 }
 
-bool soloHeldByUnit(int unit)
+void holdSoloMutesOfUnit2()
+{
+    holdUnitAsLastGiven(1);
+}
+
+void restoreSoloHeldAtUnlink()
+{
+    if (!s_soloHold.atUnlink)
+        return;
+    s_soloHold.atUnlink = false;
+    std::copy(std::begin(s_soloHold.solo), std::end(s_soloHold.solo), std::begin(g_outputSolo));
+    const bool pinned = s_soloMutes.pinned;
+    s_soloMutes = s_soloHold.mutes;
+    s_soloMutes.pinned = pinned;
+}
+
+bool unitReadsBackAsHeld(int unit)
 {
     const int u = unit == 2 ? 1 : 0;
-    if (!s_soloMutes.kept || !s_soloMutes.held[u])
+    if (!s_soloHold.unit[u])
         return false;
-    s_soloMutes.held[u] = false;
-    if (!std::equal(std::begin(g_outputSolo), std::end(g_outputSolo), std::begin(s_soloMutes.heldSolo)))
-        return false;
+    s_soloHold.unit[u] = false;
     for (int o = u * kUnitOutputs; o < (u + 1) * kUnitOutputs; ++o)
-        if (g_workImage.outputs[o].on != s_soloMutes.heldOn[o])
+        if (g_workImage.outputs[o].on != s_soloHold.on[o])
             return false;
     return true;
+}
+
+void forgetSoloMutesOfUnit(int unit)
+{
+    const int u = unit == 2 ? 1 : 0;
+    for (int o = u * kUnitOutputs; o < (u + 1) * kUnitOutputs; ++o)
+        s_soloMutes.kept[o] = false;
+}
+
+void dropSoloHolds()
+{
+    s_soloHold = SoloHold();
 }
 
 void pinSolo(bool pinned)

@@ -73,23 +73,37 @@ bool resetParameterGroups(const QByteArray &ids);
 // solo ends, however it ends, so the user's own mutes are not lost. The kept
 // bytes live beside resetLinkGroups because that function and the image
 // loaders (core code without the edit core) must reach them too.
-// Keeps the on bytes of the outputs isChannelShown(o, true) admits, unless a
-// solo already kept them (a second solo taking over keeps the first bytes).
+// Keeps the on bytes of the outputs isChannelShown(o, true) admits that no
+// solo kept yet (a second solo taking over keeps the first bytes).
 void keepSoloMutes();
 bool soloMutesKept();
+// Whether any output's solo flag is set.
+bool soloFlagged();
 // Ends any solo: puts the kept on bytes back, forgets them and clears every
-// solo flag. The one way the solo flags are cleared.
+// solo flag. The one way the solo flags are cleared. The kept bytes of a
+// second unit that is away stay until an endSolo after it is back: the
+// worker sends it nothing meanwhile.
 void endSolo();
 // The image is being replaced: forget the kept bytes so endSolo writes no
-// stale mute over new data.
+// stale mute over new data. What the units were last given stays held.
 void dropSoloMutes();
-// A solo across a lost link. The link ends: beside the kept bytes, keep the
-// solo flags and each output's on byte as the unit was last given it (the
-// shadow), for unit 1 and, when unit2, unit 2.
+// A solo across a lost link or a second unit's leaving. The link ends: keep
+// the solo as it stands (flags and kept bytes) and unit 1's on bytes as it
+// was last given (the shadow), and with unit2 unit 2's as well; a hold that
+// no read has answered yet stays as it is.
 void holdSoloMutesForRelink(bool unit2);
-// After a read of a unit's live records: whether a held solo is still the
-// solo and that unit's outputs read back as held. Forgets that unit's hold.
-bool soloHeldByUnit(int unit);
+// Unit 2 leaves a live link: keep its on bytes as it was last given.
+void holdSoloMutesOfUnit2();
+// At the link's first read end: the solo as it stood at the unlink comes
+// back, whatever was clicked while no link was up.
+void restoreSoloHeldAtUnlink();
+// After a read of a unit's live records: whether the unit was held and its
+// on bytes read back as held. Forgets that unit's hold.
+bool unitReadsBackAsHeld(int unit);
+// The read replaced the unit's records: its kept bytes go.
+void forgetSoloMutesOfUnit(int unit);
+// A new start: nothing is held for any unit.
+void dropSoloHolds();
 // While pinned, endSolo leaves the solo alone: the resets around a read that
 // keeps the solo end nothing.
 void pinSolo(bool pinned);

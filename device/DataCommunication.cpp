@@ -856,10 +856,14 @@ void DataCommunication::checkVersion()
         readAllUnit2();
         emit showProcessBar();
     } else {
-        if (versionText(id, kVersionFamily) == versionText(g_firmwareIdC, kVersionFamily))
+        // A refused device gets nothing more on this link, however late the
+        // window's unlink comes.
+        if (versionText(id, kVersionFamily) == versionText(g_firmwareIdC, kVersionFamily)) {
+            m_linkLost = true;
             emit versionMismatch();
-        else
+        } else {
             linkLost();
+        }
         g_deviceVersion.clear();
     }
     g_deviceVersion = g_deviceVersion.left(kVersionLength);

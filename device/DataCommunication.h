@@ -167,8 +167,9 @@ private:
     BufDataProce m_scanner;
     QMutex m_cycleMutex;
     std::atomic<bool> m_stopRequested{false};
-    // Set once the link has been reported lost: from then on nothing is sent
-    // or taken as answered, until a new link (a new worker) starts.
+    // Set once the link has been reported lost or the device refused: from
+    // then on nothing is sent or taken as answered, until a new link (a new
+    // worker) starts.
     std::atomic<bool> m_linkLost{false};
     std::atomic<int> m_progressCounter{0};
     int m_repeatCount = 0;

@@ -326,6 +326,7 @@ void initParameterImage()
         g_outputSolo[o] = 0;
     }
     dropSoloMutes();
+    dropSoloHolds();
     g_pairedOutputs.clear();
 
     // 12. Copies of the working image.

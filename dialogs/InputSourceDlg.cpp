@@ -45,6 +45,12 @@ InputSourceDlg::InputSourceDlg(QWidget *parent)
     m_languageGuard->setObjectName(QStringLiteral("languageGuard"));
     m_languageGuard->setSingleShot(true);
     connect(m_languageGuard, &QTimer::timeout, this, [this] { m_guard = false; });
+    // A choice the guard drops is not left on show: the stored source returns.
+    for (ComBoxBtn *combo : {m_ui->QCom_InputSource, m_ui->QCom_MixerSource})
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this] {
+            if (m_guard)
+                refreshFromData();
+        });
     m_conflicting = {6, 2};
     applyThemeIcons();
 }

@@ -69,6 +69,14 @@ SourcePresetDialog::SourcePresetDialog(QWidget *parent)
         if (systemByte(row.byte) > kHighestSlot)
             systemByte(row.byte) = 0;
         row.combo->setCurrentIndex(systemByte(row.byte));
+        // A choice the guard drops is not left on show: the box would name a
+        // slot the unit never brings.
+        ComBoxBtn *combo = row.combo;
+        const int byte = row.byte;
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, combo, byte] {
+            if (m_guard)
+                combo->setCurrentIndex(systemByte(byte));
+        });
     }
     m_ui->QBtn_switch->setSelected(systemByte(SystemByte::SourcePresetsOn) != 0);
     spin->setValueChecked(systemByte(SystemByte::ReactionTime));

@@ -1,8 +1,9 @@
 #pragma once
 // The source-linked presets: a feature switch, per input source the device
 // preset it recalls (or none) and the reaction time, all in unit 1's system
-// block. Choices in the first second after opening are shown, not stored,
-// because filling the boxes raises their index signals.
+// block. Filling the boxes raises their index signals, so nothing is stored
+// in the first second after opening; a choice made then is dropped and the
+// box shows the stored one again.
 
 #include "dialogs/TitleDrag.h"
 

@@ -58,6 +58,12 @@ HLP_Dlg::HLP_Dlg(QWidget *parent)
     connect(ui->QSP_Lo_Freq, &NumSpin::spinValue_Changed, this, [this](int v) { SLOT_LoFreq_SpinChanged(v); });
     connect(ui->QDial_Hi_Freq, &PixmapSlider::valueChanged, this, &HLP_Dlg::SLOT_HiDialFreq_Changed);
     connect(ui->QDial_Lo_Freq, &PixmapSlider::valueChanged, this, &HLP_Dlg::SLOT_LoDialFreq_Changed);
+    // A choice the suppress flag drops is not left on show: the stored code returns.
+    for (ComBoxBtn *box : {ui->QComBox_HiType, ui->QComBox_LoType, ui->QComBox_HiOct, ui->QComBox_LoOct})
+        connect(box, QOverload<int>::of(&QComboBox::activated), this, [this] {
+            if (m_suppressed)
+                refresh();
+        });
     // A typed frequency becomes one undo step when the spin is left.
     for (NumSpin *spin : {ui->QSP_Hi_Freq, ui->QSP_Lo_Freq})
         connect(spin, &NumSpin::spinFocusOut, this, [] {

@@ -53,7 +53,8 @@ CircularButton *SenForm::button(int k) const
 void SenForm::setChannel(int n)
 {
     m_channel = n;
-    const bool thirtyVolts = n >= 6;
+    // Each unit's fourth pair (outputs 6 and 7 of the unit) offers 30 V.
+    const bool thirtyVolts = n % kUnitOutputs >= 6;
     ui->QBtn_LMD_4->setVisible(thirtyVolts);
     ui->label_v4->setVisible(thirtyVolts);
     setFixedSize(scaled(80), scaled(thirtyVolts ? 180 : 152));

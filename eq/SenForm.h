@@ -18,7 +18,7 @@ public:
     explicit SenForm(QWidget *parent = nullptr);
     ~SenForm() override;
 
-    // n: the pair's first output. Pairs below 6 offer no 30 V.
+    // n: the pair's first output. Pairs below 6 of their unit offer no 30 V.
     void setChannel(int n);
     int channel() const { return m_channel; }
     void loadFromRecord();

@@ -247,6 +247,9 @@ void MixerForm::updateChannelLayout()
         m_strips[k]->setOutput(g_showMasterUnit ? k : k + 12);
         m_strips[k]->refreshAll();
     }
+    // The selectors belong to the unit shown, as the strips do.
+    for (int k = 0; k < m_sensitivity.size(); ++k)
+        m_sensitivity[k]->setChannel((g_showMasterUnit ? 0 : 12) + 2 * k);
     updateCaptions();
     InitMixData();
     layoutControls();

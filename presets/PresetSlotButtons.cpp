@@ -1,6 +1,7 @@
 #include "presets/PresetSlotButtons.h"
 
 #include "app/ThemeManager.h"
+#include "device/ChannelModel.h"
 #include "device/DeviceText.h"
 #include "device/HID_UsbTool.h"
 #include "device/LinkDataLock.h"
@@ -128,6 +129,10 @@ void PresetSlotButtons::loadSlot(int index)
         if (linked)
             g_requestBulkPending = 1;
         std::memcpy(g_workImage.head, g_presetStore[0][index].head, kPresetNameSize);
+        // The recalled slot replaces the live records of the units in use.
+        forgetSoloMutesOfUnit(1);
+        if (g_cascadePresent)
+            forgetSoloMutesOfUnit(2);
         g_storeRequestGroup = group;
         g_systemBlocks[0][SystemByte::CurrentPreset] = quint8(group);
         g_shadowSystemBlocks[0][SystemByte::CurrentPreset] = quint8(group);

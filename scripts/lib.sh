@@ -5,7 +5,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qtbase5-dev qtbase5
                 qttools5-dev qttools5-dev-tools libhidapi-dev libudev-dev fonts-noto-cjk
                 qttranslations5-l10n)
 TEST_PACKAGES=(xvfb xauth imagemagick x11-apps clang libclang-rt-14-dev libgtest-dev
-               libbenchmark-dev python3-numpy lld)
+               libbenchmark-dev python3-numpy lld desktop-file-utils)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 

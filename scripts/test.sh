@@ -54,6 +54,12 @@ stage_x11_tests() {
   fi
 }
 
+# The install step into a temporary DESTDIR (scripts/check_install.sh).
+stage_install() {
+  say "Install (build-asan/ into a temporary DESTDIR)"
+  scripts/check_install.sh build-asan || FAILED+=(install)
+}
+
 # The link tests (worker thread against the simulator) under ThreadSanitizer, core only.
 stage_tsan() {
   say "Build (build-tsan/, TSan, core only)"
@@ -82,6 +88,7 @@ main() {
   stage_build
   stage_tests
   stage_x11_tests
+  stage_install
   stage_tsan
   stage_fuzz
   say "Summary"

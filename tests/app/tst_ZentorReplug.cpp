@@ -1,5 +1,6 @@
 // The main window and the unit agree, through the real link worker against
-// the simulated amplifier: a change the unit makes on its own stays, a solo
+// the simulated amplifier: a change the unit makes on its own stays, a status
+// the unit sent before it had the window's write is not taken, a solo
 // outlives a lost link to the same unit, and what is edited while no unit is
 // attached is replaced by what the unit holds. Nothing is written that the
 // user did not ask for.
@@ -85,8 +86,13 @@ private slots:
     void unitsOwnChangeStays();
     void windowEditPendingWins_data();
     void windowEditPendingWins();
+    void statusOlderThanTheWriteIsNotTaken_data();
+    void statusOlderThanTheWriteIsNotTaken();
+    void unitHeardAgainAfterWindowEdits();
     void soloAcrossReconnect_data();
     void soloAcrossReconnect();
+    void soloThroughSecondUnitsLeaving();
+    void soloSecondTimeOnOneLink();
     void editsWhileUnpluggedAreDropped_data();
     void editsWhileUnpluggedAreDropped();
 
@@ -95,8 +101,12 @@ private:
     bool unplug();
     bool plugBackIn();
     CH_OutRoute *outputStrip(int output) const;
+    myPushButton *soloButton(int output) const;
+    QByteArray onBytes(int units) const;
+    bool secondUnitRead();
     QWidget *volumePanelChild(const char *name) const;
     void showPage(const char *tab);
+    bool editMainSetting(bool mainOn, int value);
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -168,6 +178,30 @@ CH_OutRoute *tst_ZentorReplug::outputStrip(int output) const
         if (strip->channel() == output)
             return strip;
     return nullptr;
+}
+
+myPushButton *tst_ZentorReplug::soloButton(int output) const
+{
+    CH_OutRoute *strip = outputStrip(output);
+    return strip ? strip->findChild<myPushButton *>("QBtn_Solo") : nullptr;
+}
+
+// The on bytes of the first `units` units' live outputs.
+QByteArray tst_ZentorReplug::onBytes(int units) const
+{
+    QByteArray on;
+    for (int unit = 1; unit <= units; ++unit)
+        for (int o = 0; o < kUnitOutputs; ++o)
+            on += m_sim->outputRecord(unit, 0, o).at(OutputOffset::On);
+    return on;
+}
+
+// Unit 2 read and the veil gone.
+bool tst_ZentorReplug::secondUnitRead()
+{
+    return QTest::qWaitFor([] { return g_cascadePresent; }, kLinkWaitMs)
+           && QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs)
+           && waitUntilLinkIdle(m_sim, kLinkWaitMs);
 }
 
 QWidget *tst_ZentorReplug::volumePanelChild(const char *name) const
@@ -294,21 +328,168 @@ void tst_ZentorReplug::windowEditPendingWins()
     QCOMPARE(writes, QStringList{write(9, 1, 0, mainOn ? 5 : 2, 0, 8)});
 }
 
+// The main-on button or the main volume box as the user works it; false
+// when the panel's controls are not found.
+bool tst_ZentorReplug::editMainSetting(bool mainOn, int value)
+{
+    auto *volume = qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"));
+    auto *mainOnButton = qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"));
+    if (!volume || !mainOnButton)
+        return false;
+    if (mainOn) {
+        if (mainOnButton->isSelected() != (value != 0))
+            QTest::mouseClick(mainOnButton, Qt::LeftButton);
+    } else {
+        typeInto(volume, value);
+    }
+    return true;
+}
+
+namespace {
+
+// Sleeps in this thread, running none of its events, until the condition
+// holds (checked with the link lock) or the link wait is up.
+bool holdUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        {
+            LinkDataGuard guard;
+            if (condition())
+                return true;
+        }
+        if (waited.elapsed() > kLinkWaitMs)
+            return false;
+        QThread::msleep(1);
+    }
+}
+
+} // namespace
+
+void tst_ZentorReplug::statusOlderThanTheWriteIsNotTaken_data()
+{
+    QTest::addColumn<bool>("mainOn"); // the main-on switch (id 5), else the main volume (id 2)
+    QTest::addColumn<bool>("queued"); // the write waits in the queue, else it is asked for only
+    QTest::newRow("main volume, write asked for") << false << false;
+    QTest::newRow("main on, write asked for") << true << false;
+    QTest::newRow("main volume, write queued") << false << true;
+    QTest::newRow("main on, write queued") << true << true;
+}
+
+// The worker has taken the user's edit of the main volume or main-on switch
+// and asked for its write; a status read before the unit has that write
+// comes in meanwhile, still showing the old value. It is not taken: the
+// panel keeps the edit and the unit gets it.
+void tst_ZentorReplug::statusOlderThanTheWriteIsNotTaken()
+{
+    QFETCH(bool, mainOn);
+    QFETCH(bool, queued);
+    m_sim->setSystemByte(1, SystemByte::MainSource, 0);
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 33);
+    QVERIFY(connectedWindow());
+    m_sim->clearRecords();
+    // Slow answers: the stale status is taken in long before the worker
+    // could store a newer one behind the queued write.
+    if (queued)
+        m_sim->setReplyDelay(100);
+    const int byte = mainOn ? int(SystemByte::MainOn) : int(SystemByte::MainVolume);
+    const int edit = mainOn ? 0 : 20;
+    auto imageByte = [byte] {
+        LinkDataGuard guard;
+        return int(g_systemBlocks[0][byte]);
+    };
+    QVERIFY(int(systemByteOfUnit(m_sim, byte)) != edit);
+
+    // From here until the stale status is in, this thread runs no events,
+    // as when it is busy painting: the write the worker asks for is not built.
+    QVERIFY(editMainSetting(mainOn, edit));
+    g_statusHold = 0; // the edit's own hold has run out
+    QVERIFY(holdUntil([byte] { return g_shadowSystemBlocks[0][byte] == g_systemBlocks[0][byte]; }));
+    int queuedFrames = 0;
+    {
+        LinkDataGuard guard;
+        // The poll an earlier scan asked for, built only now, and with it
+        // (queued) what the worker asked for since: the write behind the poll.
+        m_window->worker()->SendSYSID(3, 1);
+        if (queued)
+            QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);
+        queuedFrames = g_sendQueue.size();
+        QVERIFY(queued ? queuedFrames >= 2 : queuedFrames == 1);
+    }
+    // The unit answers the poll with what it holds: not the edit yet.
+    QVERIFY(holdUntil([queuedFrames] { return g_sendQueue.size() < queuedFrames; }));
+    {
+        // Everything this thread was kept from, the status report last,
+        // before the worker stores anything newer.
+        LinkDataGuard guard;
+        QCOMPARE(g_statusWords[byte], mainOn ? 1 : 33);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(imageByte(), edit);
+    }
+    m_sim->setReplyDelay(0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, byte)), edit, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(imageByte(), edit);
+    QCOMPARE(int(systemByteOfUnit(m_sim, byte)), edit);
+    if (mainOn)
+        QCOMPARE(qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"))->isSelected(), false);
+    else
+        QCOMPARE(qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"))->value(), edit);
+    QCOMPARE(writesReceived(m_sim), QStringList{write(9, 1, 0, mainOn ? 5 : 2, 0, 8)});
+}
+
+// Once the window's edits of the main volume and the main-on switch have
+// reached the unit, the unit's own later moves of both show again.
+void tst_ZentorReplug::unitHeardAgainAfterWindowEdits()
+{
+    m_sim->setSystemByte(1, SystemByte::MainSource, 0);
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 33);
+    QVERIFY(connectedWindow());
+    QVERIFY(editMainSetting(false, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, SystemByte::MainVolume)), 20, kLinkWaitMs);
+    QVERIFY(editMainSetting(true, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(int(systemByteOfUnit(m_sim, SystemByte::MainOn)), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    m_sim->clearRecords();
+
+    auto *volume = qobject_cast<NumSpin *>(volumePanelChild("QSP_Gain"));
+    auto *mainOnButton = qobject_cast<myPushButton *>(volumePanelChild("QButton_GainMute"));
+    // The unit's own controls: main on again, then another volume.
+    m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(mainOnButton->isSelected(), kLinkWaitMs);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 47);
+    QTRY_COMPARE_WITH_TIMEOUT(volume->value(), 47, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    {
+        LinkDataGuard guard;
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainVolume]), 47);
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::MainOn]), 1);
+    }
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+}
+
 // --- A solo across a lost link ---------------------------------------------------------
 
 void tst_ZentorReplug::soloAcrossReconnect_data()
 {
     QTest::addColumn<bool>("unitChanged"); // the unit's mutes changed while away
     QTest::addColumn<bool>("secondUnit");
-    QTest::newRow("the same unit, still holding the solo") << false << false;
-    QTest::newRow("the unit holds other mutes") << true << false;
-    QTest::newRow("two units, still holding the solo") << false << true;
+    QTest::addColumn<bool>("endedUnplugged"); // Solo clicked off while no link was up
+    QTest::newRow("the same unit, still holding the solo") << false << false << false;
+    QTest::newRow("the unit holds other mutes") << true << false << false;
+    QTest::newRow("two units, still holding the solo") << false << true << false;
+    QTest::newRow("two units, Solo clicked off while unplugged") << false << true << true;
 }
 
 void tst_ZentorReplug::soloAcrossReconnect()
 {
     QFETCH(bool, unitChanged);
     QFETCH(bool, secondUnit);
+    QFETCH(bool, endedUnplugged);
     const int units = secondUnit ? 2 : 1;
     auto onBytes = [this, units] {
         QByteArray on;
@@ -341,6 +522,11 @@ void tst_ZentorReplug::soloAcrossReconnect()
     QVERIFY(onBytes() != onBefore);
 
     QVERIFY(unplug());
+    if (endedUnplugged) {
+        // Dropped at the read like every edit made with no link up.
+        QTest::mouseClick(solo, Qt::LeftButton);
+        QVERIFY(!solo->isSelected());
+    }
     if (unitChanged) {
         QByteArray record = m_sim->outputRecord(1, 0, changed);
         record[OutputOffset::On] = 1;
@@ -369,6 +555,115 @@ void tst_ZentorReplug::soloAcrossReconnect()
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QCOMPARE(onBytes(), onBefore);
     QVERIFY(outputStrip(mutedByUser)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
+}
+
+// Unit 2 leaves the chain and comes back on a link that stays up, three
+// times on one link: a unit-2 output's solo, CH3's, and CH3's again ended
+// while unit 2 is away.
+void tst_ZentorReplug::soloThroughSecondUnitsLeaving()
+{
+    m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    QVERIFY(secondUnitRead());
+    // The user's own mutes, one on each unit.
+    for (int o : {5, 17})
+        QTest::mouseClick(outputStrip(o)->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->outputRecord(2, 0, 5).at(OutputOffset::On))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray onBefore = onBytes(2);
+    const struct {
+        int soloed;
+        bool endedWhileAway; // Solo clicked off while unit 2 was away
+    } cases[] = {{14, false}, {2, false}, {2, true}};
+    for (const auto &c : cases) {
+        const QByteArray row = QByteArray::number(c.soloed) + (c.endedWhileAway ? " ended while away" : "");
+        myPushButton *solo = soloButton(c.soloed);
+        if (!solo->isSelected()) {
+            QTest::mouseClick(solo, Qt::LeftButton);
+            const int mutedByTheSolo = c.soloed < kUnitOutputs ? 12 : 0; // unit 2's first output, or unit 1's
+            QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(2).at(mutedByTheSolo))), 0, kLinkWaitMs);
+            QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        }
+        const QByteArray onDuringSolo = onBytes(2);
+
+        m_sim->setSecondUnit(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!g_cascadePresent, kLinkWaitMs);
+        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        if (c.endedWhileAway) {
+            QTest::mouseClick(solo, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(onBytes(1), onBefore.left(kUnitOutputs), kLinkWaitMs);
+            QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        }
+        m_sim->clearRecords();
+        m_sim->setSecondUnit('C');
+        QVERIFY2(secondUnitRead(), row.constData());
+
+        if (c.endedWhileAway) {
+            // The solo's end reaches unit 2 too: it gets back what it had.
+            QTRY_COMPARE_WITH_TIMEOUT(onBytes(2), onBefore, kLinkWaitMs);
+            QVERIFY2(!solo->isSelected(), row.constData());
+            QCOMPARE(g_outputSolo[c.soloed], 0);
+            continue;
+        }
+        // Unit 2's return writes nothing, and the solo is lit again.
+        const QStringList writes = writesReceived(m_sim);
+        QVERIFY2(writes.isEmpty(), qPrintable(row + ": " + writes.join(QStringLiteral(", "))));
+        QCOMPARE(onBytes(2), onDuringSolo);
+        QVERIFY2(solo->isSelected(), row.constData());
+        QCOMPARE(g_outputSolo[c.soloed], 1);
+        if (c.soloed < kUnitOutputs)
+            continue; // the next case takes it on from here
+        // One click ends it on both units, the user's own mutes kept.
+        QTest::mouseClick(solo, Qt::LeftButton);
+        QVERIFY(!solo->isSelected());
+        QTRY_COMPARE_WITH_TIMEOUT(onBytes(2), onBefore, kLinkWaitMs);
+        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        for (int o : {5, 17})
+            QVERIFY(outputStrip(o)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
+    }
+}
+
+// One link used a second time: the second unplugging holds the solo the link
+// then had, not the first one, and a solo another output took over while
+// no link was up is not kept.
+void tst_ZentorReplug::soloSecondTimeOnOneLink()
+{
+    QVERIFY(connectedWindow());
+    QTest::mouseClick(outputStrip(3)->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(3))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray onBefore = onBytes(1);
+    QTest::mouseClick(soloButton(1), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(0))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QVERIFY(unplug());
+    QVERIFY(plugBackIn());
+    QVERIFY(soloButton(1)->isSelected());
+
+    // On the link again: CH5 takes the solo over.
+    QTest::mouseClick(soloButton(4), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(4))), 1, kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(1))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray onDuringSolo = onBytes(1);
+    QVERIFY(unplug());
+    // CH7 takes it over while no link is up.
+    QTest::mouseClick(soloButton(6), Qt::LeftButton);
+    QVERIFY(soloButton(6)->isSelected());
+    QVERIFY(plugBackIn());
+
+    QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(onBytes(1), onDuringSolo);
+    for (int o = 0; o < kOutputCount; ++o)
+        QVERIFY2(g_outputSolo[o] == (o == 4 ? 1 : 0), qPrintable(QStringLiteral("solo flag of output %1").arg(o)));
+    QVERIFY(!soloButton(6)->isSelected());
+    QVERIFY(!soloButton(1)->isSelected());
+    QVERIFY(soloButton(4)->isSelected());
+    QTest::mouseClick(soloButton(4), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(onBytes(1), onBefore, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(onBytes(1), onBefore);
 }
 
 // --- Edits while no unit is attached ---------------------------------------------------

@@ -589,6 +589,103 @@ private slots:
         QVERIFY(!soloMutesKept());
     }
 
+    // A solo across a lost link and a second unit's leaving, step by step as
+    // the window runs them: the unit's memory is the shadow (what it was last
+    // given), a read puts it into the image and the pages' refresh follows.
+    void soloThroughUnitReads_data()
+    {
+        QTest::addColumn<bool>("twoUnits");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("soloAfter"); // the lit solo at the end, -1 none
+        QTest::newRow("unit 2 leaves and is back") << true << "solo 2, leave, back" << 2;
+        QTest::newRow("unit 2's own output") << true << "solo 14, leave, back" << 14;
+        QTest::newRow("ended while unit 2 was away") << true << "solo 2, leave, solo 2, back" << -1;
+        QTest::newRow("taken over while unit 2 was away") << true << "solo 14, leave, solo 3, back" << 3;
+        QTest::newRow("taken over and ended meanwhile") << true << "solo 14, leave, solo 3, solo 3, back" << -1;
+        QTest::newRow("unit 2 back with other mutes") << true << "solo 2, leave, change 16, back" << 2;
+        QTest::newRow("relink") << true << "solo 2, unplug, plug, back" << 2;
+        QTest::newRow("relink after unit 2 left") << true << "solo 2, leave, unplug, plug, back" << 2;
+        QTest::newRow("ended while unplugged") << true << "solo 2, unplug, solo 2, plug, back" << 2;
+        QTest::newRow("taken over while unplugged") << false << "solo 2, unplug, solo 5, plug" << 2;
+        QTest::newRow("started while unplugged") << false << "unplug, solo 5, plug" << -1;
+        QTest::newRow("unit 1 back with other mutes") << false << "solo 2, unplug, change 5, plug" << -1;
+        QTest::newRow("a new second unit") << false << "solo 2, back" << 2;
+        QTest::newRow("second relink") << false << "solo 2, unplug, plug, solo 4, unplug, solo 6, plug" << 4;
+    }
+    void soloThroughUnitReads()
+    {
+        QFETCH(bool, twoUnits);
+        QFETCH(QString, steps);
+        QFETCH(int, soloAfter);
+        g_secondUnitModel = 2;
+        g_cascadePresent = twoUnits;
+        muteSome();
+        g_shadowImage = g_workImage;
+        const QByteArray before = onBytes();
+        QByteArray changedUnits[2]; // what a unit changed by itself holds from then on
+        bool linked = true;
+        // The scanner: what differs goes to the units in use.
+        auto send = [&linked] {
+            for (int o = 0; linked && o < (g_cascadePresent ? kOutputCount : kUnitOutputs); ++o)
+                g_shadowImage.outputs[o].on = g_workImage.outputs[o].on;
+        };
+        // The end of a unit's read: its memory in the image, then the pages.
+        auto read = [&](int unit) {
+            for (int o = (unit - 1) * kUnitOutputs; o < unit * kUnitOutputs; ++o)
+                g_workImage.outputs[o].on = g_shadowImage.outputs[o].on;
+            const bool kept = keepSoloThroughRead(unit);
+            clearSolo();
+            if (kept)
+                releaseSoloAfterRead();
+            send();
+        };
+        auto unitHolds = [](int u) {
+            QByteArray b;
+            for (int o = u * kUnitOutputs; o < (u + 1) * kUnitOutputs; ++o)
+                b.append(char(g_shadowImage.outputs[o].on));
+            return b;
+        };
+        for (const QString &step : steps.split(QStringLiteral(", "))) {
+            const QStringList w = step.split(QLatin1Char(' '));
+            if (w[0] == QLatin1String("solo")) {
+                toggleSolo(w[1].toInt());
+                send();
+            } else if (w[0] == QLatin1String("leave")) {
+                holdSoloForUnit2Return();
+                g_cascadePresent = false;
+            } else if (w[0] == QLatin1String("back")) {
+                g_cascadePresent = true;
+                read(2);
+            } else if (w[0] == QLatin1String("unplug")) {
+                holdSoloForRelink();
+                linked = false;
+                g_cascadePresent = false;
+            } else if (w[0] == QLatin1String("plug")) {
+                linked = true;
+                read(1);
+            } else if (w[0] == QLatin1String("change")) {
+                // Changed at the unit itself while no link to it was up.
+                const int o = w[1].toInt();
+                g_shadowImage.outputs[o].on = g_shadowImage.outputs[o].on ? 0 : 1;
+                changedUnits[o / kUnitOutputs] = unitHolds(o / kUnitOutputs);
+            }
+        }
+        for (int o = 0; o < kOutputCount; ++o)
+            QVERIFY2(g_outputSolo[o] == (o == soloAfter ? 1 : 0), qPrintable(QStringLiteral("flag %1").arg(o)));
+        if (soloAfter >= 0) {
+            // The solo still mutes what it muted, and one click ends it.
+            QCOMPARE(int(g_shadowImage.outputs[soloAfter].on), 1);
+            QVERIFY(!g_shadowImage.outputs[1].on);
+            toggleSolo(soloAfter);
+            send();
+        }
+        // Every unit back as the user had it; a unit changed by itself as it is.
+        for (int u = 0; u < (g_cascadePresent ? 2 : 1); ++u)
+            QCOMPARE(unitHolds(u), changedUnits[u].isEmpty() ? before.mid(u * kUnitOutputs, kUnitOutputs)
+                                                             : changedUnits[u]);
+        QVERIFY(!soloMutesKept());
+    }
+
     // --- Type choice -----------------------------------------------------------
 
     void chooseTypeResetsEveryTime()

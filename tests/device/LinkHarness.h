@@ -75,6 +75,9 @@ public:
     DataCommunication *worker = nullptr;
     QStringList log;   // "reDataOver 1", "submitPersent 3", ...
     int queueAtUnlink = -1;
+    // False: a refused device or a lost link is only logged, and the worker
+    // is left to itself, as by a window whose unlink comes late.
+    bool unlinkOnLoss = true;
 
     explicit LinkHarness(int replyLimitMs = 1000)
     {
@@ -151,6 +154,8 @@ public:
         }, Qt::QueuedConnection);
         // A lost link or a refused device: the main window unlinks.
         auto unlink = [this] {
+            if (!unlinkOnLoss)
+                return;
             queueAtUnlink = queueSize();
             worker->stop();
         };

@@ -254,6 +254,59 @@ private slots:
         QCOMPARE(g_deviceVersion, model ? QString::fromLatin1(id) : QString());
     }
 
+    // A refused unit gets nothing after the refused identifier read, not
+    // even a status poll, an edit or a request made meanwhile: the worker
+    // stops by itself, whenever the window gets round to unlinking.
+    void refusedDeviceGetsNothingMore_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QByteArray>("id");   // empty: the unit refuses the read itself
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("unit 1, version wrong") << 1 << QByteArray("KVRS-CV2.00") << "versionMismatch";
+        QTest::newRow("unit 1, another product") << 1 << QByteArray("LVRS-CV1.04") << "USB_Closed 1";
+        QTest::newRow("unit 1 left in upgrade mode") << 1 << QByteArray() << "versionUnanswered";
+        QTest::newRow("unit 2, version wrong") << 2 << QByteArray("KVRS-CV2.00") << "versionMismatch";
+        QTest::newRow("unit 2, another product") << 2 << QByteArray("LVRS-AV1.00") << "USB_Closed 1";
+    }
+
+    void refusedDeviceGetsNothingMore()
+    {
+        QFETCH(int, unit);
+        QFETCH(QByteArray, id);
+        QFETCH(QString, outcome);
+        LinkHarness link;
+        link.unlinkOnLoss = false;
+        if (unit == 2) {
+            link.sim->setSecondUnit('C');
+            link.sim->setSecondUnitLinkAfterPolls(2);
+        }
+        if (id.isEmpty())
+            link.sim->enterUpgradeMode();
+        else
+            link.sim->setFirmwareId(unit, id);
+        QVERIFY(unit == 1 ? link.startLink() : link.connectAndRead());
+        QVERIFY(link.waitForEvent(outcome));
+        {
+            // What the worker would send next on a link it still served.
+            LinkDataGuard guard;
+            g_workImage.outputs[0].gain = quint16(g_workImage.outputs[0].gain + 7);
+            g_requestNameSend = 1;
+        }
+        const QString versionRead = read(9, unit, 0, 4);
+        auto framesAfterTheRefusal = [&] {
+            QStringList frames;
+            for (const QByteArray &f : link.sim->receivedFrames())
+                frames << frameText(f);
+            return frames.mid(frames.lastIndexOf(versionRead) + 1);
+        };
+        // Some 15 cycles of a worker that went on.
+        QVERIFY2(!link.waitFor([&] { return !framesAfterTheRefusal().isEmpty(); }, 300),
+                 qPrintable(framesAfterTheRefusal().join(QStringLiteral(", "))));
+        QCOMPARE(link.sim->receivedFrames().isEmpty(), false);
+        QCOMPARE(frameText(link.sim->receivedFrames().last()), versionRead);
+        QVERIFY(!link.worker->isFinished());   // nobody stopped it
+    }
+
     void unitLeftInUpgradeMode()
     {
         // After a cut upgrade the unit refuses every frame, the identifier

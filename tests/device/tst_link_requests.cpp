@@ -149,6 +149,11 @@ private slots:
         QVERIFY(link.idle(1));
         link.sim->clearRecords();
         link.log.clear();
+        QByteArray liveBefore;
+        for (int c = 0; c < kUnitOutputs; ++c)
+            liveBefore += link.sim->outputRecord(1, 0, c);
+        for (int c = 0; c < kUnitInputs; ++c)
+            liveBefore += link.sim->inputRecord(1, 0, c);
         {
             LinkDataGuard guard;
             g_storeRequestGroup = 3;
@@ -179,6 +184,15 @@ private slots:
                     QCOMPARE(bytesOf(g_presetStore[0][g - 1].outputBytes(c), kOutputRecordSize),
                              link.sim->outputRecord(1, g, c));
             QVERIFY(link.log.contains("sendDownPresetFile 0"));
+            {
+                // Read back, not recalled: the unit plays what it played.
+                QByteArray live;
+                for (int c = 0; c < kUnitOutputs; ++c)
+                    live += link.sim->outputRecord(1, 0, c);
+                for (int c = 0; c < kUnitInputs; ++c)
+                    live += link.sim->inputRecord(1, 0, c);
+                QVERIFY(live == liveBefore);
+            }
             break;
         case SlotWrite:
             for (int c = 0; c < kUnitOutputs; ++c)

@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 const QByteArray kMcu = firmwareData(100, 1);
@@ -47,6 +50,26 @@ QByteArray dspImage(SimulatedAmplifier *sim, int size)
     return image.left(size);
 }
 
+// When the simulator took the first frame of a command, on the test's clock.
+class FrameClock : public SimulatedAmplifier::Observer {
+public:
+    FrameClock(const QElapsedTimer &clock, int command, std::atomic<qint64> &takenAt)
+        : m_clock(clock), m_command(command), m_takenAt(takenAt) {}
+    void frameTaken(qint64, const QByteArray &frame) override
+    {
+        if (m_takenAt < 0 && quint8(frame.at(DeviceFrame::Id)) == m_command)
+            m_takenAt = m_clock.elapsed();
+    }
+    void replySent(qint64, const QByteArray &) override {}
+    void memoryChanged() override {}
+    void transportClosed() override {}
+
+private:
+    const QElapsedTimer &m_clock;
+    const int m_command;
+    std::atomic<qint64> &m_takenAt;
+};
+
 } // namespace
 
 class tst_link_upgrade : public QObject {
@@ -59,6 +82,8 @@ private slots:
     void restartUnderNewPath();
     void failures_data();
     void failures();
+    void emptyReportsWaitTheLimitOut_data();
+    void emptyReportsWaitTheLimitOut();
     void longEraseWithinLimit();
     void stopDuringRestartPause();
 };
@@ -292,6 +317,45 @@ void tst_link_upgrade::failures()
     const int frames = h.sim->upgradeFrames().size();
     QTest::qWait(200);
     QCOMPARE(h.sim->upgradeFrames().size(), frames);
+}
+
+// A unit that answers a command with empty reports only has not answered
+// it: the transfer fails once that command's own limit has run out, not at
+// the first empty report.
+void tst_link_upgrade::emptyReportsWaitTheLimitOut_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("command");
+    QTest::newRow("block, 5 s") << mcuFile() << 0x38;
+    QTest::newRow("size, 12 s") << mcuFile() << 0x37;
+    QTest::newRow("erase, 40 s") << FirmwareBuilder().dsp().bytes << 0x3A;
+}
+
+void tst_link_upgrade::emptyReportsWaitTheLimitOut()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, command);
+    UpgradeHarness h;
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> takenAt{-1};
+    std::atomic<qint64> failedAt{-1};
+    h.sim->setObserver(std::make_unique<FrameClock>(clock, command, takenAt));
+    h.sim->setUpgradeFault(command, SimulatedAmplifier::UpgradeFault::EmptyReports);
+    QVERIFY(h.load(file));
+    QVERIFY(h.startUpgrade());
+    // Stamped in the worker as it gives up (the enter step alone lasts a second).
+    connect(h.worker, QOverload<bool>::of(&DataCommunication::USB_Closed), &h, [&](bool) {
+        qint64 none = -1;
+        failedAt.compare_exchange_strong(none, clock.elapsed());
+    }, Qt::DirectConnection);
+    QVERIFY(h.waitFor([&] { return h.log.contains(QStringLiteral("USB_Closed 1")); }, 20000));
+    QVERIFY(takenAt >= 0);
+    const qint64 limit = qint64(firmwareReplyLimitSeconds(command)) * UpgradeHarness::SecondMs;
+    QVERIFY2(failedAt - takenAt >= limit, qPrintable(QStringLiteral("failed %1 ms after the frame, limit %2 ms")
+                                                         .arg(failedAt - takenAt).arg(limit)));
+    QCOMPARE(framesOf(h.sim->upgradeFrames(), command).size(), 1);
+    QCOMPARE(h.count(QStringLiteral("closeUpDateHex 1")), 0);
 }
 
 void tst_link_upgrade::longEraseWithinLimit()

@@ -6,6 +6,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/InputSourceDlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/ComboChoosing.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/PopupLineEdit.h"
 
@@ -26,6 +27,8 @@ private slots:
     void refreshWritesCorrections_data();
     void refreshWritesCorrections();
     void languageChangeGuardsTheCombos();
+    void droppedChoiceShowsTheStoredSource_data();
+    void droppedChoiceShowsTheStoredSource();
     void themeResetsTheConflictColour();
 
 private:
@@ -183,6 +186,50 @@ void tst_InputSourceDlg::languageChangeGuardsTheCombos()
     QTRY_VERIFY_WITH_TIMEOUT(!guard->isActive(), 10000);
     mainCombo()->setCurrentIndex(4);
     QCOMPARE(int(g_systemBlocks[0][SystemByte::MainSource]), 2);
+}
+
+void tst_InputSourceDlg::droppedChoiceShowsTheStoredSource_data()
+{
+    QTest::addColumn<bool>("mixer");
+    QTest::addColumn<bool>("byKey"); // an arrow key on the box, else the open list
+    QTest::newRow("main, from the list") << false << false;
+    QTest::newRow("main, arrow key") << false << true;
+    QTest::newRow("mixer, from the list") << true << false;
+    QTest::newRow("mixer, arrow key") << true << true;
+}
+
+// A choice the language guard drops shows the stored source again at once;
+// the same choice after the guard is stored.
+void tst_InputSourceDlg::droppedChoiceShowsTheStoredSource()
+{
+    QFETCH(bool, mixer);
+    QFETCH(bool, byKey);
+    const int byte = mixer ? SystemByte::MixerSource : SystemByte::MainSource;
+    g_systemBlocks[0][SystemByte::MainSource] = 1;   // high level, index 0
+    g_systemBlocks[0][SystemByte::MixerSource] = 3;  // aux, index 1
+    m_strip->refreshFromData();
+    m_strip->show();
+    ComBoxBtn *combo = mixer ? mixerCombo() : mainCombo();
+    const int stored = combo->currentIndex();
+    const int target = byKey ? stored + 1 : 3;
+    auto choose = [&] {
+        if (byKey)
+            stepWithKey(combo, Qt::Key_Down);
+        else
+            QVERIFY(chooseInList(combo, target));
+    };
+    auto *guard = m_strip->findChild<QTimer *>("languageGuard");
+    m_strip->retranslate();
+    choose();
+    QVERIFY(guard->isActive());
+    QCOMPARE(combo->currentIndex(), stored);
+    QCOMPARE(combo->display()->text(), combo->itemText(stored));
+    QCOMPARE(int(g_systemBlocks[0][byte]), mixer ? 3 : 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!guard->isActive(), 10000);
+    choose();
+    QCOMPARE(combo->currentIndex(), target);
+    QCOMPARE(int(g_systemBlocks[0][byte]), mixer ? InputSourceDlg::mixerCodeOfIndex(target)
+                                                  : InputSourceDlg::mainCodeOfIndex(target));
 }
 
 void tst_InputSourceDlg::themeResetsTheConflictColour()

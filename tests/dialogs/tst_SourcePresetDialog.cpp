@@ -6,6 +6,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/SourcePresetDialog.h"
 #include "tests/TestSupport.h"
+#include "tests/support/ComboChoosing.h"
 #include "tests/support/Contrast.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
@@ -26,6 +27,8 @@ private slots:
     void init();
     void slotNamesAndCorrections();
     void choicesInTheFirstSecondAreNotStored();
+    void droppedChoiceShowsTheStoredOne_data();
+    void droppedChoiceShowsTheStoredOne();
     void combosStoreTheirBytes_data();
     void combosStoreTheirBytes();
     void switchStoresZeroOrOne();
@@ -80,6 +83,41 @@ void tst_SourcePresetDialog::choicesInTheFirstSecondAreNotStored()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.guarded(), 1500);
     combo->setCurrentIndex(5);
     QCOMPARE(int(g_systemBlocks[0][52]), 5);
+}
+
+void tst_SourcePresetDialog::droppedChoiceShowsTheStoredOne_data()
+{
+    QTest::addColumn<bool>("byKey"); // an arrow key on the box, else the open list
+    QTest::newRow("from the list") << false;
+    QTest::newRow("arrow key") << true;
+}
+
+// The guard drops a choice of the first second: the box shows the stored
+// slot at once, and the same choice made later is stored.
+void tst_SourcePresetDialog::droppedChoiceShowsTheStoredOne()
+{
+    QFETCH(bool, byKey);
+    g_systemBlocks[0][52] = 2;
+    SourcePresetDialog dialog;
+    dialog.show();
+    auto *combo = dialog.findChild<ComBoxBtn *>("comboBox_aux");
+    auto choose = [&] {
+        if (byKey)
+            stepWithKey(combo, Qt::Key_Down);
+        else
+            QVERIFY(chooseInList(combo, 4));
+    };
+    QVERIFY(dialog.guarded());
+    choose();
+    QVERIFY(dialog.guarded());
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(combo->display()->text(), combo->itemText(2));
+    QCOMPARE(int(g_systemBlocks[0][52]), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.guarded(), 1500);
+    choose();
+    const int chosen = byKey ? 3 : 4;
+    QCOMPARE(combo->currentIndex(), chosen);
+    QCOMPARE(int(g_systemBlocks[0][52]), chosen);
 }
 
 void tst_SourcePresetDialog::combosStoreTheirBytes_data()

@@ -13,6 +13,7 @@
 #include "device/UndoHistory.h"
 #include "eq/HLP_Dlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/ComboChoosing.h"
 #include "tests/support/NumSpinTyping.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
@@ -272,6 +273,37 @@ private slots:
         m_hi->refresh();
         m_hi->form()->QComBox_HiOct->setCurrentIndex(6);
         QCOMPARE(int(xo(0).highPassSlope), 6);
+    }
+
+    // A choice the quiet time drops shows the stored code again at once; the
+    // same choice afterwards is stored.
+    void droppedChoiceShowsTheStoredCode_data()
+    {
+        QTest::addColumn<bool>("byKey"); // an arrow key on the box, else the open list
+        QTest::newRow("from the list") << false;
+        QTest::newRow("arrow key") << true;
+    }
+    void droppedChoiceShowsTheStoredCode()
+    {
+        QFETCH(bool, byKey);
+        ComBoxBtn *slope = m_hi->form()->QComBox_HiOct;
+        const int target = byKey ? 4 : 6;
+        auto choose = [&] {
+            if (byKey)
+                stepWithKey(slope, Qt::Key_Down);
+            else
+                QVERIFY(chooseInList(slope, target));
+        };
+        m_hi->retranslate();
+        choose();
+        QVERIFY(m_hi->isSuppressed());
+        QCOMPARE(slope->currentIndex(), 3);
+        QCOMPARE(slope->display()->text(), slope->itemText(3));
+        QCOMPARE(int(xo(0).highPassSlope), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_hi->isSuppressed(), 2000);
+        choose();
+        QCOMPARE(slope->currentIndex(), target);
+        QCOMPARE(int(xo(0).highPassSlope), target);
     }
 
     void dialPositions_data()

@@ -160,6 +160,10 @@ private slots:
         QTest::newRow("2") << 2 << 1.0f << QSize(80, 152) << false;
         QTest::newRow("4") << 4 << 1.0f << QSize(80, 152) << false;
         QTest::newRow("6") << 6 << 1.0f << QSize(80, 180) << true;
+        // The second unit's pairs as the first unit's.
+        QTest::newRow("12") << 12 << 1.0f << QSize(80, 152) << false;
+        QTest::newRow("16") << 16 << 1.0f << QSize(80, 152) << false;
+        QTest::newRow("18") << 18 << 1.0f << QSize(80, 180) << true;
         QTest::newRow("4 at 1.5") << 4 << 1.5f << QSize(120, 228) << false;
         QTest::newRow("6 at 1.25") << 6 << 1.25f << QSize(100, 225) << true;
     }

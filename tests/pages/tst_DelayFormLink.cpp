@@ -85,7 +85,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(u16At(m_sim->outputRecord(1, 0, 0), OutputOffset::Delay), 150, kLinkWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(u16At(m_sim->outputRecord(1, 0, 0), OutputOffset::LargestDistance), 150,
                                   kLinkWaitMs);
-        const QStringList frames = writes();
+        const QStringList frames = writesReceived(m_sim);
         QVERIFY(frames.contains(write(4, 1, 0, 0, OutputOffset::Delay / 8, 8)));
         QVERIFY(frames.contains(write(4, 1, 0, 0, OutputOffset::LargestDistance / 8, 8)));
         // No other output moved.
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(m_box.calls.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(quint8(m_sim->systemBlock(1).at(SystemByte::BridgeBits)) & 0x04, kLinkWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_sim->outputRecord(1, 0, 5), m_sim->outputRecord(1, 0, 4), kLinkWaitMs);
-        const QStringList frames = writes();
+        const QStringList frames = writesReceived(m_sim);
         QVERIFY(frames.contains(write(9, 1, 0, 8, 0, 8))); // system item 8 holds byte 35
         QVERIFY(frames.contains(write(4, 1, 0, 5, OutputOffset::Gain / 8, 8)));
         QVERIFY(g_delayForm->row(5)->veil()->isVisible());
@@ -139,7 +139,7 @@ private slots:
         m_sim->clearRecords();
         clickTab("QBtn_delay_gui");
         QVERIFY(idle());
-        QCOMPARE(writes(), QStringList());
+        QCOMPARE(writesReceived(m_sim), QStringList());
         QCOMPARE(u16At(m_sim->outputRecord(1, 0, 0), OutputOffset::LargestDistance), 700);
         QCOMPARE(g_delayForm->row(3)->delaySpin()->value(), 0);
         g_delayDistanceMode = 0;
@@ -206,17 +206,6 @@ private:
     }
 
     bool idle() { return waitUntilLinkIdle(m_sim, kLinkWaitMs); }
-
-    QStringList writes() const
-    {
-        QStringList out;
-        for (const QByteArray &f : m_sim->receivedFrames()) {
-            const QString t = frameText(f);
-            if (t.startsWith(QLatin1Char('w')))
-                out << t;
-        }
-        return out;
-    }
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;

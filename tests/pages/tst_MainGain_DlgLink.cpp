@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(int(g_statusHold), 1);
         QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainVolume + kHighLevel))), 50,
                                   kLinkWaitMs);
-        QVERIFY(writes().contains(write(9, 1, 0, 2, 0, 8))); // item 2 holds bytes 0..7
-        for (const QString &f : writes())
+        QVERIFY(writesReceived(m_sim).contains(write(9, 1, 0, 2, 0, 8))); // item 2 holds bytes 0..7
+        for (const QString &f : writesReceived(m_sim))
             QVERIFY2(!f.startsWith(QLatin1String("w4 ")), qPrintable(f));
         // Past the hold the status polls report what the device now holds.
         QTRY_COMPARE_WITH_TIMEOUT(int(g_statusHold), 0, kLinkWaitMs);
@@ -147,7 +147,7 @@ private slots:
         QStringList want;
         for (const auto &s : subs)
             want << write(4, s.first, 0, s.second, OutputOffset::Gain / 8, 8);
-        QStringList sent = writes();
+        QStringList sent = writesReceived(m_sim);
         // The name write marks the preset custom; the gains are the only output writes.
         sent.erase(std::remove_if(sent.begin(), sent.end(), [](const QString &f) { return !f.startsWith("w4 "); }),
                    sent.end());
@@ -271,17 +271,6 @@ private:
     int deviceVolume() const
     {
         return quint8(m_sim->systemBlock(1).at(SystemByte::MainVolume + kHighLevel));
-    }
-
-    QStringList writes() const
-    {
-        QStringList out;
-        for (const QByteArray &f : m_sim->receivedFrames()) {
-            const QString t = frameText(f);
-            if (t.startsWith(QLatin1Char('w')))
-                out << t;
-        }
-        return out;
     }
 
     TestSettingsDir m_settings;

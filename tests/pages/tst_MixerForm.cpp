@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -502,19 +504,24 @@ private slots:
             QCOMPARE(lampLevel(m_page->inputClips()[rows[j]]), inputLevels[j]);
     }
 
-    // The selectors stay on outputs 0, 2, 4 and 6 on both pages.
+    // The selectors are the shown unit's: outputs 0, 2, 4 and 6 on the
+    // master page, 12, 14, 16 and 18 on the slave page; the fourth pair of
+    // each unit offers 30V.
     void sensitivitySelectors()
     {
-        for (bool master : {true, false}) {
+        g_workImage.outputs[4].sensitivity = 2;
+        g_workImage.outputs[16].sensitivity = 1;
+        for (bool master : {true, false, true}) {
             configure(2, master);
             m_page->updateChannelLayout();
-            QCOMPARE(m_page->sensitivitySelectors().size(), 4);
-            for (int k = 0; k < 4; ++k)
-                QCOMPARE(m_page->sensitivitySelectors()[k]->channel(), 2 * k);
+            const QList<SenForm *> &selectors = m_page->sensitivitySelectors();
+            QCOMPARE(selectors.size(), 4);
+            for (int k = 0; k < 4; ++k) {
+                QCOMPARE(selectors[k]->channel(), (master ? 0 : 12) + 2 * k);
+                QCOMPARE(selectors[k]->button(4)->isVisibleTo(selectors[k]), k == 3);
+            }
+            QVERIFY(selectors[2]->button(master ? 3 : 2)->isChecked());
         }
-        g_workImage.outputs[4].sensitivity = 2;
-        m_page->InitMixData();
-        QVERIFY(m_page->sensitivitySelectors()[2]->button(3)->isChecked());
     }
 
     void placement()
@@ -607,6 +614,45 @@ private slots:
         QVERIFY(m_page->scrollAnimation());
         QTRY_COMPARE(bar->value(), bar->maximum());
         QVERIFY(inView(hidden));
+    }
+
+    // A click on a box in view while the page still scrolls toward an
+    // earlier box ends that scroll where it stands: the clicked box stays
+    // under the pointer.
+    void focusInViewStopsARunningScroll()
+    {
+        m_page->resize(1900, 420);
+        QVERIFY(QTest::qWaitForWindowActive(m_page));
+        QScrollBar *bar = m_page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        bar->setValue(0);
+        QWidget *viewport = m_page->scrollArea()->viewport();
+        auto inView = [viewport](QWidget *w) {
+            return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+        };
+        NumSpin *far = m_page->strip(2)->cell(13)->levelSpin();
+        QVERIFY(!inView(far));
+        far->setFocus(Qt::TabFocusReason);
+        QPointer<QPropertyAnimation> scroll = m_page->scrollAnimation();
+        QVERIFY(scroll);
+        // Part of the way down, the scroll still running.
+        QTRY_VERIFY(bar->value() > 40);
+        QVERIFY(scroll && scroll->state() == QAbstractAnimation::Running);
+        NumSpin *near = nullptr;
+        for (int c = 0; c < 14 && !near; ++c)
+            if (inView(m_page->strip(4)->cell(c)->levelSpin()))
+                near = m_page->strip(4)->cell(c)->levelSpin();
+        QVERIFY(near);
+        QTest::mouseClick(near, Qt::LeftButton);
+        QVERIFY(near->hasFocus());
+        const int stoppedAt = bar->value();
+        QVERIFY(!scroll || scroll->state() == QAbstractAnimation::Stopped);
+        QVERIFY(!m_page->scrollAnimation() || m_page->scrollAnimation() == scroll);
+        // Gone once stopped; nothing moves the bar after it.
+        QTRY_VERIFY(!scroll);
+        QCOMPARE(bar->value(), stoppedAt);
+        QVERIFY(stoppedAt < bar->maximum());
+        QVERIFY(inView(near));
     }
 
     // A box cut by the top or the bottom edge of the view is out of view:

@@ -10,6 +10,8 @@
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "eq/SenForm.h"
 #include "pages/MixControl.h"
 #include "pages/MixRouteWidget.h"
 #include "pages/MixerForm.h"
@@ -18,6 +20,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
+#include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -133,6 +136,49 @@ private slots:
             const int want = levelAt(outputRecordWithLevels(40 + k), 14);
             QCOMPARE(g_mixerForm->strip(k)->cell(12)->levelSpin()->value(), want);
         }
+    }
+
+    // The Slave view's selectors are unit 2's: a click lands in unit 2's
+    // records only, and Master shows unit 1's codes again.
+    void slaveSensitivityIsUnitTwos()
+    {
+        m_sim->setSecondUnit('C');
+        QByteArray unit1 = m_sim->outputRecord(1, 0, 0);
+        unit1[OutputOffset::Sensitivity] = 1; // 8V on unit 1's first pair
+        for (int c : {0, 1})
+            m_sim->setOutputRecord(1, 0, c, unit1);
+        QByteArray unit2 = m_sim->outputRecord(2, 0, 6);
+        unit2[OutputOffset::Sensitivity] = 3; // 30V on unit 2's fourth pair
+        for (int c : {6, 7})
+            m_sim->setOutputRecord(2, 0, c, unit2);
+        QVERIFY(openMixerPage());
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+        QVERIFY(idle());
+        const QList<SenForm *> &selectors = g_mixerForm->sensitivitySelectors();
+        QVERIFY(selectors[0]->button(2)->isChecked());
+        clickTab("QBtn_MAC2");
+        // Unit 2's codes, and 30V on its fourth pair only.
+        QVERIFY(selectors[0]->button(1)->isChecked());
+        QVERIFY(selectors[3]->button(4)->isChecked());
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(selectors[k]->button(4)->isVisibleTo(selectors[k]), k == 3);
+        m_sim->clearRecords();
+        QTest::mouseClick(selectors[0]->button(3), Qt::LeftButton); // 16V
+        for (int c : {0, 1})
+            QTRY_COMPARE_WITH_TIMEOUT(int(quint8(m_sim->outputRecord(2, 0, c).at(OutputOffset::Sensitivity))), 2,
+                                      kLinkWaitMs);
+        QVERIFY(idle());
+        QStringList frames = outputWrites();
+        frames.sort();
+        const int entry = OutputOffset::Sensitivity / 8;
+        QCOMPARE(frames, (QStringList{write(4, 2, 0, 0, entry, 8), write(4, 2, 0, 1, entry, 8)}));
+        for (int c : {0, 1})
+            QCOMPARE(int(quint8(m_sim->outputRecord(1, 0, c).at(OutputOffset::Sensitivity))), 1);
+        clickTab("QBtn_MAC1");
+        QVERIFY(selectors[0]->button(2)->isChecked());
+        QVERIFY(!selectors[0]->button(3)->isChecked());
+        QVERIFY(selectors[3]->button(1)->isChecked());
     }
 
     // Kept as the window does it: while locked the cells show off and the

@@ -4,9 +4,11 @@
 #include "app/HarloApplication.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/CH_OutRoute.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "eq/OutEQControls.h"
 #include "presets/PGForm.h"
@@ -20,8 +22,10 @@
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/myPushButton.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace presettest;
@@ -149,6 +153,94 @@ private slots:
         }
     }
 
+    // The second save on one link, cut at the edge of its frames: the
+    // device gone as the last record arrives leaves the slot mixed and is
+    // told; gone as the first frame after the save arrives, it is not.
+    void secondSaveCutAtItsEnd_data()
+    {
+        QTest::addColumn<bool>("atTheLastRecord");
+        QTest::newRow("cut at its last record") << true;
+        QTest::newRow("cut at the frame after it") << false;
+    }
+
+    void secondSaveCutAtItsEnd()
+    {
+        QFETCH(bool, atTheLastRecord);
+        constexpr int second = 5;
+        const QByteArray oldRecord = pattern(kOutputRecordSize, 43);
+        m_sim->setOutputRecord(1, second, 11, oldRecord);
+        QVERIFY(connectedWindow());
+        answerNamingDialog(QStringLiteral("Night"));
+        clickSlot(kChoiceSave);
+        QVERIFY(QTest::qWaitFor([this] { return m_sim->presetName(1, kSlot).startsWith("Night"); }, kLinkWaitMs));
+        QVERIFY(idle());
+
+        answerNamingDialog(QStringLiteral("Dawn"));
+        clickSlot(kChoiceSave, second);
+        // This thread builds the save's frames only when it next runs its
+        // events: wait here until the worker has taken the request, then
+        // build them and cut the device at the chosen frame before any goes.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            {
+                LinkDataGuard guard;
+                if (!g_requestStoreDownload)
+                    break;
+            }
+            QVERIFY(waited.elapsed() < kLinkWaitMs);
+            QThread::msleep(5);
+        }
+        {
+            LinkDataGuard guard;
+            QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);
+            QStringList queued;
+            for (const QByteArray &f : qAsConst(g_sendQueue))
+                queued << frameText(f);
+            const int lastRecord = queued.indexOf(write(4, 1, second, 11, 0, kOutputRecordSize));
+            QVERIFY2(lastRecord > 0 && lastRecord + 1 < queued.size(), qPrintable(queued.join(QStringLiteral(", "))));
+            m_sim->unplugAfterFrames(lastRecord + (atTheLastRecord ? 1 : 2));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+        QVERIFY(m_sim->presetName(1, second).startsWith("Dawn"));
+        QCOMPARE(m_sim->outputRecord(1, second, 11) == oldRecord, atTheLastRecord);
+        QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
+        QCOMPARE(m_box.count(kCutSaveText.arg(kSlot)), 0);
+        QCOMPARE(m_box.count(kCutSaveText.arg(second)), atTheLastRecord ? 1 : 0);
+    }
+
+    // A recall replaces the live records of both units: a solo ends with the
+    // first unit's read, not only once the second unit's has ended too.
+    void recallEndsASolo()
+    {
+        m_sim->setSecondUnit('C');
+        QVERIFY(connectedWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+        QVERIFY(idle());
+        myPushButton *solo = nullptr;
+        for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>())
+            if (strip->channel() == 2)
+                solo = strip->findChild<myPushButton *>(QStringLiteral("QBtn_Solo"));
+        QVERIFY(solo);
+        QTest::mouseClick(solo, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_sim->outputRecord(2, 0, 0).at(OutputOffset::On)), 0, kLinkWaitMs);
+        QVERIFY(idle());
+        int litAfterUnit1 = -1;
+        connect(m_window->worker(), &DataCommunication::reDataOver, this, [&](int unit) {
+            if (unit == 1 && litAfterUnit1 < 0)
+                litAfterUnit1 = solo->isSelected() ? 1 : 0;
+        });
+        clickSlot(kChoiceRecall);
+        QTRY_VERIFY_WITH_TIMEOUT(litAfterUnit1 >= 0, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+        QVERIFY(idle());
+        QCOMPARE(litAfterUnit1, 0);
+        QVERIFY(!solo->isSelected());
+        for (int o = 0; o < kOutputCount; ++o)
+            QCOMPARE(g_outputSolo[o], 0);
+    }
+
 private:
     bool connectedWindow()
     {
@@ -157,10 +249,10 @@ private:
         return connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle();
     }
 
-    void clickSlot(int choice)
+    void clickSlot(int choice, int slot = kSlot)
     {
         m_box.answerChoice(choice);
-        myPushButton *button = row()->slotButtons().at(kSlot - 1);
+        myPushButton *button = row()->slotButtons().at(slot - 1);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     }
 

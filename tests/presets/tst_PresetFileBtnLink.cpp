@@ -1,6 +1,6 @@
 // The file menu in the main window against the simulated amplifier, through
-// the real link worker: what the link asked of one connection is never
-// served by the next one.
+// the real link worker: a second file on one link goes out as the first did,
+// and what the link asked of one connection is never served by the next one.
 #include "app/HarloApplication.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
@@ -13,11 +13,13 @@
 #include "tests/device/LinkHarness.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/myPushButton.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -54,6 +56,48 @@ private slots:
     {
         m_sim = nullptr;
         QVERIFY(closeWindowAndUnplug(m_window));
+    }
+
+    // Two scene files loaded one after the other on one link: the second
+    // reaches the unit as the first did.
+    void secondFileOnOneLink()
+    {
+        m_window = new Zentor;
+        const QString files[2] = {m_dir.filePath(QStringLiteral("First.qxsh")),
+                                  m_dir.filePath(QStringLiteral("Second.qxsh"))};
+        // Written before the link: the read-all replaces the marks.
+        for (int n = 0; n < 2; ++n) {
+            {
+                LinkDataGuard guard;
+                for (int i = 0; i < kInputCount; ++i)
+                    g_workImage.inputs[i].bands[0].gain = quint16(markedGain(3 + n, i));
+                for (int o = 0; o < kOutputCount; ++o)
+                    g_workImage.outputs[o].bands[0].gain = quint16(markedGain(3 + n, o));
+            }
+            QVERIFY(fileButton()->codec().saveFile(files[n], true));
+        }
+        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        auto *name = m_window->findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+
+        QStringList transfers[2];
+        for (int n = 0; n < 2; ++n) {
+            const QByteArray live = fileRecords(files[n], 1);
+            QVERIFY(differingRecords(deviceRecords(m_sim, 1), live, 1) != QStringList());
+            m_sim->clearRecords();
+            FileDialogRecorder dialogs;
+            dialogs.answer(files[n]);
+            choose(LoadSingle);
+            QCOMPARE(dialogs.requests.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(differingRecords(deviceRecords(m_sim, 1), live, 1), QStringList(), kLinkWaitMs);
+            QVERIFY(idle());
+            QCOMPARE(differingRecords(imageRecords(1), live, 1), QStringList());
+            const QString base = QFileInfo(files[n]).completeBaseName();
+            QCOMPARE(name->text(), base);
+            QVERIFY(m_sim->presetName(1, 0).startsWith(base.toLatin1()));
+            transfers[n] = framesWithoutPolls();
+        }
+        QCOMPARE(transfers[1], transfers[0]);
+        QCOMPARE(int(g_linkActive), 1);
     }
 
     // The device goes while the save dialog is open; the file is chosen after.

@@ -117,6 +117,53 @@ private slots:
         QCOMPARE(int(g_replyHeader.unit), unit);
     }
 
+    // A slot read for the six-slot read-back (entry 0x77) only reports the
+    // slot; a slot read with entry 0 is a recall and makes it live. Both
+    // answer with the slot's record.
+    void slotReadsAndRecalls_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("recalled");
+        QTest::newRow("six-slot read, output, unit 1") << 1 << 4 << 0x77 << false;
+        QTest::newRow("six-slot read, input, unit 2") << 2 << 3 << 0x77 << false;
+        QTest::newRow("recall, output, unit 1") << 1 << 4 << 0 << true;
+        QTest::newRow("recall, input, unit 2") << 2 << 3 << 0 << true;
+    }
+
+    void slotReadsAndRecalls()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, block);
+        QFETCH(int, entry);
+        QFETCH(bool, recalled);
+        constexpr int group = 4, channel = 5;
+        auto sim = openSim('C');
+        const int size = block == 4 ? kOutputRecordSize : kInputRecordSize;
+        auto record = [&](int g) {
+            return block == 4 ? sim->outputRecord(unit, g, channel) : sim->inputRecord(unit, g, channel);
+        };
+        auto setRecord = [&](int g, const QByteArray &bytes) {
+            if (block == 4)
+                sim->setOutputRecord(unit, g, channel, bytes);
+            else
+                sim->setInputRecord(unit, g, channel, bytes);
+        };
+        QByteArray live(size, '\0'), slot(size, '\0');
+        for (int i = 0; i < size; ++i) {
+            live[i] = char(0x11 + i % 97);
+            slot[i] = char(0x80 + i % 89);
+        }
+        setRecord(0, live);
+        setRecord(group, slot);
+        QByteArray payload;
+        QCOMPARE(exchange(*sim, readFrame(unit, group, block, channel, entry), &payload), 'S');
+        QCOMPARE(payload, slot);
+        QCOMPARE(record(group), slot);
+        QCOMPARE(record(0), recalled ? slot : live);
+    }
+
     void systemItemsNamesAndIds()
     {
         auto sim = openSim('D');

@@ -83,6 +83,12 @@ const QStringList &ThemeManifest::themes()
     return list;
 }
 
+const QString &ThemeManifest::desktopFolder()
+{
+    static const QString folder = QStringLiteral("Desktop");
+    return folder;
+}
+
 bool ThemeManifest::parse(const QString &text, QString *error)
 {
     m_images.clear();
@@ -125,7 +131,7 @@ bool ThemeManifest::parseRow(const QStringList &cells, int line, QString *error)
     QStringList targets;
     if (cells.at(4) == QLatin1String("*"))
         targets = themes();
-    else if (themes().contains(cells.at(4)))
+    else if (themes().contains(cells.at(4)) || cells.at(4) == desktopFolder())
         targets << cells.at(4);
     else {
         *error = at(line, QStringLiteral("unknown theme '%1'").arg(cells.at(4)));

@@ -7,7 +7,8 @@
 // width    canvas size of the image; "-" on the later layers of an image
 // height
 // state    normal | hover | pressed | checked | disabled | -  (tints the fill)
-// theme    Default | GrayTheme | *  (both)
+// theme    Default | GrayTheme | *  (both) | Desktop  (painted for the desktop,
+//          installed beside the program and not compiled into it)
 // shape    rect | roundrect[:radius] | circle | triangle[:0|90|180|270] | cross | text,
 //          optionally @x,y,w,h (default: the whole canvas); a triangle points
 //          up, right, down or left (clockwise degrees from up); a cross is
@@ -52,6 +53,8 @@ class ThemeManifest
 public:
     // The known theme folders, in resource order.
     static const QStringList &themes();
+    // The folder of the images the desktop shows for the program (its icon).
+    static const QString &desktopFolder();
 
     // Parses the manifest text; on failure returns false and sets error.
     bool parse(const QString &text, QString *error);

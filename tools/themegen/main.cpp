@@ -1,5 +1,7 @@
 // themegen: paints the theme images of the manifest into PNG files and
-// writes a resource file that maps them to ":/Theme/<Theme>/<path>".
+// writes a resource file that maps them to ":/Theme/<Theme>/<path>". The
+// desktop's images (the program's icon) are painted beside them, into
+// <output folder>/Desktop/<path>.png, and stay out of the resource file.
 //
 //   themegen <manifest.tsv> <output folder> <qrc name>
 
@@ -26,6 +28,12 @@ QString xmlEscaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// Relative to the output folder: <theme or Desktop>/<path>.png
+QString imageFile(const ManifestImage &image)
+{
+    return image.theme + QLatin1Char('/') + image.path + QStringLiteral(".png");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,20 +55,22 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("%1: %2").arg(args.at(1), error));
 
     const QDir out(args.at(2));
+    for (const ManifestImage &image : manifest.images()) {
+        const QString target = out.filePath(imageFile(image));
+        QDir().mkpath(QFileInfo(target).path());
+        if (!ThemeImagePainter::paint(image).save(target, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(target));
+    }
+
     QString qrc;
     QTextStream xml(&qrc);
     xml << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n";
     for (const QString &theme : ThemeManifest::themes()) {
         xml << "  <qresource prefix=\"/Theme/" << theme << "\">\n";
         for (const ManifestImage &image : manifest.images()) {
-            if (image.theme != theme)
-                continue;
-            const QString file = theme + QLatin1Char('/') + image.path + QStringLiteral(".png");
-            const QString target = out.filePath(file);
-            QDir().mkpath(QFileInfo(target).path());
-            if (!ThemeImagePainter::paint(image).save(target, "PNG"))
-                return fail(QStringLiteral("cannot write %1").arg(target));
-            xml << "    <file alias=\"" << xmlEscaped(image.path) << "\">" << xmlEscaped(file) << "</file>\n";
+            if (image.theme == theme)
+                xml << "    <file alias=\"" << xmlEscaped(image.path) << "\">" << xmlEscaped(imageFile(image))
+                    << "</file>\n";
         }
         xml << "  </qresource>\n";
     }
