@@ -37,6 +37,32 @@ void SetLanguage::applyQtTranslation(int code)
         QCoreApplication::installTranslator(m_qtTranslator);
 }
 
+QLocale SetLanguage::localeFor(int code)
+{
+    QLocale::Language language = QLocale::AnyLanguage;
+    QLocale::Country country = QLocale::AnyCountry;
+    switch (code) {
+    case 1:
+        language = QLocale::English;
+        country = QLocale::UnitedStates;
+        break;
+    case 2:
+        language = QLocale::Chinese;
+        country = QLocale::China;
+        break;
+    case 3:
+        language = QLocale::Japanese;
+        country = QLocale::Japan;
+        break;
+    default:
+        return QLocale::system();
+    }
+    const QLocale system = QLocale::system();
+    if (system.language() == language || (language == QLocale::English && system.language() == QLocale::C))
+        return system;
+    return QLocale(language, country);
+}
+
 void SetLanguage::setLanguage(int code)
 {
     if (code == m_code)

@@ -3,6 +3,7 @@
 // source language is Chinese, and one for Qt's own texts (its file dialogs).
 // Every window retranslates on LanguageChaned.
 
+#include <QLocale>
 #include <QObject>
 
 class QTranslator;
@@ -20,6 +21,10 @@ public:
     // folder; setLanguage does it on every switch, start-up for the source
     // language, which needs no switch.
     void applyQtTranslation(int code);
+    // Dates and sizes as a reader of the code's language writes them: the
+    // system's own way where it speaks that language (the C locale's texts
+    // count as English), else the language's usual one.
+    static QLocale localeFor(int code);
 
 signals:
     void LanguageChaned();

@@ -17,8 +17,12 @@ public:
     void retranslate();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Ui::SwichGuiForm *m_ui;
+    // The theme on screen when the notice came up; the new one is applied
+    // under it while it shows.
+    int m_shownOverTheme = 0;
 };

@@ -506,6 +506,9 @@ void Zentor::onLanguageChanged()
     m_ui->QB_Option_Menu->retranslate();
     m_ui->QB_File_Menu->retranslateMenu();
     refreshCascadeDisplay();
+    // A new language changes no channel: the strip rows stay on the current ones.
+    m_outputEqPage->keepCurrentStripInView();
+    m_inputEqPage->keepCurrentStripInView();
 }
 
 Zentor *mainWindow()

@@ -8,6 +8,7 @@
 #include "device/MachineId.h"
 #include "device/SettingsStore.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -55,6 +56,17 @@ AboutDlg::AboutDlg(QWidget *parent)
         child->move(int(child->x() * g_uiScale), int(child->y() * g_uiScale));
     }
     resize(int(width() * g_uiScale), int(height() * g_uiScale));
+    fitLineHeight(m_ui->label_MacModel);
+}
+
+// A free-standing label scaled below its font's line loses the top or the
+// bottom of its glyphs ("(S/N: …)"): it grows to the line about its middle.
+void AboutDlg::fitLineHeight(QLabel *label)
+{
+    label->ensurePolished();
+    const int line = label->fontMetrics().height();
+    if (label->height() < line)
+        label->setGeometry(label->x(), label->y() - (line - label->height()) / 2, label->width(), line);
 }
 
 AboutDlg::~AboutDlg()

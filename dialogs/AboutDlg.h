@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QPoint>
 
+class QLabel;
+
 namespace Ui {
 class AboutDlg;
 }
@@ -38,6 +40,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    static void fitLineHeight(QLabel *label);
+
     Ui::AboutDlg *m_ui;
     bool m_dragging = false;
     QPoint m_dragOffset;

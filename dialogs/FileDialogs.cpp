@@ -1,7 +1,10 @@
 #include "dialogs/FileDialogs.h"
 
+#include "app/SetLanguage.h"
+#include "dialogs/FileListLocaleProxy.h"
 #include "dialogs/PopupClickRelay.h"
 #include "device/DisplayScale.h"
+#include "device/SettingsStore.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -20,10 +23,19 @@ FileDialogHook &hook()
 }
 
 // Room for the whole date column and a click on Open that is never lost to
-// the name completer. Qt's dialog builds its widgets only when it shows.
+// the name completer; sizes and dates in the chosen language's locale, and
+// the completer's list (a window of its own, outside the dialog's style
+// sheet rules) named for the theme's. Qt's dialog builds its widgets only
+// when it shows.
 void prepare(QFileDialog &dialog)
 {
     dialog.resize(int(900 * g_uiScale), int(560 * g_uiScale));
+    const QLocale locale = SetLanguage::localeFor(g_languageCode);
+    dialog.setLocale(locale);
+    // Only Qt's own dialog has a list to give it to; a platform one speaks
+    // the system's locale itself.
+    if (dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        dialog.setProxyModel(new FileListLocaleProxy(locale, &dialog));
     QTimer::singleShot(0, &dialog, [&dialog] {
         if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
             QHeaderView *header = tree->header();
@@ -32,8 +44,10 @@ void prepare(QFileDialog &dialog)
             header->setSectionResizeMode(0, QHeaderView::Stretch);
         }
         if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            if (QCompleter *completer = name->completer())
+            if (QCompleter *completer = name->completer()) {
+                completer->popup()->setObjectName(QStringLiteral("fileNameCompleter"));
                 PopupClickRelay::install(completer->popup());
+            }
     });
 }
 

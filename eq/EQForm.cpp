@@ -646,6 +646,11 @@ bool EQForm::wheelScrollChannels(QWheelEvent *event)
     return EqChannelRow::wheelScroll(ui->scrollArea, event);
 }
 
+void EQForm::keepCurrentStripInView()
+{
+    EqChannelRow::keepStripInView(ui->scrollArea, m_outputStrips[currentOutput()], m_scrollAnimation);
+}
+
 void EQForm::Changed_EQScorllBar(int output)
 {
     if (output < 0 || output >= kOutputCount)
@@ -769,7 +774,7 @@ void EQForm::fitBridgeButtonWidth(myPushButton *button)
 {
     // Centred on a strip's left edge, a wider button would cover the
     // channel button 20 px to the right of that edge; only where the font
-    // stops shrinking does the caption ask for a little more.
+    // stops shrinking does the caption with its air ask for a little more.
     button->fitWidthToCaption(int(kBridgeButtonWidth * g_uiScale));
 }
 

@@ -43,6 +43,8 @@ public:
     void updateClipLamps();
     void updateChannelButtons();
     bool wheelScrollChannels(QWheelEvent *event);
+    // The current channel's strip in view, the row left where it stands.
+    void keepCurrentStripInView();
     QList<NumSpin *> collectEditableSpins() const;
     void applyTheme();
     void applyButtonImages();

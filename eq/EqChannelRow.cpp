@@ -4,6 +4,7 @@
 
 #include <QEasingCurve>
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -116,6 +117,23 @@ void EqChannelRow::centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPrope
     animation->setEasingCurve(QEasingCurve::BezierSpline);
     running = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void EqChannelRow::keepStripInView(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running)
+{
+    if (running)
+        running->stop();
+    auto *pending = row->findChild<CentreWhenShown *>(QStringLiteral("centreWhenShown"), Qt::FindDirectChildrenOnly);
+    if (!row->isVisible()) {
+        if (pending)
+            pending->setStrip(strip);
+        return;
+    }
+    delete pending;
+    // Where the strips stand once the row's layout has taken new texts.
+    if (QLayout *layout = row->widget() ? row->widget()->layout() : nullptr)
+        layout->activate();
+    row->ensureWidgetVisible(strip, 0, 0);
 }
 
 bool EqChannelRow::wheelScroll(QScrollArea *row, QWheelEvent *event)

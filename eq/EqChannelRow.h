@@ -22,6 +22,12 @@ public:
     // in, instead of the whole row on every frame.
     static void makeOpaque(QScrollArea *row);
 
+    // Keeps strip in view and the row where it stands: a running or pending
+    // scroll of the row is dropped (a hidden row's pending one goes to the
+    // strip instead), and a strip not wholly in view is brought in at the
+    // nearer end.
+    static void keepStripInView(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running);
+
     // Returns whether the row took the wheel (only while it has the focus).
     static bool wheelScroll(QScrollArea *row, QWheelEvent *event);
 };

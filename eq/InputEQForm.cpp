@@ -475,6 +475,11 @@ void InputEQForm::Changed_EQScorllBar(int m_routeid)
     EqChannelRow::centreStrip(ui->scrollArea, m_inputStrips[m_routeid], m_scrollAnimation, this);
 }
 
+void InputEQForm::keepCurrentStripInView()
+{
+    EqChannelRow::keepStripInView(ui->scrollArea, m_inputStrips[currentInput()], m_scrollAnimation);
+}
+
 bool InputEQForm::wheelScrollChannels(QWheelEvent *e)
 {
     return EqChannelRow::wheelScroll(ui->scrollArea, e);

@@ -50,6 +50,8 @@ public:
     void switchEqMode();
     QList<NumSpin *> collectEditableSpins() const;
     bool wheelScrollChannels(QWheelEvent *e);
+    // The current channel's strip in view, the row left where it stands.
+    void keepCurrentStripInView();
 
     MainGain_Dlg *volumePanel() const;
     CCFStatic *curve() const;

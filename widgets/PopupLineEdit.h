@@ -1,6 +1,7 @@
 #pragma once
-// The read-only display of a ComBoxBtn: paints its text centred, optionally
-// struck through, and reports a click.
+// The read-only display of a ComBoxBtn: paints its text centred (ending in an
+// ellipsis where it does not fit), optionally struck through, and reports a
+// click.
 
 #include <QLineEdit>
 

@@ -14,8 +14,11 @@
 
 namespace {
 
-// Design pixels a stretched face keeps free at each end of its caption.
-constexpr int kCaptionAir = 2;
+// Room a fitted face keeps at each end of its caption, in design pixels,
+// and at least on screen: the face's border, two pixels of face and one
+// for the odd pixel of centring.
+constexpr int kCaptionAir = 3;
+constexpr int kLeastCaptionAirPx = 4;
 
 } // namespace
 
@@ -137,12 +140,15 @@ void myPushButton::fitWidthToCaption(int leastWidth)
     const QFontMetrics metrics(captionFont());
     const int caption = qMax(metrics.horizontalAdvance(m_text), metrics.horizontalAdvance(m_selectedText))
                         + qRound(m_textRightMargin * g_uiScale);
-    // A caption its face cannot hold with air at both ends stretches the
-    // face, so the text never runs onto the face's edge or past it.
-    const int held = caption + 2 * qRound(kCaptionAir * g_uiScale);
+    // The width holds the caption with air at both ends, and the face is
+    // laid to that width: the text never runs onto the face's border, and
+    // no border is cut off at the sides.
+    const int air = qMax(qRound(kCaptionAir * g_uiScale), kLeastCaptionAirPx);
+    const int held = caption + 2 * air;
     const int face = scaledByUi(loadPixmap(m_imagePaths.value(0))).width();
-    loadImages(held > face ? held : 0);
-    setFixedWidth(qMax(leastWidth < 0 ? m_normal.width() : leastWidth, caption));
+    const int width = qMax(leastWidth < 0 ? face : leastWidth, held);
+    loadImages(width != face ? width : 0);
+    setFixedWidth(width);
     updateCaptionTip();
     update();
 }

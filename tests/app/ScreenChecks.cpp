@@ -7,14 +7,15 @@
 // Pages add their own slot below: open the page as a user would, wait for
 // it to settle, capture() it and require structure where it must show.
 //
-// The look table (looks) captures the main pages and dialogs once per theme
-// and language, as look_<theme>_<language>_<page>.png, and reads every text
-// of each capture (tests/support/TextChecks.h: inside its widget, clear of
-// its siblings, 4.5:1 against its face); what else a reader needs of a
-// widget there is one entry in lookChecks() under the page it shows on. On
-// laptop screens of their own (1366x768, 1440x900, 1600x900: the
-// app_screens_1366_*, _1440_ and _1600_x11 runs) the table runs again, its
-// captures named look_<size>_<theme>_<language>_<page>.png.
+// The look table (looks) captures the main pages, the locked window and the
+// dialogs once per theme and language, as look_<theme>_<language>_<page>.png,
+// and reads every text of each capture (tests/support/TextChecks.h: inside
+// its widget, clear of its siblings, 4.5:1 against its face); what else a
+// reader needs of a widget there is one entry in lookChecks() under the page
+// it shows on. On laptop screens of their own at the desktop's 96 dpi
+// (1366x768, 1440x900, 1600x900: the app_screens_1366_*, _1440_ and
+// _1600_x11 runs) the table runs again, its captures named
+// look_<size>_<theme>_<language>_<page>.png.
 #include "app/HarloApplication.h"
 #include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
@@ -321,6 +322,7 @@ private:
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
+    QByteArray m_lookPassword;   // the look table's lock, drawn per run
     SimulatedAmplifier *m_sim = nullptr;
     Zentor *m_window = nullptr;
 };
@@ -333,6 +335,9 @@ void ScreenChecks::initTestCase()
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X server");
     QVERIFY(m_settings.isValid());
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
+    for (int i = 0; i < 6; ++i)
+        m_lookPassword.append(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)]);
 
     {
         LinkDataGuard guard;
@@ -400,8 +405,11 @@ void ScreenChecks::initTestCase()
     m_sim->setPresetName(1, 1, "Rock");
     m_sim->setPresetName(1, 2, "Jazz");
     m_sim->setPresetName(1, 3, "Club Mix");
+    m_sim->setPresetName(1, 4, "Bass Boost");   // ten characters
     m_sim->setPresetName(1, 5, QByteArray("\xc8\xcb\xc9\xf9"));   // "人声" in GBK
     m_sim->setSystemByte(1, SystemByte::CurrentPreset, 3);
+    // Source presets: the high-level input brings the slot of ten characters.
+    m_sim->setSystemByte(1, SystemByte::SourcePresets + 1, 4);
     // End of the preset slots.
     // Input EQ page: input 0 of unit 1 with a non-flat equaliser and a delay.
     {
@@ -601,7 +609,7 @@ void ScreenChecks::presetSlots()
 {
     auto *row = m_window->findChild<PGForm *>("widget_PG");
     QVERIFY(row);
-    const QStringList names{"Rock", "Jazz", "Club Mix", "预置4", "人声", "预置6"};
+    const QStringList names{"Rock", "Jazz", "Club Mix", "Bass Boost", "人声", "预置6"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(row->slotButtons().at(i)->captionText(), names.at(i));
     QVERIFY(row->slotButtons().at(2)->isSelected());
@@ -1044,6 +1052,21 @@ QList<QPair<QString, ScreenChecks::LookCheck>> ScreenChecks::lookChecks()
         t->requireReadable(l.shot, g_inputEqPage->bandStrip(1)->findChild<QLabel *>("QLabel_EQ_Number"),
                            "input band number 2");
     });
+    add("locked", [](ScreenChecks *t, const Look &l) {
+        // Read around its glyphs: the rest of the label is the veiled page.
+        auto *lock = t->m_window->findChild<QLabel *>("LabelEncryDlg");
+        TextChecks::ShownText notice;
+        QVERIFY(lock && lock->isVisible() && TextChecks::shownText(lock, &notice));
+        const QRect ink = TextChecks::inked(notice).translated(t->screenRect(lock).topLeft()).adjusted(-4, -4, 4, 4);
+        const double r = textContrast(l.shot, ink);
+        std::printf("the lock notice contrast: %.2f\n", r);
+        QVERIFY2(r >= 4.5, qPrintable(QStringLiteral("the lock notice reads %1:1").arg(r, 0, 'f', 2)));
+    });
+    add("sourcePresets", [](ScreenChecks *, const Look &l) {
+        auto *box = l.widget->findChild<ComBoxBtn *>("comboBox_hilevel");
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), QStringLiteral("Bass Boost"));
+    });
     add("mixer", [](ScreenChecks *t, const Look &l) {
         t->requireReadable(l.shot, g_mixerForm->findChild<QLabel *>("label_title_1"), "the first mixer title");
     });
@@ -1157,6 +1180,17 @@ void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, L
         fileDialogLook(fileName, look);
         return;
     }
+    if (page == QLatin1String("locked")) {
+        // Locked as a user locks it, over the output page; looks() unlocks.
+        clickTab("QBtn_eq_gui");
+        runLockDialog(m_lookPassword);
+        auto *lock = m_window->findChild<QLabel *>("LabelEncryDlg");
+        QTRY_VERIFY(g_deviceLocked && lock && lock->isVisible());
+        settle(300);
+        look->widget = lock;
+        look->shot = capture(fileName);
+        return;
+    }
     if (page == QLatin1String("firmware") || page == QLatin1String("about") || page == QLatin1String("linkSettings")
         || page == QLatin1String("sourcePresets") || page == QLatin1String("slotName")) {
         g_firmwareFilePath = QStringLiteral("/home/user/firmware/harlo_v1.05.bin");
@@ -1188,8 +1222,8 @@ void ScreenChecks::looks_data()
     for (const auto &l : looks) {
         if (!s_lookTheme.isEmpty() && !QLatin1String(l.name).startsWith(s_lookTheme + QLatin1Char('_')))
             continue;
-        for (const char *page : {"output", "input", "delay", "mixer", "wholeunit", "msgbox", "slotchoice", "filedialog",
-                                 "firmware", "about", "advanced", "linkSettings", "sourcePresets", "slotName"})
+        for (const char *page : {"output", "input", "delay", "mixer", "wholeunit", "locked", "msgbox", "slotchoice",
+                                 "filedialog", "firmware", "about", "advanced", "linkSettings", "sourcePresets", "slotName"})
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(l.name), QLatin1String(page))))
                 << l.theme << l.language << QString::fromLatin1(page);
     }
@@ -1208,6 +1242,10 @@ void ScreenChecks::looks()
     QVERIFY2(look.widget || look.checked, "nothing captured");
     if (!look.checked)
         runChecks(look);
+    if (page == QLatin1String("locked")) {
+        runLockDialog(m_lookPassword);
+        QTRY_VERIFY(!g_deviceLocked);
+    }
     if (look.widget && look.widget->isWindow())
         look.widget->close();
     settle(200);
@@ -1296,6 +1334,7 @@ void ScreenChecks::fileDialogLook(const QString &fileName, Look *look)
     }
     installQFileDialogHook();
     bool opened = false;
+    double completerReads = -1;
     QTimer poll;
     int polls = 0;
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -1324,6 +1363,14 @@ void ScreenChecks::fileDialogLook(const QString &fileName, Look *look)
             for (int i = 0; i < 60 && !(popup && popup->isVisible()); ++i)
                 settle(50);
             std::printf("the completer popup %s\n", popup && popup->isVisible() ? "shows" : "did not show");
+            // A window of its own, outside the dialog: its names read too.
+            if (auto *list = qobject_cast<QAbstractItemView *>(popup); list && list->isVisible()) {
+                settle(100);
+                const QImage shot = capture(QString(fileName).replace(QLatin1String(".png"), QLatin1String("_completer.png")));
+                const QRect row = list->visualRect(list->model()->index(0, 0)).adjusted(2, 1, -2, -1);
+                completerReads = textContrast(shot, row.translated(screenRect(list->viewport()).topLeft()));
+                std::printf("the completer list contrast: %.2f\n", completerReads);
+            }
             auto *open = dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open);
             const QPoint at = open->mapTo(dialog, open->rect().center());
             // A user's press and release, with the time between them a hand takes.
@@ -1343,6 +1390,7 @@ void ScreenChecks::fileDialogLook(const QString &fileName, Look *look)
     std::printf("file dialog answered \"%s\"\n", qPrintable(chosen));
     QVERIFY2(look->checked, "the file dialog did not open");
     QVERIFY2(opened, "the first click on Open did not open the file the completer listed");
+    QVERIFY2(completerReads >= 4.5, qPrintable(QStringLiteral("the completer's names read %1:1").arg(completerReads, 0, 'f', 2)));
 }
 
 // Every page a reader opens, in both languages: texts fit and stand where

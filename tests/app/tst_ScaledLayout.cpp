@@ -601,9 +601,17 @@ QStringList tst_ScaledLayout::firmwareBox()
 
 QStringList tst_ScaledLayout::aboutBox()
 {
+    // A connected unit's serial number, as its product line shows it.
+    const QByteArray serial("SIM-HARLO-0001");
+    quint8 *field = g_systemBlocks[0].bytes + SystemByte::SerialNumber;
+    std::fill(field, g_systemBlocks[0].bytes + SystemByte::SerialNumberEnd, quint8(0));
+    std::copy(serial.begin(), serial.end(), field);
     AboutDlg box;
     box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        return {QStringLiteral("the about box not shown")};
     QStringList problems = textsFit(&box);
+    problems << TextChecks::problems(QImage(), &box, QPoint(0, 0));
     for (const myPushButton *b : box.findChildren<myPushButton *>())
         if (b->isVisible() && !box.rect().contains(QRect(b->mapTo(&box, QPoint(0, 0)), b->size())))
             problems << QStringLiteral("%1 outside the box").arg(name(b));

@@ -2,6 +2,8 @@
 // read at 4.5:1, and a theme switch leaves the same screen as a fresh start.
 
 #include "app/HarloApplication.h"
+#include "app/SetLanguage.h"
+#include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "device/DisplayScale.h"
@@ -16,7 +18,10 @@
 #include "tests/support/UserDialogs.h"
 #include "channels/Channel_InLineDlg.h"
 #include "channels/Channel_LineDlg.h"
+#include "channels/CH_OutRoute.h"
+#include "device/ChannelModel.h"
 #include "dialogs/AdvDlg.h"
+#include "eq/EQForm.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
@@ -24,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSet>
 #include <QTabWidget>
 #include <QtTest>
@@ -121,6 +127,14 @@ private slots:
     // The row under the pointer in a drop-down list and in a menu.
     void highlightedRowsRead_data();
     void highlightedRowsRead();
+    // Buttons fitted to their captions (bridges, master and slave) show
+    // their whole face, its border at both sides and air inside it.
+    void fittedCaptionsKeepAir_data();
+    void fittedCaptionsKeepAir();
+    // Locked, the lock's notice covers every page, whatever floats over
+    // the strips, and reads while the pages behind it do not.
+    void lockCoversThePages_data();
+    void lockCoversThePages();
     void switchGivesTheFreshLook_data();
     void switchGivesTheFreshLook();
 
@@ -420,6 +434,189 @@ void tst_ThemeLook::highlightedRowsRead()
     const double ratio = textContrast(shot, row.adjusted(2, 1, -2, -1));
     QVERIFY2(ratio >= kReadableTextContrast,
              qPrintable(QStringLiteral("%1:1 on %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, row)).name())));
+}
+
+void tst_ThemeLook::fittedCaptionsKeepAir_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("language");
+    for (int theme : {0, 1})
+        for (float scale : {1.0f, 0.55f})
+            for (int language : {1, 2})
+                QTest::addRow("%s %.2f %s", theme ? "gray" : "dark", double(scale), language == 1 ? "en" : "zh")
+                    << theme << scale << language;
+}
+
+namespace {
+
+// Columns from the left (or right) end of the face's middle row that show
+// its border; 0 when the face is cut off there.
+int borderColumns(const QImage &face, bool fromLeft)
+{
+    const int y = face.height() / 2;
+    const QRgb inside = face.pixel(face.width() / 2, y);
+    const auto differs = [&](int x) {
+        const QRgb p = face.pixel(x, y);
+        return qAbs(qRed(p) - qRed(inside)) + qAbs(qGreen(p) - qGreen(inside)) + qAbs(qBlue(p) - qBlue(inside)) > 24;
+    };
+    int n = 0;
+    while (n < face.width() / 2 && differs(fromLeft ? n : face.width() - 1 - n))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+void tst_ThemeLook::fittedCaptionsKeepAir()
+{
+    QFETCH(int, theme);
+    QFETCH(float, scale);
+    QFETCH(int, language);
+    Zentor &window = windowOfTheme(theme, scale);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    g_cascadePresent = true;
+    window.refreshCascadeDisplay();
+    g_languageCode = language;
+    SetLanguage::instance()->setLanguage(language);
+    QStringList problems;
+    const struct {
+        int page;
+        const char *name;
+    } buttons[] = {{0, "QBtn_PBTL_0"}, {0, "QBtn_MAC1"}, {0, "QBtn_MAC2"}, {3, "QBtn_PBTL_0"}};
+    for (const auto &b : buttons) {
+        showPage(window, b.page);
+        auto *button = qobject_cast<myPushButton *>(part(&window, "myPushButton", QLatin1String(b.name)));
+        const QString name = QStringLiteral("%1 on page %2").arg(QLatin1String(b.name)).arg(b.page);
+        QVERIFY2(button, qPrintable(name));
+        // The strip row settles after the language's texts: the bridge is
+        // read where the row ends up, in view.
+        const auto inView = [&] {
+            if (b.page != 0 || button != g_outputEqPage->bridgeButton(0))
+                return true;
+            QScrollArea *row = g_outputEqPage->stripScrollArea();
+            if (row->findChild<QObject *>(QStringLiteral("centreWhenShown")) || g_outputEqPage->scrollAnimationRunning())
+                return false;
+            row->ensureWidgetVisible(button);
+            return row->viewport()->rect().contains(QRect(button->mapTo(row->viewport(), QPoint()), button->size()));
+        };
+        const bool wasSelected = button->isSelected();
+        const QString text = button->captionText(), selectedText = button->selectedCaptionText();
+        for (bool selected : {false, true}) {
+            button->setSelected(selected);
+            pointAway(&window);
+            QTRY_VERIFY2(inView(), qPrintable(name));
+            const QImage shown = shotOf(&window, button);
+            button->setTexts(QString(), QString());
+            const QImage face = shotOf(&window, button);
+            button->setTexts(text, selectedText);
+            int first = -1, last = -1;
+            for (int x = 0; x < shown.width(); ++x)
+                for (int y = 0; y < shown.height(); ++y)
+                    if (contrastRatio(shown.pixel(x, y), face.pixel(x, y)) > 1.3) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+            const QString what = QStringLiteral("%1 \"%2\"%3").arg(name, selected ? selectedText : text,
+                                                                   selected ? QStringLiteral(" (selected)") : QString());
+            const int left = borderColumns(face, true), right = borderColumns(face, false);
+            if (first < 0)
+                problems << what + QStringLiteral(": no caption drawn");
+            else if (left == 0 || right == 0)
+                problems << what + QStringLiteral(": the face is cut at its %1").arg(left == 0 ? "left" : "right");
+            else if (first - left < 2 || shown.width() - right - 1 - last < 2)
+                problems << what + QStringLiteral(": %1 px between the border and the caption on the left, %2 on the right")
+                                       .arg(first - left).arg(shown.width() - right - 1 - last);
+        }
+        button->setSelected(wasSelected);
+    }
+    g_cascadePresent = false;
+    window.refreshCascadeDisplay();
+    g_languageCode = 2;
+    SetLanguage::instance()->setLanguage(2);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void tst_ThemeLook::lockCoversThePages_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::newRow("dark") << 0;
+    QTest::newRow("gray") << 1;
+}
+
+void tst_ThemeLook::lockCoversThePages()
+{
+    QFETCH(int, theme);
+    Zentor &window = windowOfTheme(theme);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    showPage(window, 0);
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
+    auto *lock = window.findChild<QLabel *>(QStringLiteral("LabelEncryDlg"));
+    QVERIFY(tabs && lock && g_outputEqPage);
+    // Pair 4/5 bridged: a button and an overlay float over the strip row.
+    myPushButton *bridge = g_outputEqPage->bridgeButton(0);
+    if (!bridge->isSelected())
+        QTest::mouseClick(bridge, Qt::LeftButton);
+    QVERIFY(bridge->isSelected());
+    auto *overlay = g_outputEqPage->m_outputStrips[5]->findChild<QWidget *>(QStringLiteral("bridgedOverlay"));
+    QVERIFY(overlay && overlay->isVisible());
+    g_outputEqPage->stripScrollArea()->ensureWidgetVisible(bridge);
+    const auto centreIn = [&](QWidget *w) { return w->mapTo(&window, w->rect().center()); };
+    const auto pointedAt = [&](QWidget *w) { return window.childAt(centreIn(w)); };
+    const QImage open = shotOf(&window, bridge);
+    const double openCaption = textContrast(open, open.rect());
+
+    setLockMarker(true);
+    window.refreshAllPages(false);
+    QVERIFY(g_deviceLocked && lock->isVisible());
+    QCOMPARE(pointedAt(tabs->currentWidget()), lock);
+    QCOMPARE(pointedAt(bridge), lock);
+    QCOMPARE(pointedAt(overlay), lock);
+    QCOMPARE(lock->geometry(), tabs->geometry());
+    // The pages show through dimmed: the bridge caption that read before
+    // no longer stands out, the lock's notice does.
+    const double veiledCaption = textContrast(shotOf(&window, bridge), bridge->rect());
+    QVERIFY2(veiledCaption < 2.0, qPrintable(QStringLiteral("the bridge caption reads %1:1 under the lock (%2:1 open)")
+                                                 .arg(veiledCaption, 0, 'f', 2).arg(openCaption, 0, 'f', 2)));
+    TextChecks::ShownText notice;
+    QVERIFY(TextChecks::shownText(lock, &notice));
+    const QRect ink = TextChecks::inked(notice).translated(lock->pos());
+    const QImage shot = window.grab(ink.adjusted(-4, -4, 4, 4)).toImage();
+    const double reads = textContrast(shot, shot.rect());
+    QVERIFY2(reads >= kReadableTextContrast, qPrintable(QStringLiteral("the lock notice reads %1:1 on %2")
+                                                            .arg(reads, 0, 'f', 2).arg(QColor(faceColour(shot, shot.rect())).name())));
+
+    // Its place follows the page area through a resize (the window's
+    // corner dragged out and back) and a page switch.
+    const auto dragCorner = [&](const QPoint &by) {
+        const QPoint corner(window.width() - 1, window.height() - 1);
+        const QPoint global = window.mapToGlobal(corner);
+        const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, window.mapFromGlobal(at), at, button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &e);
+        };
+        send(QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, global + by, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, global + by, Qt::LeftButton, Qt::NoButton);
+    };
+    const QRect before = tabs->geometry();
+    dragCorner(QPoint(60, 40));
+    QTRY_VERIFY(tabs->geometry() != before);
+    QCOMPARE(lock->geometry(), tabs->geometry());
+    dragCorner(QPoint(-60, -40));
+    QTRY_COMPARE(tabs->geometry(), before);
+    QCOMPARE(lock->geometry(), tabs->geometry());
+    showPage(window, 3);
+    QCOMPARE(lock->geometry(), tabs->geometry());
+    QCOMPARE(pointedAt(tabs->currentWidget()), lock);
+
+    setLockMarker(false);
+    window.refreshAllPages(false);
+    QVERIFY(lock->isHidden());
+    showPage(window, 0);
+    QTest::mouseClick(bridge, Qt::LeftButton);
+    QVERIFY(!bridge->isSelected());
 }
 
 void tst_ThemeLook::switchGivesTheFreshLook_data()

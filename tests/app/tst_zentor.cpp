@@ -1,14 +1,18 @@
 #include "app/HarloApplication.h"
+#include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/USBTempForm.h"
 #include "app/Zentor.h"
+#include "channels/CH_InRoute.h"
+#include "channels/CH_OutRoute.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/InputSourceDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
@@ -32,6 +36,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -63,6 +68,8 @@ private slots:
     void linkSettings();
     void statusHold();
     void cascadeControls();
+    void languageSwitchKeepsTheCurrentStrip_data();
+    void languageSwitchKeepsTheCurrentStrip();
     void liveStatus_data();
     void liveStatus();
     void upgradeEnd_data();
@@ -601,6 +608,78 @@ void tst_Zentor::cascadeControls()
     QCOMPARE(g_currentOutputChannel, 0);
     QCOMPARE(int(g_showMasterUnit), 1);
     QVERIFY(window->findChild<myPushButton *>("QBtn_MAC1")->isSelected());
+}
+
+void tst_Zentor::languageSwitchKeepsTheCurrentStrip_data()
+{
+    QTest::addColumn<int>("page");       // 0 the output page, 2 the input page
+    QTest::addColumn<int>("channel");    // the current output or input
+    QTest::addColumn<bool>("master");    // the unit the cascade switch shows
+    QTest::addColumn<bool>("onPage");    // the page shown while the language changes
+    QTest::newRow("CH13, master shown") << 0 << 12 << true << true;
+    QTest::newRow("CH3, slave shown") << 0 << 2 << false << true;
+    QTest::newRow("CH13, from the input page") << 0 << 12 << true << false;
+    QTest::newRow("input 14, master shown") << 2 << 13 << true << true;
+    QTest::newRow("input 14, from the output page") << 2 << 13 << true << false;
+}
+
+// With a second unit, the strip rows show both units' strips; a new language
+// leaves the current channel's strip in view wherever the row stood.
+void tst_Zentor::languageSwitchKeepsTheCurrentStrip()
+{
+    QFETCH(int, page);
+    QFETCH(int, channel);
+    QFETCH(bool, master);
+    QFETCH(bool, onPage);
+    Zentor *window = shownWindow();
+    EQForm *outputs = window->findChild<EQForm *>();
+    InputEQForm *inputs = window->findChild<InputEQForm *>();
+    QVERIFY(outputs && inputs);
+    // From Chinese, whatever a failed row left.
+    g_languageCode = 2;
+    SetLanguage::instance()->setLanguage(2);
+    const char *tab = page == 0 ? "QBtn_eq_gui" : "QBtn_inputeq";
+    const char *otherTab = page == 0 ? "QBtn_inputeq" : "QBtn_eq_gui";
+    g_cascadePresent = true;
+    window->refreshCascadeDisplay();
+    QTest::mouseClick(window->findChild<myPushButton *>(tab), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<myPushButton *>(master ? "QBtn_MAC1" : "QBtn_MAC2"), Qt::LeftButton);
+    QScrollArea *row = page == 0 ? outputs->stripScrollArea() : inputs->stripScrollArea();
+    QWidget *strip = page == 0 ? static_cast<QWidget *>(outputs->m_outputStrips[channel])
+                               : static_cast<QWidget *>(inputs->m_inputStrips[channel]);
+    const auto settled = [&] {
+        return !row->findChild<QObject *>(QStringLiteral("centreWhenShown"))
+               && !(page == 0 ? outputs->scrollAnimationRunning() : inputs->scrollAnimationRunning());
+    };
+    const auto inView = [&] {
+        return row->viewport()->rect().contains(QRect(strip->mapTo(row->viewport(), QPoint()), strip->size()));
+    };
+    QTRY_VERIFY(settled());
+    if (page == 0) {
+        outputs->setCurrentChannel(channel);
+    } else {
+        inputs->setCurrentChannel(0);
+        inputs->setCurrentChannel(channel);
+    }
+    QTRY_VERIFY(settled() && inView());
+
+    if (!onPage)
+        QTest::mouseClick(window->findChild<myPushButton *>(otherTab), Qt::LeftButton);
+    g_languageCode = 1;
+    SetLanguage::instance()->setLanguage(1);
+    if (!onPage)
+        QTest::mouseClick(window->findChild<myPushButton *>(tab), Qt::LeftButton);
+    QTRY_VERIFY(settled());
+    QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("the strip stands at %1 of a row showing %2..%3")
+                                          .arg(strip->x())
+                                          .arg(-row->widget()->x())
+                                          .arg(-row->widget()->x() + row->viewport()->width())));
+
+    g_languageCode = 2;
+    SetLanguage::instance()->setLanguage(2);
+    g_cascadePresent = false;
+    window->refreshCascadeDisplay();
+    inputs->setCurrentChannel(0);
 }
 
 void tst_Zentor::liveStatus_data()

@@ -15,8 +15,10 @@
 #include "dialogs/OptionsMenuBtn.h"
 #include "dialogs/UpgradeDlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -192,14 +194,16 @@ void tst_OptionsMenuBtn::themeSwitch_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("theme");
-    QTest::newRow("gray") << "灰白主题" << 1;
-    QTest::newRow("dark") << "深色主题" << 0;
+    QTest::addColumn<QColor>("box");   // the notice over the theme it leaves
+    QTest::newRow("gray") << "灰白主题" << 1 << QColor("#f3f2f2");
+    QTest::newRow("dark") << "深色主题" << 0 << QColor("#000000");
 }
 
 void tst_OptionsMenuBtn::themeSwitch()
 {
     QFETCH(QString, text);
     QFETCH(int, theme);
+    QFETCH(QColor, box);
     // Start from the other theme, switched fully only when not already there
     // (every switch re-polishes the whole window).
     g_themeIndex = 1 - theme;
@@ -218,6 +222,13 @@ void tst_OptionsMenuBtn::themeSwitch()
     // The overlay at once, the index at once, the theme itself 300 ms later.
     QVERIFY(overlay->isVisible());
     QCOMPARE(g_themeIndex, theme);
+    // It shows over the old theme in that theme's colours, its text too.
+    const QImage notice = overlay->grab().toImage();
+    QCOMPARE(notice.pixelColor(10, 10), box);
+    auto *label = overlay->findChild<QLabel *>(QStringLiteral("label_themeswitchtxt"));
+    QVERIFY(label);
+    const double reads = textContrast(notice, label->geometry());
+    QVERIFY2(reads >= 4.5, qPrintable(QStringLiteral("the notice reads %1:1").arg(reads, 0, 'f', 2)));
     QVERIFY(!SettingsStore(g_keySetting).settings().contains(g_keyTheme)
             || SettingsStore::themeIndex() != theme);
     QTRY_COMPARE(changed.size(), 1);

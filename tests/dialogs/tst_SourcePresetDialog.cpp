@@ -7,6 +7,7 @@
 #include "dialogs/SourcePresetDialog.h"
 #include "tests/TestSupport.h"
 #include "tests/support/ComboChoosing.h"
+#include "tests/support/Contrast.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PopupLineEdit.h"
@@ -34,6 +35,8 @@ private slots:
     void hiddenRowsKeepTheirValues();
     void openListShowsWholeNames_data();
     void openListShowsWholeNames();
+    void boxShowsTheNameWholeOrEndsIt_data();
+    void boxShowsTheNameWholeOrEndsIt();
 
 private:
     TestSettingsDir m_settings;
@@ -204,6 +207,67 @@ void tst_SourcePresetDialog::openListShowsWholeNames()
                  qPrintable(QStringLiteral("\"%1\" needs %2 px, its row has %3").arg(name).arg(metrics.horizontalAdvance(name)).arg(room)));
     }
     combo->hidePopup();
+    g_uiScale = 1.0f;
+    g_themeIndex = 0;
+    applyTheme(0);
+}
+
+void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("whole");
+    for (float scale : {1.0f, 0.55f})
+        for (int theme : {0, 1}) {
+            QTest::addRow("%.2f %s, ten characters", double(scale), theme ? "gray" : "dark")
+                << scale << theme << QByteArray("Bass Boost") << true;
+            // The widest name the naming dialog takes.
+            QTest::addRow("%.2f %s, thirteen wide ones", double(scale), theme ? "gray" : "dark")
+                << scale << theme << QByteArray("WWWWWWWWWWWWW") << false;
+        }
+}
+
+// The box shows the chosen slot's name whole; a name it cannot hold keeps
+// its start and ends in an ellipsis, with air at both ends of the box.
+void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
+{
+    QFETCH(float, scale);
+    QFETCH(int, theme);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, whole);
+    std::memset(g_presetStore[0][1].head, 0, kPresetNameSize);
+    std::memcpy(g_presetStore[0][1].head, name.constData(), size_t(name.size()));
+    g_systemBlocks[0][49] = 2;   // optical: slot 2
+    g_uiScale = scale;
+    g_themeIndex = theme;
+    applyTheme(theme);
+    SourcePresetDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *combo = dialog.findChild<ComBoxBtn *>("comboBox_opt");
+    QCOMPARE(combo->currentText(), QString::fromLatin1(name));
+    PopupLineEdit *display = combo->display();
+    const QImage shot = dialog.grab(QRect(display->mapTo(&dialog, QPoint()), display->size())).toImage();
+    // Columns whose middle rows show the text, inside the face's border.
+    const QRgb face = faceColour(shot, shot.rect());
+    int first = -1, last = -1;
+    for (int x = 2; x < shot.width() - 2; ++x)
+        for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y)
+            if (contrastRatio(shot.pixel(x, y), face) > 1.5) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    QVERIFY2(first >= 0, "no name shown");
+    const QString what = QStringLiteral("ink at %1..%2 of a %3 px box").arg(first).arg(last).arg(shot.width());
+    // A centred text cut at both ends runs to both ends of the box.
+    QVERIFY2(first > 2 && last < shot.width() - 3, qPrintable(what));
+    const int inked = QFontMetrics(display->font()).tightBoundingRect(QString::fromLatin1(name)).width();
+    if (whole)
+        QVERIFY2(qAbs(last - first + 1 - inked) <= 2, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
+    else
+        QVERIFY2(last - first + 1 < inked, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
     g_uiScale = 1.0f;
     g_themeIndex = 0;
     applyTheme(0);

@@ -278,23 +278,22 @@ void TestMyPushButton::widthFollowsCaption_data()
     QTest::addColumn<int>("face");
     QTest::addColumn<int>("least");   // -1: the face's width
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("air");    // the caption keeps off the button's ends
-    QTest::newRow("caption inside its face") << 60 << -1 << "Ab" << true;
-    QTest::newRow("caption outgrows its face") << 40 << -1 << "Master Volume" << true;
+    QTest::newRow("caption inside its face") << 60 << -1 << "Ab";
+    QTest::newRow("caption outgrows its face") << 40 << -1 << "Master Volume";
     // A floating button narrower than its face, as the bridge buttons are.
-    QTest::newRow("least width under the face") << 60 << 30 << "PB" << true;
-    QTest::newRow("caption outgrows least width and face") << 60 << 30 << "Master Volume" << false;
+    QTest::newRow("least width under the face") << 60 << 30 << "PB";
+    QTest::newRow("caption outgrows least width and face") << 60 << 30 << "Master Volume";
 }
 
-// The button is as wide as its caption needs, and its face lies under the
-// whole button, caption ends included; a short caption again gives the
-// width back.
+// The button is as wide as its caption needs with 4 px of air at each end,
+// and its face lies under the whole button, caption ends included; a short
+// caption again gives the width back.
 void TestMyPushButton::widthFollowsCaption()
 {
     QFETCH(int, face);
     QFETCH(int, least);
     QFETCH(QString, caption);
-    QFETCH(bool, air);
+    constexpr int air = 4;
     QWidget window;
     window.resize(240, 60);
     window.setAutoFillBackground(true);
@@ -313,20 +312,19 @@ void TestMyPushButton::widthFollowsCaption()
 
     const QFontMetrics metrics(button->captionFont());
     const int need = metrics.horizontalAdvance(caption);
-    const int wanted = least < 0 && need + 4 <= face ? face : least < 0 ? need + 4 : qMax(least, need);
+    const int wanted = qMax(least < 0 ? face : least, need + 2 * air);
     QCOMPARE(button->width(), wanted);
     const QImage shot = window.grab().toImage();
     for (int x : {10, 10 + button->width() - 1})
         QCOMPARE(shot.pixelColor(x, 22), QColor(Qt::black));
     const QPair<int, int> columns = captionColumns(*button);
     QVERIFY(columns.first >= 0);
-    if (air)
-        QVERIFY2(columns.first >= 2 && columns.second <= button->width() - 3,
-                 qPrintable(QStringLiteral("caption at %1..%2 of %3").arg(columns.first).arg(columns.second).arg(button->width())));
+    QVERIFY2(columns.first >= air - 1 && columns.second <= button->width() - air,
+             qPrintable(QStringLiteral("caption at %1..%2 of %3").arg(columns.first).arg(columns.second).arg(button->width())));
 
     button->setTexts(QStringLiteral("Ab"));
     button->fitWidthToCaption(least);
-    QCOMPARE(button->width(), least < 0 ? face : qMax(least, metrics.horizontalAdvance(QStringLiteral("Ab"))));
+    QCOMPARE(button->width(), qMax(least < 0 ? face : least, metrics.horizontalAdvance(QStringLiteral("Ab")) + 2 * air));
 }
 
 QTEST_MAIN(TestMyPushButton)
