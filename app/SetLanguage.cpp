@@ -37,6 +37,14 @@ void SetLanguage::applyQtTranslation(int code)
         QCoreApplication::installTranslator(m_qtTranslator);
 }
 
+void SetLanguage::startWith(int code)
+{
+    if (code != 2)
+        setLanguage(code);
+    else
+        applyQtTranslation(2);
+}
+
 void SetLanguage::setLanguage(int code)
 {
     if (code == m_code)
