@@ -27,6 +27,7 @@
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 #include "widgets/DataErrorRound.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QDir>
 #include <QMovie>
@@ -303,7 +304,7 @@ void Zentor::showPage(int page)
     case 1:
         m_mixerPage->InitMixData();
         m_mixerPage->layoutControls();
-        QTimer::singleShot(200, m_mixerPage, &MixerForm::layoutControls);
+        LayoutTimer::singleShot(200, m_mixerPage, [page = m_mixerPage] { page->layoutControls(); });
         break;
     case 2:
         m_inputEqPage->retargetCurve();
@@ -311,7 +312,7 @@ void Zentor::showPage(int page)
         m_inputEqPage->clearBandSelection();
         if (!m_inputPageShownOnce) {
             m_inputPageShownOnce = true;
-            QTimer::singleShot(600, m_inputEqPage, &InputEQForm::retargetCurve);
+            LayoutTimer::singleShot(600, m_inputEqPage, [page = m_inputEqPage] { page->retargetCurve(); });
         }
         break;
     case 3:

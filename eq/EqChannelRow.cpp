@@ -1,11 +1,12 @@
 #include "eq/EqChannelRow.h"
 
+#include "widgets/LayoutTimer.h"
+
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -36,7 +37,7 @@ protected:
     {
         if (watched == m_row && event->type() == QEvent::Show) {
             // The layouts have placed the strips by the time queued calls run.
-            QTimer::singleShot(0, this, [this] {
+            LayoutTimer::singleShot(0, this, [this] {
                 if (m_strip && m_row->isVisible())
                     m_row->horizontalScrollBar()->setValue(centredValue(m_row, m_strip));
                 deleteLater();

@@ -3,12 +3,12 @@
 #include "device/DisplayScale.h"
 #include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QTimer>
 
 namespace {
 
@@ -25,7 +25,7 @@ myPushButton::myPushButton(QWidget *parent)
     setFlat(true);
     // Images are scaled once and kept by the widgets; the cache only costs memory.
     QPixmapCache::setCacheLimit(1);
-    QTimer::singleShot(100, this, [this] {
+    LayoutTimer::singleShot(100, this, [this] {
         setStyleSheet(QStringLiteral("QPushButton{background:transparent;}"));
     });
 }

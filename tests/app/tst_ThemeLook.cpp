@@ -12,6 +12,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/UserDialogs.h"
 #include "channels/Channel_InLineDlg.h"
@@ -54,13 +55,15 @@ QImage shotOf(QWidget *window, QWidget *w)
     return window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage();
 }
 
-// Opens the page by its tab button, as a user does.
+// Opens the page by its tab button, as a user does, unless it is open.
 void showPage(Zentor &window, int page)
 {
     const char *buttons[] = {"QBtn_eq_gui", "QBtn_mixer_gui", "QBtn_inputeq", "QBtn_delay_gui", "QBtn_adv_gui", "QBtn_setting"};
     auto *button = window.findChild<QPushButton *>(QLatin1String(buttons[page]));
     auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
     QVERIFY(button && tabs);
+    if (tabs->currentIndex() == page)
+        return;
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(tabs->currentIndex(), page);
 }
@@ -225,27 +228,20 @@ void tst_ThemeLook::textsRead()
     // Off the button: its hover face is not the one asked about.
     QTest::mouseMove(&window, QPoint(1, window.height() - 1));
     // The pages lay out and fill some parts from timers: the text is read
-    // once it has settled.
-    const auto inside = [&] {
-        QRect r = w->contentsRect().adjusted(2, 2, -2, -2);
-        // The mixer's names end at the label's right edge, after their
-        // number in the page's own grey.
-        if (name.startsWith(QLatin1String("label_input_")))
-            r.setLeft(r.left() + r.width() * 11 / 20);
-        // The curve's gain numbers stand left of its plot.
-        if (className == QLatin1String("CCFStatic"))
-            r.setWidth(50);
-        return r;
-    };
-    QImage shot;
-    double ratio = 0;
-    QTest::qWaitFor([&] {
-        shot = shotOf(&window, w);
-        ratio = textContrast(shot, inside());
-        return ratio >= kReadableTextContrast;
-    }, 2000);
+    // once they have run, once, as the user sees it from then on.
+    QVERIFY(lookSettled(&window));
+    QRect inside = w->contentsRect().adjusted(2, 2, -2, -2);
+    // The mixer's names end at the label's right edge, after their number
+    // in the page's own grey.
+    if (name.startsWith(QLatin1String("label_input_")))
+        inside.setLeft(inside.left() + inside.width() * 11 / 20);
+    // The curve's gain numbers stand left of its plot.
+    if (className == QLatin1String("CCFStatic"))
+        inside.setWidth(50);
+    const QImage shot = shotOf(&window, w);
+    const double ratio = textContrast(shot, inside);
     QVERIFY2(ratio >= kReadableTextContrast,
-             qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside())).name())));
+             qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside)).name())));
 }
 
 // One window per theme and scale: the rows run theme by theme.
@@ -274,7 +270,9 @@ void tst_ThemeLook::everyButtonStateReads_data()
     // their thin strokes come out lighter than drawn.
     for (int theme : {0, 1})
         for (float scale : {1.0f, 0.55f})
-            for (const char *surface : {"0", "1", "2", "3", "5", "advanced", "firmware", "about", "choice", "lock",
+            // The output page last: a new window's output page places some
+            // parts a second after it is built, by then it has.
+            for (const char *surface : {"1", "2", "3", "5", "0", "advanced", "firmware", "about", "choice", "lock",
                                         "linkSettings", "sourcePresets", "slotName", "copy"})
                 QTest::addRow("%s %.2f %s", theme ? "gray" : "dark", double(scale), surface)
                     << theme << scale << QString::fromLatin1(surface);
@@ -305,7 +303,7 @@ void tst_ThemeLook::everyButtonStateReads()
         }
         QVERIFY(QTest::qWaitForWindowExposed(root));
     }
-    QTest::qWait(50);   // pages place some parts from timers when shown
+    QVERIFY(lookSettled(root));   // pages place some parts from timers when shown
 
     QStringList problems;
     int read = 0;
