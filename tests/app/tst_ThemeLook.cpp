@@ -422,17 +422,40 @@ void tst_ThemeLook::highlightedRowsRead()
 
 void tst_ThemeLook::switchGivesTheFreshLook_data()
 {
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("parts"); // "class/object name"
+    QTest::addColumn<int>("page");          // main tab, or -1: the Advanced dialog
+    QTest::addColumn<QStringList>("parts"); // "class/object name", a trailing * for a name's start
     QTest::newRow("top bar and output page")
         << 0
         << QStringList{"PixmapSlider/QSlider_Gain", "PixmapSlider/QSlider_DB", "QLabel/label_CLIP_ICO",
                        "CCFStatic/QOutputEQ_Map", "myPushButton/QBtn_RL_Link", "myPushButton/QBtn_Encry",
-                       "myPushButton/QB_UserID3", "QPushButton/btnMenu_Max", "Channel_LineDlg/QEQLine_Widget"};
-    QTest::newRow("mixer page") << 1 << QStringList{"QWidget/widget_title", "QWidget/widget_mixtextarea"};
+                       "myPushButton/QB_UserID*", "QPushButton/btnMenu_Max", "Channel_LineDlg/QEQLine_Widget",
+                       "myPushButton/QBtn_PBTL_*", "myPushButton/QB_ByPass", "myPushButton/QBtn_EQ_Reset",
+                       "HLP_Dlg/HLP_Dlg", "myPushButton/QBtn_eq_gui", "myPushButton/QBtn_delay_gui"};
+    QTest::newRow("mixer page") << 1 << QStringList{"QWidget/widget_title", "QWidget/widget_mixtextarea",
+                                                    "MixRouteWidget/MixRouteWidget_*", "MixControl/MixControl_*",
+                                                    "CircularButton/QBtn_LMD*", "SenForm/SenForm", "ClipForm/ClipForm",
+                                                    "myPushButton/*"};
     QTest::newRow("input page") << 2
                                 << QStringList{"QLabel/label_CLIP_ICO", "PixmapSlider/QSlider_DB",
-                                               "myPushButton/QBtn_Groud_1"};
+                                               "myPushButton/QBtn_Groud_*", "CH_InRoute/CH_InRoute",
+                                               "InEQControls/InEQControls", "CCFStatic/QInputEQ_Map"};
+    QTest::newRow("delay page")
+        << 3
+        << QStringList{"SingleDelayForm/SingleDelayForm_*", "PixmapSlider/QSlider_Delay", "PixmapSlider/QSlider_Gain",
+                       "myPushButton/QBtn_CH_DelayBTN", "myPushButton/QBtn_Groud_*", "myPushButton/QCH_B_Mute",
+                       "myPushButton/QCH_B_Pharse", "myPushButton/QBtn_delaypass", "CustomButton/QBtn_*",
+                       "NumSpin/QSpin_DelayMS", "myPushButton/QBtn_PBTL_*", "myPushButton/QBtn_Reset_Link",
+                       "ComBoxBtn/QCombox_DelayUint"};
+    QTest::newRow("whole-unit page")
+        << 5
+        << QStringList{"CCFStatic/QOutputEQ_Map", "OutEQControls/OutEQControls", "PixmapSlider/QSlider_DB",
+                       "myPushButton/QB_ByPass", "ClipForm/ClipForm", "QLabel/label_CLIP_ICO",
+                       "MainGain_Dlg/widget_maingain", "PixmapSlider/QSlider_Gain", "PixmapSlider/QSlider_SubGain",
+                       "myPushButton/QButton_*", "myPushButton/QBtn_EQ_*", "myPushButton/QBtn_undo",
+                       "myPushButton/QBtn_redo"};
+    QTest::newRow("Advanced dialog") << -1
+                                     << QStringList{"AdvDlg/AdvDlg", "myPushButton/QBtn_Noise", "myPushButton/QBtn_AMP",
+                                                    "NumSpin/QSpin_*", "QLabel/label_Noise*"};
 }
 
 namespace {
@@ -449,6 +472,25 @@ int differingPixels(const QImage &a, const QImage &b)
             off += qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q))) > 24;
         }
     return off;
+}
+
+// Every shown widget of the part inside root (root itself too), in the
+// order the two windows build them.
+QList<QWidget *> partWidgets(QWidget *root, const QString &part)
+{
+    const QString className = part.section(QLatin1Char('/'), 0, 0);
+    QString name = part.section(QLatin1Char('/'), 1);
+    const bool prefix = name.endsWith(QLatin1Char('*'));
+    if (prefix)
+        name.chop(1);
+    QList<QWidget *> found;
+    QList<QWidget *> all = root->findChildren<QWidget *>();
+    all.prepend(root);
+    for (QWidget *w : qAsConst(all))
+        if (w->isVisible() && w->inherits(className.toLatin1().constData())
+            && (prefix ? w->objectName().startsWith(name) : w->objectName() == name))
+            found << w;
+    return found;
 }
 
 } // namespace
@@ -473,7 +515,7 @@ void tst_ThemeLook::switchGivesTheFreshLook()
         m_switched->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_switched.get()));
         // The user is on the page when the theme changes.
-        showPage(*m_switched, page);
+        showPage(*m_switched, qMax(0, page));
         auto *options = m_switched->findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"));
         QVERIFY(options);
         options->Slot_GrayTheme_Clicked();
@@ -483,25 +525,50 @@ void tst_ThemeLook::switchGivesTheFreshLook()
     }
     Zentor &fresh = *m_fresh;
     Zentor &window = *m_switched;
-    showPage(fresh, page);
-    showPage(window, page);
-
-    for (const QString &p : parts) {
-        const QStringList cn = p.split('/');
-        QWidget *want = part(&fresh, cn[0].toLatin1().constData(), cn[1]);
-        QWidget *got = part(&window, cn[0].toLatin1().constData(), cn[1]);
-        QVERIFY2(want && got, qPrintable(p));
-        // Both pages place some parts from timers after they are shown: the
-        // two agree once both have. A few antialiased pixels may differ; an
-        // image of the other theme left behind differs in whole areas.
-        const int allowed = got->width() * got->height() / 200;
-        int off = 0;
-        const bool same = QTest::qWaitFor([&] {
-            off = differingPixels(shotOf(&window, got), shotOf(&fresh, want));
-            return off <= allowed;
-        });
-        QVERIFY2(same, qPrintable(QStringLiteral("%1: %2 pixels differ").arg(p).arg(off)));
+    QWidget *want = &fresh;
+    QWidget *got = &window;
+    if (page >= 0) {
+        showPage(fresh, page);
+        showPage(window, page);
+    } else {
+        fresh.SLOT_Show_AdvDlg();
+        window.SLOT_Show_AdvDlg();
+        want = fresh.advancedDialog();
+        got = window.advancedDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(want) && QTest::qWaitForWindowExposed(got));
     }
+    pointAway(&fresh);
+    pointAway(&window);
+    // Both place some parts from timers after they are shown: compared once
+    // both have.
+    QVERIFY(lookSettled(want));
+    QVERIFY(lookSettled(got));
+    const QImage wantShot = want->grab().toImage();
+    const QImage gotShot = got->grab().toImage();
+
+    QStringList problems;
+    for (const QString &p : parts) {
+        const QList<QWidget *> wanted = partWidgets(want, p);
+        const QList<QWidget *> shown = partWidgets(got, p);
+        QVERIFY2(!wanted.isEmpty(), qPrintable(p));
+        QCOMPARE(shown.size(), wanted.size());
+        for (int i = 0; i < wanted.size(); ++i) {
+            const QRect wantRect(wanted[i]->mapTo(want, QPoint(0, 0)), wanted[i]->size());
+            const QRect gotRect(shown[i]->mapTo(got, QPoint(0, 0)), shown[i]->size());
+            // A few antialiased pixels may differ; an image of the other
+            // theme left behind differs in whole areas.
+            const int allowed = gotRect.width() * gotRect.height() / 200;
+            const int off = differingPixels(gotShot.copy(gotRect), wantShot.copy(wantRect));
+            if (off > allowed)
+                problems << QStringLiteral("%1 #%2 (%3): %4 of %5 pixels differ")
+                                .arg(p).arg(i).arg(shown[i]->objectName()).arg(off).arg(gotRect.width() * gotRect.height());
+        }
+    }
+    if (page < 0) {
+        want->hide();
+        got->hide();
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char **argv)
