@@ -23,6 +23,8 @@
 #include "widgets/myPushButton.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
@@ -239,9 +241,21 @@ void tst_ThemeLook::textsRead()
     if (className == QLatin1String("CCFStatic"))
         inside.setWidth(50);
     const QImage shot = shotOf(&window, w);
-    const double ratio = textContrast(shot, inside);
-    QVERIFY2(ratio >= kReadableTextContrast,
-             qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside)).name())));
+    // A text widget's own glyphs are read, so that nothing drawn behind
+    // them (a lamp, a line) stands in for their strokes; the curve paints
+    // its numbers itself.
+    QWidget *drawn = w;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        drawn = spin->findChild<QLineEdit *>();
+    TextChecks::ShownText text;
+    TextReading read;
+    if (drawn && TextChecks::shownText(drawn, &text))
+        read = readGlyphs(shot, TextChecks::glyphMask(text), drawn->mapTo(w, QPoint(0, 0)), inside);
+    else
+        read = readText(shot, inside);
+    QVERIFY2(read.ratio >= kReadableTextContrast,
+             qPrintable(QStringLiteral("%1:1, text %2 on %3").arg(read.ratio, 0, 'f', 2)
+                            .arg(QColor(read.text).name(), QColor(read.face).name())));
 }
 
 // One window per theme and scale: the rows run theme by theme.

@@ -44,6 +44,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 namespace TextChecks {
 
@@ -59,6 +61,7 @@ struct ShownText {
     int flags = Qt::AlignCenter;
     bool tipped = false;         // shown elided, the whole text as tool tip
     bool mnemonic = false;       // an "&" marks a shortcut letter and is not drawn
+    QString richText;            // a label's text as it lays it out, when that is rich text
 };
 
 inline QString describe(const ShownText &t)
@@ -141,6 +144,8 @@ inline bool shownText(QWidget *w, ShownText *t)
             || (l->metaObject() != &QLabel::staticMetaObject && !qobject_cast<NumLabel *>(l)))
             return false;
         t->text = LayoutChecks::plainText(l);
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            t->richText = l->text();
         t->mnemonic = l->buddy() != nullptr;
         const int m = l->margin();
         t->room = l->contentsRect().adjusted(m, m, -m, -m);
@@ -231,6 +236,27 @@ inline QImage glyphMask(const ShownText &t)
     font.resolve(QFont::AllPropertiesResolved);
     painter.setFont(font);
     painter.setPen(Qt::black);
+    if (!t.richText.isEmpty()) {
+        // As QLabel lays out rich text: a document as wide as the room,
+        // centred in its height as the alignment asks.
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        QTextOption option(Qt::Alignment(t.flags & Qt::AlignHorizontal_Mask));
+        option.setWrapMode(t.flags & Qt::TextWordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        document.setDefaultTextOption(option);
+        document.setHtml(t.richText);
+        document.setTextWidth(t.room.width());
+        const qreal height = document.documentLayout()->documentSize().height();
+        qreal top = 0;
+        if (t.flags & Qt::AlignVCenter)
+            top = qMax((t.room.height() - height) / 2, qreal(0));
+        else if (t.flags & Qt::AlignBottom)
+            top = qMax(t.room.height() - height, qreal(0));
+        painter.translate(QPointF(t.room.left(), t.room.top() + top));
+        document.drawContents(&painter);
+        return mask;
+    }
     QString text = laidOutText(t);
     if (t.tipped && !(t.flags & Qt::TextWordWrap))
         text = QFontMetrics(t.font).elidedText(text, Qt::ElideRight, t.room.width());
