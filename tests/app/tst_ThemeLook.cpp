@@ -233,10 +233,6 @@ void tst_ThemeLook::textsRead()
     // once they have run, once, as the user sees it from then on.
     QVERIFY(lookSettled(&window));
     QRect inside = w->contentsRect().adjusted(2, 2, -2, -2);
-    // The mixer's names end at the label's right edge, after their number
-    // in the page's own grey.
-    if (name.startsWith(QLatin1String("label_input_")))
-        inside.setLeft(inside.left() + inside.width() * 11 / 20);
     // The curve's gain numbers stand left of its plot.
     if (className == QLatin1String("CCFStatic"))
         inside.setWidth(50);
@@ -249,10 +245,18 @@ void tst_ThemeLook::textsRead()
         drawn = spin->findChild<QLineEdit *>();
     TextChecks::ShownText text;
     TextReading read;
-    if (drawn && TextChecks::shownText(drawn, &text))
-        read = readGlyphs(shot, TextChecks::glyphMask(text), drawn->mapTo(w, QPoint(0, 0)), inside);
-    else
+    if (drawn && TextChecks::shownText(drawn, &text)) {
+        // The mixer's names stand after their number in the page's own grey:
+        // only the name's glyphs are read.
+        if (name.startsWith(QLatin1String("label_input_"))) {
+            const QLatin1String number("<font color='");
+            QVERIFY2(text.richText.startsWith(number), qPrintable(text.richText));
+            text.richText.replace(number.size(), 7, QStringLiteral("#00000000"));
+        }
+        read = readGlyphs(shot, TextChecks::glyphMask(text), drawn->mapTo(w, QPoint(0, 0)), w->rect());
+    } else {
         read = readText(shot, inside);
+    }
     QVERIFY2(read.ratio >= kReadableTextContrast,
              qPrintable(QStringLiteral("%1:1, text %2 on %3").arg(read.ratio, 0, 'f', 2)
                             .arg(QColor(read.text).name(), QColor(read.face).name())));

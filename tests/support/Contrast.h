@@ -169,15 +169,14 @@ inline TextReading readText(const QImage &image, const QRect &ink, const QRect &
 // as the text's widget draws them, its top left at origin in image; clip
 // bounds what is read (the widget on the image). The face of a row is the
 // colour that fills more than half of what the row shows around the glyphs
-// (2 px beyond them inside clip), the glyphs and a pixel around them left
-// out; a row the glyphs all but fill (three quarters and more), or without
-// such a colour, takes the face of the nearest row that has one (else the
-// most frequent colour around the glyphs). The strokes are the pixels the
-// glyphs cover wholly: a line, lamp or handle drawn behind a text shows
-// there only where the glyphs lie over it, painted over by them. Of the
-// strokes, the quarter that stands out most decides the text's colour (the
-// colour most of them share), read against the face of every stroke of
-// that colour, the worst.
+// (2 px beyond them inside clip), the glyphs' own pixels left out; a row
+// the glyphs all but fill (three quarters and more), or without such a
+// colour, takes the face of the nearest row that has one (else the most
+// frequent colour around the glyphs). The strokes are the pixels the glyphs cover
+// wholly: a line, lamp or handle drawn behind a text shows there only where
+// the glyphs lie over it, painted over by them. Of the strokes, the quarter
+// that stands out most decides the text's colour (the colour most of them
+// share), read against the face of every stroke of that colour, the worst.
 // Where a style rounds the text's place a pixel or two off the mask's, the
 // mask moves to where its middle stroke stands out of its face most (a text
 // that stands out nowhere stays where it is and reads as faint as it is).
@@ -206,15 +205,9 @@ inline TextReading readGlyphs(const QImage &image, const QImage &mask, const QPo
     const QRect band = glyphBox.translated(origin).adjusted(-kShift - 2, -kShift - 2, kShift + 2, kShift + 2).intersected(area);
     if (band.isEmpty())
         return reading;
-    // The glyphs and a pixel around them: a style may place them a pixel off.
     const auto covered = [&](int x, int y, const QPoint &at) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QPoint m(x - at.x() + dx, y - at.y() + dy);
-                if (mask.rect().contains(m) && qAlpha(mask.pixel(m)) > 0)
-                    return true;
-            }
-        return false;
+        const QPoint m(x - at.x(), y - at.y());
+        return mask.rect().contains(m) && qAlpha(mask.pixel(m)) > 0;
     };
     QVector<QRgb> rowFaces(band.height());
     QVector<bool> faced(band.height());
