@@ -63,6 +63,14 @@ QLocale SetLanguage::localeFor(int code)
     return QLocale(language, country);
 }
 
+void SetLanguage::startWith(int code)
+{
+    if (code != 2)
+        setLanguage(code);
+    else
+        applyQtTranslation(2);
+}
+
 void SetLanguage::setLanguage(int code)
 {
     if (code == m_code)

@@ -26,6 +26,7 @@
 #include "eq/InputEQForm.h"
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QDir>
 #include <QMovie>
@@ -160,8 +161,6 @@ void Zentor::loadStoredSettings()
 void Zentor::setupTopBar()
 {
     myPushButton *link = m_ui->QBtn_LinkUSB;
-    link->setPixmaps(g_themeButtonDir + QStringLiteral("LinkUSB_Normal"), g_themeButtonDir + QStringLiteral("LinkUSB_Focus"),
-                     g_themeButtonDir + QStringLiteral("LinkUSB_Sel"), g_themeButtonDir + QStringLiteral("LinkUSB_SelFocus"));
     link->setTexts(tr("未连接"), tr("已连接"));
     link->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
     link->setFontPixelSize(20);
@@ -302,7 +301,7 @@ void Zentor::showPage(int page)
     case 1:
         m_mixerPage->InitMixData();
         m_mixerPage->layoutControls();
-        QTimer::singleShot(200, m_mixerPage, &MixerForm::layoutControls);
+        LayoutTimer::singleShot(200, m_mixerPage, [page = m_mixerPage] { page->layoutControls(); });
         break;
     case 2:
         m_inputEqPage->retargetCurve();
@@ -310,7 +309,7 @@ void Zentor::showPage(int page)
         m_inputEqPage->clearBandSelection();
         if (!m_inputPageShownOnce) {
             m_inputPageShownOnce = true;
-            QTimer::singleShot(600, m_inputEqPage, &InputEQForm::retargetCurve);
+            LayoutTimer::singleShot(600, m_inputEqPage, [page = m_inputEqPage] { page->retargetCurve(); });
         }
         break;
     case 3:
@@ -428,6 +427,11 @@ void Zentor::applyThemeIcons()
     m_ui->QBtn_Encry->setPixmaps(g_themeButtonDir + QStringLiteral("Encry_Normal"),
                                  g_themeButtonDir + QStringLiteral("Encry_Focus"),
                                  g_themeButtonDir + QStringLiteral("Encry_Sel"));
+    // Each theme draws its own connect button: a switch must reload it.
+    m_ui->QBtn_LinkUSB->setPixmaps(g_themeButtonDir + QStringLiteral("LinkUSB_Normal"),
+                                   g_themeButtonDir + QStringLiteral("LinkUSB_Focus"),
+                                   g_themeButtonDir + QStringLiteral("LinkUSB_Sel"),
+                                   g_themeButtonDir + QStringLiteral("LinkUSB_SelFocus"));
     const QColor text(g_themeIndex == 0 ? "#fff" : "#000");
     // The logo is drawn for each theme's top bar: a switch must reload it.
     m_ui->QLOGO->setPixmap(scalePixmap(g_themePublicDir + QStringLiteral("logo")));
@@ -468,6 +472,8 @@ void Zentor::ThemeChangedUI()
     m_loadingVeil->reloadThemeImages();
     m_ui->widget_PG->applyTheme();
     m_inputEqPage->applyTheme();
+    // Created once and kept: its switches would keep the old theme's images.
+    m_advancedDialog->applyTheme();
     update();
     m_themeSwitchOverlay->hide();
 }

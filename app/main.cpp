@@ -37,12 +37,8 @@ void computeScaleForScreen(int storedScreenIndex)
 
 void applyLanguage()
 {
-    SetLanguage *language = SetLanguage::instance();
     g_languageCode = SettingsStore::resolveLanguageCode(g_languageCode, QLocale::system().language());
-    if (g_languageCode != 2)
-        language->setLanguage(g_languageCode);
-    else
-        language->applyQtTranslation(2);
+    SetLanguage::instance()->startWith(g_languageCode);
 }
 
 } // namespace

@@ -65,8 +65,7 @@ AdvDlg::AdvDlg(QWidget *parent)
         q->setMode(kSpinModeQ);
         q->setStep(1);
     }
-    setSwitchImages(m_ui->QBtn_Noise);
-    setSwitchImages(m_ui->QBtn_AMP);
+    applyTheme();
     retranslate();
 
     m_spins = {m_ui->QSpin_MainSourceDec, m_ui->QSpin_QValue, m_ui->QSpin_InQValue, m_ui->QSpin_DelayOn,
@@ -114,6 +113,12 @@ void AdvDlg::refreshOutputQValue()
 void AdvDlg::refreshInputQValue()
 {
     m_ui->QSpin_InQValue->setValueChecked(g_workImage.inputs[0].bands[0].bandwidth);
+}
+
+void AdvDlg::applyTheme()
+{
+    setSwitchImages(m_ui->QBtn_Noise);
+    setSwitchImages(m_ui->QBtn_AMP);
 }
 
 void AdvDlg::retranslate()

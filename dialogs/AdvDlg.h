@@ -27,6 +27,8 @@ public:
     void refreshOutputQValue();
     void refreshInputQValue();
     void retranslate();
+    // The switches' images of the current theme.
+    void applyTheme();
     // Arrow and Enter keys among the five spins; true when the key was used.
     bool handleKey(QKeyEvent *event);
     QList<NumSpin *> spinBoxes() const { return m_spins; }

@@ -1,9 +1,10 @@
 #include "eq/BandCaptionColumn.h"
 
+#include "widgets/LayoutTimer.h"
+
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QTimer>
 
 BandCaptionColumn::BandCaptionColumn(QBoxLayout *column, const QList<QLabel *> &captions, QWidget *strip,
                                      QObject *parent)
@@ -72,7 +73,7 @@ bool BandCaptionColumn::eventFilter(QObject *watched, QEvent *event)
     // Once the layouts have placed everything: a filter sees the event first.
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_alignPending) {
         m_alignPending = true;
-        QTimer::singleShot(0, this, [this] {
+        LayoutTimer::singleShot(0, this, [this] {
             m_alignPending = false;
             align();
         });

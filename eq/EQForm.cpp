@@ -27,6 +27,7 @@
 #include "pages/MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QFontMetrics>
 #include <QDebug>
@@ -170,8 +171,8 @@ EQForm::EQForm(QWidget *parent)
     // 14., 15.
     applyFixedSizes();
     updateChannelButtons();
-    QTimer::singleShot(500, this, [this] { updateLayout(); });
-    QTimer::singleShot(1000, this, [this] { ui->QOutputEQ_Map->refreshCurve(-1); });
+    LayoutTimer::singleShot(500, this, [this] { updateLayout(); });
+    LayoutTimer::singleShot(1000, this, [this] { ui->QOutputEQ_Map->refreshCurve(-1); });
 }
 
 EQForm::~EQForm()
@@ -674,7 +675,7 @@ void EQForm::updateChannelButtons()
     placeBridgeButtons();
     // Once more after the layout pass (it also re-applies which pairs show);
     // the strips' moves in between are followed by the event filter.
-    QTimer::singleShot(1000, this, [this] { placeBridgeButtons(); });
+    LayoutTimer::singleShot(1000, this, [this] { placeBridgeButtons(); });
 }
 
 void EQForm::Slot_switch_Route()

@@ -1,6 +1,7 @@
 #include "eq/EqChannelRow.h"
 
 #include "app/ThemeManager.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -11,7 +12,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -42,7 +42,7 @@ protected:
     {
         if (watched == m_row && event->type() == QEvent::Show) {
             // The layouts have placed the strips by the time queued calls run.
-            QTimer::singleShot(0, this, [this] {
+            LayoutTimer::singleShot(0, this, [this] {
                 if (m_strip && m_row->isVisible())
                     m_row->horizontalScrollBar()->setValue(centredValue(m_row, m_strip));
                 deleteLater();

@@ -17,6 +17,7 @@
 #include "widgets/NumSpin.h"
 #include "widgets/SpinNavigation.h"
 #include "widgets/myPushButton.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
-#include <QTimer>
 
 MixerForm *g_mixerForm = nullptr;
 
@@ -444,7 +444,7 @@ void MixerForm::layoutControls()
     m_groupSwitches[3]->move(x, top(m_inputLabels[12]) - scaled(5));
     m_strips[0]->updateSeparatorPositions();
     m_ui->scrollAreaWidgetContents->linePositions = m_strips[0]->separatorYs();
-    QTimer::singleShot(kLampDelayMs, this, &MixerForm::placeLampsAndSelectors);
+    LayoutTimer::singleShot(kLampDelayMs, this, [this] { placeLampsAndSelectors(); });
     update();
     m_ui->scrollAreaWidgetContents->update();
 }

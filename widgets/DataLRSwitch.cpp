@@ -3,11 +3,11 @@
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "widgets/myPushButton.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 
 DataLRSwitch::DataLRSwitch(QWidget *parent)
     : QWidget(parent)
@@ -36,7 +36,7 @@ DataLRSwitch::DataLRSwitch(QWidget *parent)
     m_veil->raise();
     m_veil->hide();
 
-    QTimer::singleShot(50, this, [this] {
+    LayoutTimer::singleShot(50, this, [this] {
         const int s20 = int(20 * g_uiScale);
         m_veil->setGeometry(rect());
         m_right->move(width() - s20, 0);

@@ -3,6 +3,7 @@
 #include "device/DisplayScale.h"
 #include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
+#include "widgets/LayoutTimer.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -10,7 +11,6 @@
 #include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTimer>
 
 namespace {
 
@@ -30,7 +30,7 @@ myPushButton::myPushButton(QWidget *parent)
     setFlat(true);
     // Images are scaled once and kept by the widgets; the cache only costs memory.
     QPixmapCache::setCacheLimit(1);
-    QTimer::singleShot(100, this, [this] {
+    LayoutTimer::singleShot(100, this, [this] {
         setStyleSheet(QStringLiteral("QPushButton{background:transparent;}"));
     });
 }

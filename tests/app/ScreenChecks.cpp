@@ -57,6 +57,7 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/UserDialogs.h"
 #include "widgets/NumSpin.h"
@@ -1139,6 +1140,9 @@ ScreenChecks::Look ScreenChecks::openLook(const QString &page, const QString &fi
         if (page == QLatin1String(t.page)) {
             clickTab(t.tab);
             look.widget = m_window->findChild<QTabWidget *>("mainTabWidget")->currentWidget();
+            // The page's own work, then the X server's drawing of it.
+            if (!lookSettled(m_window))
+                qWarning("the window did not settle");
             settle(200);
             look.shot = capture(fileName);
             return look;
@@ -1152,6 +1156,8 @@ ScreenChecks::Look ScreenChecks::openLook(const QString &page, const QString &fi
 void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, Look *look)
 {
     const auto shoot = [&](QWidget *dialog) {
+        if (!lookSettled(dialog))
+            qWarning("%s did not settle", dialog->metaObject()->className());
         settle(300);
         look->widget = dialog;
         look->shot = capture(fileName);
@@ -1403,11 +1409,10 @@ void ScreenChecks::readersFindTextsInPlace()
         SetLanguage::instance()->setLanguage(language);
         for (const char *tab : {"QBtn_inputeq", "QBtn_eq_gui", "QBtn_mixer_gui", "QBtn_setting"}) {
             clickTab(tab);
-            QStringList problems;
-            QTRY_VERIFY2_WITH_TIMEOUT((problems = readerProblems(m_window)).isEmpty(),
-                                      qPrintable(QStringLiteral("%1, %2:\n%3").arg(QLatin1String(tab)).arg(language)
-                                                     .arg(problems.join('\n'))),
-                                      5000);
+            QVERIFY2(lookSettled(m_window), tab);
+            const QStringList problems = readerProblems(m_window);
+            QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1, %2:\n%3").arg(QLatin1String(tab)).arg(language)
+                                                        .arg(problems.join('\n'))));
         }
     }
     const QStringList dragged = dragProblems(m_window);

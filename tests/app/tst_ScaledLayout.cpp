@@ -16,6 +16,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/UpgradeDlg.h"
+#include "eq/BandCaptionColumn.h"
 #include "eq/CCFStatic.h"
 #include "eq/ClipForm.h"
 #include "eq/EQForm.h"
@@ -29,6 +30,7 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/UserDialogs.h"
 #include "widgets/PixmapSlider.h"
@@ -291,9 +293,12 @@ void tst_ScaledLayout::rowsLayOut_data()
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("page");
-    const char *pages[] = {"topBar",    "delay", "mixer",        "outputBands",   "outputStrips", "inputStrips",
-                           "crossover", "firmware", "about",     "linkSettings", "sourcePresets", "slotName",
-                           "lock",      "transfer"};
+    // The output bands last: the output page places some parts again a
+    // second after it is built and after the cascade row changes (topBar),
+    // by then it has.
+    const char *pages[] = {"topBar",   "mixer",    "delay",        "outputStrips",  "inputStrips", "crossover",
+                           "firmware", "about",    "linkSettings", "sourcePresets", "slotName",    "lock",
+                           "transfer", "outputBands"};
     for (const Screen &screen : kScreens)
         for (int language : {2, 1})
             for (const char *page : pages)
@@ -358,7 +363,7 @@ void tst_ScaledLayout::grayTextsRead_data()
         {"whole-unit band captions", "QBtn_setting", "wholeunit/widget_EQ_CTRL2", ""},
         {"whole-unit clip row", "QBtn_setting", "wholeunit/widget_global_clip", ""},
         {"input curve row", "QBtn_inputeq", "input/QEQLine_Widget", ""},
-        {"input group letters", "QBtn_inputeq", "input/", "QBtn_Groud_"},
+        {"input group letters", "QBtn_inputeq", "input/scrollArea", "QBtn_Groud_"},
         {"delay group letters", "QBtn_delay_gui", "delay/", "QBtn_Groud_"},
         {"output curve axes", "QBtn_eq_gui", "output/QOutputEQ_Map", ""},
         {"input curve axes", "QBtn_inputeq", "input/QInputEQ_Map", ""},
@@ -382,15 +387,9 @@ void tst_ScaledLayout::grayTextsRead()
     QFETCH(QString, tab);
     QFETCH(QString, part);
     QFETCH(QString, only);
-    const int builds = m_windowBuilds;
     Zentor *w = window(scale, language, 1);
     g_uiScale = scale;
-    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
-    const int shown = tabs->currentIndex();
     QTest::mouseClick(w->findChild<myPushButton *>(tab), Qt::LeftButton);
-    // A new window's buttons and a page's parts settle from short timers.
-    if (m_windowBuilds != builds || tabs->currentIndex() != shown)
-        QTest::qWait(150);
     // Off every button: the hover faces are not the ones asked about.
     QTest::mouseMove(w, QPoint(1, w->height() - 1));
     const QString pageName = part.section(QLatin1Char('/'), 0, 0);
@@ -403,6 +402,8 @@ void tst_ScaledLayout::grayTextsRead()
     QWidget *root = partName.isEmpty() ? page : page->findChild<QWidget *>(partName);
     QVERIFY2(root, qPrintable(part));
     QVERIFY(root->isVisible());
+    // A new window's buttons and a page's parts settle from short timers.
+    QVERIFY(lookSettled(root));
     const QImage shot = w->grab().toImage();
     QStringList problems;
     int read = 0;
@@ -451,6 +452,9 @@ QStringList tst_ScaledLayout::topBar(Zentor *w)
     }
     w->refreshCascadeDisplay();
     QStringList problems;
+    for (const char *bar : {"widget_topnav", "widget_top"})
+        if (!lookSettled(w->findChild<QWidget *>(QLatin1String(bar))))
+            problems << QStringLiteral("%1 never settled").arg(QLatin1String(bar));
     if (!w->findChild<QWidget *>(QStringLiteral("widget_MACLink"))->isVisible())
         problems << QStringLiteral("no cascade switch shown");
     problems << textsFit(w->findChild<QWidget *>(QStringLiteral("widget_topnav")))
@@ -466,6 +470,8 @@ QStringList tst_ScaledLayout::topBar(Zentor *w)
 QStringList tst_ScaledLayout::delayPage(Zentor *w)
 {
     QTest::mouseClick(w->findChild<myPushButton *>("QBtn_delay_gui"), Qt::LeftButton);
+    if (!lookSettled(g_delayForm))
+        return {QStringLiteral("the delay page never settled")};
     QStringList problems;
     int rows = 0;
     for (SingleDelayForm *row : w->findChildren<SingleDelayForm *>()) {
@@ -497,13 +503,12 @@ QStringList tst_ScaledLayout::mixerPage(Zentor *w)
     QWidget *textArea = mixer->findChild<QWidget *>(QStringLiteral("widget_mixtextarea"));
     QLabel *lastName = mixer->findChild<QLabel *>(QStringLiteral("label_input_6"));
     // The lamps and selectors find their places a moment after the page shows.
+    if (!lookSettled(mixer))
+        return {QStringLiteral("the mixer page never settled")};
     const QList<SenForm *> &selectors = mixer->sensitivitySelectors();
-    if (!QTest::qWaitFor([&] {
-            return inWindow(selectors[3]).center().y() > inWindow(lastName).top();
-        }))
-        return {QStringLiteral("the sensitivity selectors never took their places")};
-    QTest::qWait(300);
     QStringList problems = LayoutChecks::mixerLamps(textArea);
+    if (inWindow(selectors[3]).center().y() <= inWindow(lastName).top())
+        problems << QStringLiteral("the sensitivity selectors stand above their rows");
     problems << textsFit(mixer);
     for (int i = 0; i < 8; ++i) {
         const auto *label = textArea->findChild<QLabel *>(QStringLiteral("label_input_%1").arg(i));
@@ -525,7 +530,8 @@ QStringList tst_ScaledLayout::outputBands(Zentor *w)
 {
     QTest::mouseClick(w->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
     // The captions follow their rows once the page has laid out.
-    QTest::qWaitFor([] { return LayoutChecks::bandRows(g_outputEqPage).isEmpty(); });
+    if (!lookSettled(g_outputEqPage))
+        return {QStringLiteral("the output page never settled")};
     QStringList problems = LayoutChecks::bandRows(g_outputEqPage);
     problems << textsFit(g_outputEqPage);
     return problems;
@@ -534,6 +540,8 @@ QStringList tst_ScaledLayout::outputBands(Zentor *w)
 QStringList tst_ScaledLayout::outputStrips(Zentor *w)
 {
     QTest::mouseClick(w->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    if (!lookSettled(g_outputEqPage->stripScrollArea()))
+        return {QStringLiteral("the output strip row never settled")};
     QStringList problems;
     for (CH_OutRoute *strip : g_outputEqPage->m_outputStrips) {
         if (!strip || !strip->isVisible())
@@ -547,6 +555,15 @@ QStringList tst_ScaledLayout::outputStrips(Zentor *w)
 QStringList tst_ScaledLayout::inputStrips(Zentor *w)
 {
     QTest::mouseClick(w->findChild<myPushButton *>("QBtn_inputeq"), Qt::LeftButton);
+    // The strips, their band row and the volume column: not the curve,
+    // which the page re-targets a moment after it is first shown.
+    const QList<const QObject *> parts{g_inputEqPage->findChild<QWidget *>(QStringLiteral("scrollArea")),
+                                       g_inputEqPage->findChild<QWidget *>(QStringLiteral("widget_InputEQ")),
+                                       g_inputEqPage->findChild<QWidget *>(QStringLiteral("widget_maingain")),
+                                       g_inputEqPage->findChild<BandCaptionColumn *>()};
+    for (const QObject *part : parts)
+        if (!part || !lookSettled(part))
+            return {QStringLiteral("the input page's strips, bands or volume never settled")};
     QStringList problems;
     for (CH_InRoute *strip : g_inputEqPage->m_inputStrips) {
         if (!strip || !strip->isVisible())
@@ -563,8 +580,10 @@ QStringList tst_ScaledLayout::inputStrips(Zentor *w)
 QStringList tst_ScaledLayout::crossoverPanels(Zentor *w)
 {
     QTest::mouseClick(w->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    QWidget *host = g_outputEqPage->findChild<QWidget *>(QStringLiteral("widget_hlp"));
+    if (!lookSettled(host))
+        return {QStringLiteral("the crossover panels never settled")};
     QStringList problems;
-    const QWidget *host = g_outputEqPage->findChild<QWidget *>(QStringLiteral("widget_hlp"));
     int panels = 0;
     for (const QWidget *panel : host->findChildren<QWidget *>(QStringLiteral("HLP_Dlg"))) {
         ++panels;

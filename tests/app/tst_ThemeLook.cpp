@@ -14,6 +14,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/UserDialogs.h"
 #include "channels/Channel_InLineDlg.h"
@@ -27,6 +28,8 @@
 #include "widgets/myPushButton.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -60,13 +63,15 @@ QImage shotOf(QWidget *window, QWidget *w)
     return window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage();
 }
 
-// Opens the page by its tab button, as a user does.
+// Opens the page by its tab button, as a user does, unless it is open.
 void showPage(Zentor &window, int page)
 {
     const char *buttons[] = {"QBtn_eq_gui", "QBtn_mixer_gui", "QBtn_inputeq", "QBtn_delay_gui", "QBtn_adv_gui", "QBtn_setting"};
     auto *button = window.findChild<QPushButton *>(QLatin1String(buttons[page]));
     auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
     QVERIFY(button && tabs);
+    if (tabs->currentIndex() == page)
+        return;
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(tabs->currentIndex(), page);
 }
@@ -239,27 +244,36 @@ void tst_ThemeLook::textsRead()
     // Off the button: its hover face is not the one asked about.
     QTest::mouseMove(&window, QPoint(1, window.height() - 1));
     // The pages lay out and fill some parts from timers: the text is read
-    // once it has settled.
-    const auto inside = [&] {
-        QRect r = w->contentsRect().adjusted(2, 2, -2, -2);
-        // The mixer's names end at the label's right edge, after their
-        // number in the page's own grey.
-        if (name.startsWith(QLatin1String("label_input_")))
-            r.setLeft(r.left() + r.width() * 11 / 20);
-        // The curve's gain numbers stand left of its plot.
-        if (className == QLatin1String("CCFStatic"))
-            r.setWidth(50);
-        return r;
-    };
-    QImage shot;
-    double ratio = 0;
-    QTest::qWaitFor([&] {
-        shot = shotOf(&window, w);
-        ratio = textContrast(shot, inside());
-        return ratio >= kReadableTextContrast;
-    }, 2000);
-    QVERIFY2(ratio >= kReadableTextContrast,
-             qPrintable(QStringLiteral("%1:1, face %2").arg(ratio, 0, 'f', 2).arg(QColor(faceColour(shot, inside())).name())));
+    // once they have run, once, as the user sees it from then on.
+    QVERIFY(lookSettled(&window));
+    QRect inside = w->contentsRect().adjusted(2, 2, -2, -2);
+    // The curve's gain numbers stand left of its plot.
+    if (className == QLatin1String("CCFStatic"))
+        inside.setWidth(50);
+    const QImage shot = shotOf(&window, w);
+    // A text widget's own glyphs are read, so that nothing drawn behind
+    // them (a lamp, a line) stands in for their strokes; the curve paints
+    // its numbers itself.
+    QWidget *drawn = w;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        drawn = spin->findChild<QLineEdit *>();
+    TextChecks::ShownText text;
+    TextReading read;
+    if (drawn && TextChecks::shownText(drawn, &text)) {
+        // The mixer's names stand after their number in the page's own grey:
+        // only the name's glyphs are read.
+        if (name.startsWith(QLatin1String("label_input_"))) {
+            const QLatin1String number("<font color='");
+            QVERIFY2(text.richText.startsWith(number), qPrintable(text.richText));
+            text.richText.replace(number.size(), 7, QStringLiteral("#00000000"));
+        }
+        read = readGlyphs(shot, TextChecks::glyphMask(text), drawn->mapTo(w, QPoint(0, 0)), w->rect());
+    } else {
+        read = readText(shot, inside);
+    }
+    QVERIFY2(read.ratio >= kReadableTextContrast,
+             qPrintable(QStringLiteral("%1:1, text %2 on %3").arg(read.ratio, 0, 'f', 2)
+                            .arg(QColor(read.text).name(), QColor(read.face).name())));
 }
 
 // One window per theme and scale: the rows run theme by theme.
@@ -288,7 +302,9 @@ void tst_ThemeLook::everyButtonStateReads_data()
     // their thin strokes come out lighter than drawn.
     for (int theme : {0, 1})
         for (float scale : {1.0f, 0.55f})
-            for (const char *surface : {"0", "1", "2", "3", "5", "advanced", "firmware", "about", "choice", "lock",
+            // The output page last: a new window's output page places some
+            // parts a second after it is built, by then it has.
+            for (const char *surface : {"1", "2", "3", "5", "0", "advanced", "firmware", "about", "choice", "lock",
                                         "linkSettings", "sourcePresets", "slotName", "copy"})
                 QTest::addRow("%s %.2f %s", theme ? "gray" : "dark", double(scale), surface)
                     << theme << scale << QString::fromLatin1(surface);
@@ -319,7 +335,7 @@ void tst_ThemeLook::everyButtonStateReads()
         }
         QVERIFY(QTest::qWaitForWindowExposed(root));
     }
-    QTest::qWait(50);   // pages place some parts from timers when shown
+    QVERIFY(lookSettled(root));   // pages place some parts from timers when shown
 
     QStringList problems;
     int read = 0;
@@ -621,17 +637,40 @@ void tst_ThemeLook::lockCoversThePages()
 
 void tst_ThemeLook::switchGivesTheFreshLook_data()
 {
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("parts"); // "class/object name"
+    QTest::addColumn<int>("page");          // main tab, or -1: the Advanced dialog
+    QTest::addColumn<QStringList>("parts"); // "class/object name", a trailing * for a name's start
     QTest::newRow("top bar and output page")
         << 0
         << QStringList{"PixmapSlider/QSlider_Gain", "PixmapSlider/QSlider_DB", "QLabel/label_CLIP_ICO",
                        "CCFStatic/QOutputEQ_Map", "myPushButton/QBtn_RL_Link", "myPushButton/QBtn_Encry",
-                       "myPushButton/QB_UserID3", "QPushButton/btnMenu_Max", "Channel_LineDlg/QEQLine_Widget"};
-    QTest::newRow("mixer page") << 1 << QStringList{"QWidget/widget_title", "QWidget/widget_mixtextarea"};
+                       "myPushButton/QB_UserID*", "QPushButton/btnMenu_Max", "Channel_LineDlg/QEQLine_Widget",
+                       "myPushButton/QBtn_PBTL_*", "myPushButton/QB_ByPass", "myPushButton/QBtn_EQ_Reset",
+                       "HLP_Dlg/HLP_Dlg", "myPushButton/QBtn_eq_gui", "myPushButton/QBtn_delay_gui"};
+    QTest::newRow("mixer page") << 1 << QStringList{"QWidget/widget_title", "QWidget/widget_mixtextarea",
+                                                    "MixRouteWidget/MixRouteWidget_*", "MixControl/MixControl_*",
+                                                    "CircularButton/QBtn_LMD*", "SenForm/SenForm", "ClipForm/ClipForm",
+                                                    "myPushButton/*"};
     QTest::newRow("input page") << 2
                                 << QStringList{"QLabel/label_CLIP_ICO", "PixmapSlider/QSlider_DB",
-                                               "myPushButton/QBtn_Groud_1"};
+                                               "myPushButton/QBtn_Groud_*", "CH_InRoute/CH_InRoute",
+                                               "InEQControls/InEQControls", "CCFStatic/QInputEQ_Map"};
+    QTest::newRow("delay page")
+        << 3
+        << QStringList{"SingleDelayForm/SingleDelayForm_*", "PixmapSlider/QSlider_Delay", "PixmapSlider/QSlider_Gain",
+                       "myPushButton/QBtn_CH_DelayBTN", "myPushButton/QBtn_Groud_*", "myPushButton/QCH_B_Mute",
+                       "myPushButton/QCH_B_Pharse", "myPushButton/QBtn_delaypass", "CustomButton/QBtn_*",
+                       "NumSpin/QSpin_DelayMS", "myPushButton/QBtn_PBTL_*", "myPushButton/QBtn_Reset_Link",
+                       "ComBoxBtn/QCombox_DelayUint"};
+    QTest::newRow("whole-unit page")
+        << 5
+        << QStringList{"CCFStatic/QOutputEQ_Map", "OutEQControls/OutEQControls", "PixmapSlider/QSlider_DB",
+                       "myPushButton/QB_ByPass", "ClipForm/ClipForm", "QLabel/label_CLIP_ICO",
+                       "MainGain_Dlg/widget_maingain", "PixmapSlider/QSlider_Gain", "PixmapSlider/QSlider_SubGain",
+                       "myPushButton/QButton_*", "myPushButton/QBtn_EQ_*", "myPushButton/QBtn_undo",
+                       "myPushButton/QBtn_redo"};
+    QTest::newRow("Advanced dialog") << -1
+                                     << QStringList{"AdvDlg/AdvDlg", "myPushButton/QBtn_Noise", "myPushButton/QBtn_AMP",
+                                                    "NumSpin/QSpin_*", "QLabel/label_Noise*"};
 }
 
 namespace {
@@ -648,6 +687,25 @@ int differingPixels(const QImage &a, const QImage &b)
             off += qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q))) > 24;
         }
     return off;
+}
+
+// Every shown widget of the part inside root (root itself too), in the
+// order the two windows build them.
+QList<QWidget *> partWidgets(QWidget *root, const QString &part)
+{
+    const QString className = part.section(QLatin1Char('/'), 0, 0);
+    QString name = part.section(QLatin1Char('/'), 1);
+    const bool prefix = name.endsWith(QLatin1Char('*'));
+    if (prefix)
+        name.chop(1);
+    QList<QWidget *> found;
+    QList<QWidget *> all = root->findChildren<QWidget *>();
+    all.prepend(root);
+    for (QWidget *w : qAsConst(all))
+        if (w->isVisible() && w->inherits(className.toLatin1().constData())
+            && (prefix ? w->objectName().startsWith(name) : w->objectName() == name))
+            found << w;
+    return found;
 }
 
 } // namespace
@@ -672,7 +730,7 @@ void tst_ThemeLook::switchGivesTheFreshLook()
         m_switched->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_switched.get()));
         // The user is on the page when the theme changes.
-        showPage(*m_switched, page);
+        showPage(*m_switched, qMax(0, page));
         auto *options = m_switched->findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"));
         QVERIFY(options);
         options->Slot_GrayTheme_Clicked();
@@ -682,25 +740,50 @@ void tst_ThemeLook::switchGivesTheFreshLook()
     }
     Zentor &fresh = *m_fresh;
     Zentor &window = *m_switched;
-    showPage(fresh, page);
-    showPage(window, page);
-
-    for (const QString &p : parts) {
-        const QStringList cn = p.split('/');
-        QWidget *want = part(&fresh, cn[0].toLatin1().constData(), cn[1]);
-        QWidget *got = part(&window, cn[0].toLatin1().constData(), cn[1]);
-        QVERIFY2(want && got, qPrintable(p));
-        // Both pages place some parts from timers after they are shown: the
-        // two agree once both have. A few antialiased pixels may differ; an
-        // image of the other theme left behind differs in whole areas.
-        const int allowed = got->width() * got->height() / 200;
-        int off = 0;
-        const bool same = QTest::qWaitFor([&] {
-            off = differingPixels(shotOf(&window, got), shotOf(&fresh, want));
-            return off <= allowed;
-        });
-        QVERIFY2(same, qPrintable(QStringLiteral("%1: %2 pixels differ").arg(p).arg(off)));
+    QWidget *want = &fresh;
+    QWidget *got = &window;
+    if (page >= 0) {
+        showPage(fresh, page);
+        showPage(window, page);
+    } else {
+        fresh.SLOT_Show_AdvDlg();
+        window.SLOT_Show_AdvDlg();
+        want = fresh.advancedDialog();
+        got = window.advancedDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(want) && QTest::qWaitForWindowExposed(got));
     }
+    pointAway(&fresh);
+    pointAway(&window);
+    // Both place some parts from timers after they are shown: compared once
+    // both have.
+    QVERIFY(lookSettled(want));
+    QVERIFY(lookSettled(got));
+    const QImage wantShot = want->grab().toImage();
+    const QImage gotShot = got->grab().toImage();
+
+    QStringList problems;
+    for (const QString &p : parts) {
+        const QList<QWidget *> wanted = partWidgets(want, p);
+        const QList<QWidget *> shown = partWidgets(got, p);
+        QVERIFY2(!wanted.isEmpty(), qPrintable(p));
+        QCOMPARE(shown.size(), wanted.size());
+        for (int i = 0; i < wanted.size(); ++i) {
+            const QRect wantRect(wanted[i]->mapTo(want, QPoint(0, 0)), wanted[i]->size());
+            const QRect gotRect(shown[i]->mapTo(got, QPoint(0, 0)), shown[i]->size());
+            // A few antialiased pixels may differ; an image of the other
+            // theme left behind differs in whole areas.
+            const int allowed = gotRect.width() * gotRect.height() / 200;
+            const int off = differingPixels(gotShot.copy(gotRect), wantShot.copy(wantRect));
+            if (off > allowed)
+                problems << QStringLiteral("%1 #%2 (%3): %4 of %5 pixels differ")
+                                .arg(p).arg(i).arg(shown[i]->objectName()).arg(off).arg(gotRect.width() * gotRect.height());
+        }
+    }
+    if (page < 0) {
+        want->hide();
+        got->hide();
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char **argv)

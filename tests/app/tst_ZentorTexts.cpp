@@ -15,6 +15,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SettledLook.h"
 #include "widgets/myPushButton.h"
 
 #include <QPropertyAnimation>
@@ -27,11 +28,12 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-// Waits until the check finds nothing, then names what it found last.
-#define REQUIRE_NO_PROBLEMS(check)                                                                     \
-    do {                                                                                               \
-        QStringList problems;                                                                          \
-        QTRY_VERIFY2_WITH_TIMEOUT((problems = (check)).isEmpty(), qPrintable(problems.join('\n')), kWaitMs); \
+// Once the page has settled, the check finds nothing; else it names what it found.
+#define REQUIRE_NO_PROBLEMS(page, check)                                        \
+    do {                                                                        \
+        QVERIFY2(lookSettled(page, kWaitMs), "the page never settled");         \
+        const QStringList problems = (check);                                   \
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));          \
     } while (false)
 
 void nameSlot(int slot, const char *name)
@@ -178,9 +180,9 @@ void tst_ZentorTexts::checkPages(const char *language)
     openPage("QBtn_eq_gui");
     QWidget *output = m_window->findChild<QWidget *>(QStringLiteral("EQForm"));
     QVERIFY(output);
-    REQUIRE_NO_PROBLEMS(LayoutChecks::bandRows(output));
+    REQUIRE_NO_PROBLEMS(output, LayoutChecks::bandRows(output));
     auto *outputRow = output->findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
-    REQUIRE_NO_PROBLEMS(LayoutChecks::floatingButtonsClear(outputRow, QStringLiteral("QBtn_PBTL")));
+    REQUIRE_NO_PROBLEMS(output, LayoutChecks::floatingButtonsClear(outputRow, QStringLiteral("QBtn_PBTL")));
 
     openPage("QBtn_inputeq");
     QWidget *input = m_window->findChild<QWidget *>(QStringLiteral("InputEQForm"));
@@ -188,19 +190,20 @@ void tst_ZentorTexts::checkPages(const char *language)
     auto *row = input->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
     // Where the row scrolls to, it has got to once no scroll runs.
     QTRY_VERIFY_WITH_TIMEOUT(input->findChildren<QPropertyAnimation *>().isEmpty(), kWaitMs);
-    REQUIRE_NO_PROBLEMS(LayoutChecks::firstStripWhole(row));
-    REQUIRE_NO_PROBLEMS(LayoutChecks::inputStrip(input->findChild<QWidget *>(QStringLiteral("CH_InRoute")), m_scale));
-    REQUIRE_NO_PROBLEMS(LayoutChecks::bandRows(input));
+    REQUIRE_NO_PROBLEMS(input, LayoutChecks::firstStripWhole(row));
+    REQUIRE_NO_PROBLEMS(input, LayoutChecks::inputStrip(input->findChild<QWidget *>(QStringLiteral("CH_InRoute")), m_scale));
+    REQUIRE_NO_PROBLEMS(input, LayoutChecks::bandRows(input));
 
     openPage("QBtn_mixer_gui");
     QWidget *textArea = m_window->findChild<QWidget *>(QStringLiteral("widget_mixtextarea"));
     QVERIFY(textArea);
-    REQUIRE_NO_PROBLEMS(LayoutChecks::mixerLamps(textArea));
+    REQUIRE_NO_PROBLEMS(textArea->window()->findChild<QWidget *>(QStringLiteral("MixerForm")),
+                        LayoutChecks::mixerLamps(textArea));
 
     openPage("QBtn_setting");
     QWidget *whole = m_window->findChild<QWidget *>(QStringLiteral("EQGlobalForm"));
     QVERIFY(whole);
-    REQUIRE_NO_PROBLEMS(LayoutChecks::bandRows(whole));
+    REQUIRE_NO_PROBLEMS(whole, LayoutChecks::bandRows(whole));
 }
 
 QTEST_MAIN(tst_ZentorTexts)

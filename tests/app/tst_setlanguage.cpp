@@ -21,6 +21,8 @@ private slots:
     void missingTranslationChangesNothing();
     void otherCodeRemovesTranslation();
     void qtTextsFollowTheLanguage();
+    void startUpLanguage_data();
+    void startUpLanguage();
 };
 
 static QString offText()
@@ -29,6 +31,30 @@ static QString offText()
     spin.setLimits(0, 8);
     spin.setMode(19, false);
     return spin.textFromValue(8);
+}
+
+// A text of Qt's own file dialogs as the program shows it now.
+static QString qtText()
+{
+    return QCoreApplication::translate("QFileDialog", "Look in:");
+}
+
+// Neither the program's nor Qt's texts translated, whatever ran before: a
+// code Qt has no texts of, reached by a switch (a start in Chinese leaves
+// the code as it was).
+static void untranslated()
+{
+    SetLanguage::instance()->setLanguage(1);
+    SetLanguage::instance()->setLanguage(7);
+}
+
+// The same text from Qt's Chinese translation file.
+static QString qtChineseText()
+{
+    QTranslator chinese;
+    if (!chinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        return QString();
+    return chinese.translate("QFileDialog", "Look in:");
 }
 
 void TestSetLanguage::chineseAtStartEmitsWithoutTranslator()
@@ -83,27 +109,57 @@ void TestSetLanguage::otherCodeRemovesTranslation()
 // Qt's own dialogs (the file dialogs) speak the chosen language too.
 void TestSetLanguage::qtTextsFollowTheLanguage()
 {
-    QTranslator chinese;
-    QVERIFY2(chinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)),
-             "Qt's Chinese translation is not installed");
-    const QString lookIn = chinese.translate("QFileDialog", "Look in:");
-    QVERIFY(!lookIn.isEmpty() && lookIn != QLatin1String("Look in:"));
-    const auto shown = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    const QString lookIn = qtChineseText();
+    QVERIFY2(!lookIn.isEmpty() && lookIn != QLatin1String("Look in:"), "Qt's Chinese translation is not installed");
 
     SetLanguage *lang = SetLanguage::instance();
-    QCOMPARE(lang->language(), 7);
+    untranslated();
+    QCOMPARE(qtText(), QStringLiteral("Look in:"));
     lang->setLanguage(2);
-    QCOMPARE(shown(), lookIn);
+    QCOMPARE(qtText(), lookIn);
     lang->setLanguage(1);
-    QCOMPARE(shown(), QStringLiteral("Look in:"));
+    QCOMPARE(qtText(), QStringLiteral("Look in:"));
     QCOMPARE(offText(), QStringLiteral("OFF"));
     lang->setLanguage(2);
-    QCOMPARE(shown(), lookIn);
+    QCOMPARE(qtText(), lookIn);
     // A failed switch keeps the Qt texts of the language still shown.
     lang->setLanguage(3);
-    QCOMPARE(shown(), lookIn);
+    QCOMPARE(qtText(), lookIn);
     lang->setLanguage(7);
-    QCOMPARE(shown(), QStringLiteral("Look in:"));
+    QCOMPARE(qtText(), QStringLiteral("Look in:"));
+}
+
+// Start-up in the stored language: Chinese needs no switch (nothing is
+// announced, no translation of the program's texts) but shows Qt's own
+// texts in Chinese; English switches as the menu does.
+void TestSetLanguage::startUpLanguage_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("off");
+    QTest::addColumn<bool>("qtChinese");
+    QTest::addColumn<int>("announced");
+    QTest::newRow("Chinese") << 2 << QString::fromUtf8("关闭") << true << 0;
+    QTest::newRow("English") << 1 << QStringLiteral("OFF") << false << 1;
+}
+
+void TestSetLanguage::startUpLanguage()
+{
+    QFETCH(int, code);
+    QFETCH(QString, off);
+    QFETCH(bool, qtChinese);
+    QFETCH(int, announced);
+    const QString lookIn = qtChineseText();
+    QVERIFY2(!lookIn.isEmpty(), "Qt's Chinese translation is not installed");
+    SetLanguage *lang = SetLanguage::instance();
+    // As a fresh start finds it.
+    untranslated();
+    QCOMPARE(qtText(), QStringLiteral("Look in:"));
+    QCOMPARE(offText(), QString::fromUtf8("关闭"));
+    QSignalSpy changed(lang, &SetLanguage::LanguageChaned);
+    lang->startWith(code);
+    QCOMPARE(changed.count(), announced);
+    QCOMPARE(offText(), off);
+    QCOMPARE(qtText(), qtChinese ? lookIn : QStringLiteral("Look in:"));
 }
 
 QTEST_MAIN(TestSetLanguage)

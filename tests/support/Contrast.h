@@ -165,6 +165,152 @@ inline TextReading readText(const QImage &image, const QRect &ink, const QRect &
     return reading;
 }
 
+// Reads a text from its own glyphs only. mask holds their coverage (alpha)
+// as the text's widget draws them, its top left at origin in image; clip
+// bounds what is read (the widget on the image). The face of a row is the
+// colour that fills more than half of what the row shows around the glyphs
+// (2 px beyond them inside clip), the glyphs' own pixels left out; a row
+// the glyphs all but fill (three quarters and more), or without such a
+// colour, takes the face of the nearest row that has one (else the most
+// frequent colour around the glyphs). The strokes are the pixels the glyphs cover
+// wholly: a line, lamp or handle drawn behind a text shows there only where
+// the glyphs lie over it, painted over by them. Of the strokes, the quarter
+// that stands out most decides the text's colour (the colour most of them
+// share), read against the face of every stroke of that colour, the worst.
+// Where a style rounds the text's place a pixel or two off the mask's, the
+// mask moves to where its middle stroke stands out of its face most (a text
+// that stands out nowhere stays where it is and reads as faint as it is).
+inline TextReading readGlyphs(const QImage &image, const QImage &mask, const QPoint &origin, const QRect &clip)
+{
+    TextReading reading;
+    const QRect area = clip.intersected(image.rect());
+    QRect glyphBox;
+    int fullest = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (const int a = qAlpha(mask.pixel(x, y))) {
+                glyphBox |= QRect(x, y, 1, 1);
+                fullest = qMax(fullest, a);
+            }
+    if (fullest == 0 || area.isEmpty())
+        return reading;
+    // Small glyphs may cover no pixel wholly: their fullest ones are the strokes.
+    const int whole = qMin(224, fullest * 7 / 8);
+    QVector<QPoint> strokes;
+    for (int y = glyphBox.top(); y <= glyphBox.bottom(); ++y)
+        for (int x = glyphBox.left(); x <= glyphBox.right(); ++x)
+            if (qAlpha(mask.pixel(x, y)) >= whole)
+                strokes << QPoint(x, y);
+    constexpr int kShift = 2;
+    const QRect band = glyphBox.translated(origin).adjusted(-kShift - 2, -kShift - 2, kShift + 2, kShift + 2).intersected(area);
+    if (band.isEmpty())
+        return reading;
+    const auto covered = [&](int x, int y, const QPoint &at) {
+        const QPoint m(x - at.x(), y - at.y());
+        return mask.rect().contains(m) && qAlpha(mask.pixel(m)) > 0;
+    };
+    QVector<QRgb> rowFaces(band.height());
+    QVector<bool> faced(band.height());
+    QRgb fallback = 0;
+    const auto findFaces = [&](const QPoint &at) {
+        QHash<QRgb, int> all;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            QHash<QRgb, int> row;
+            int shown = 0;
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (!covered(x, y, at)) {
+                    ++shown;
+                    ++row[image.pixel(x, y) & 0xFFFFFF];
+                    ++all[image.pixel(x, y) & 0xFFFFFF];
+                }
+            faced[y - band.top()] = false;
+            // A row the glyphs all but fill shows little more than a border.
+            if (shown * 4 < band.width())
+                continue;
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                if (it.value() * 2 > shown) {
+                    rowFaces[y - band.top()] = it.key();
+                    faced[y - band.top()] = true;
+                }
+        }
+        fallback = faceColour(image, band);
+        int most = 0;
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            if (it.value() > most || (it.value() == most && it.key() < fallback)) {
+                most = it.value();
+                fallback = it.key();
+            }
+    };
+    const auto faceOf = [&](int y) {
+        for (int d = 0; d < band.height(); ++d)
+            for (int at : {y - d, y + d})
+                if (at >= band.top() && at <= band.bottom() && faced[at - band.top()])
+                    return rowFaces[at - band.top()];
+        return fallback;
+    };
+    const auto apart = [](QRgb p, QRgb f) {
+        return std::max({qAbs(qRed(p) - qRed(f)), qAbs(qGreen(p) - qGreen(f)), qAbs(qBlue(p) - qBlue(f))});
+    };
+    findFaces(origin);
+    // The place where the middle stroke stands out most: a line or lamp
+    // under fewer than half of the strokes cannot move it.
+    QPoint at = origin;
+    int best = 8;
+    QVector<int> standing(strokes.size());
+    for (int d = 0; d <= 2 * kShift; ++d)   // nearer places first: they win ties
+        for (int dy = -kShift; dy <= kShift; ++dy)
+            for (int dx = -kShift; dx <= kShift; ++dx) {
+                if (qAbs(dx) + qAbs(dy) != d)
+                    continue;
+                const QPoint shifted = origin + QPoint(dx, dy);
+                for (int i = 0; i < strokes.size(); ++i) {
+                    const QPoint p = strokes.at(i) + shifted;
+                    standing[i] = area.contains(p) ? apart(image.pixel(p) & 0xFFFFFF, faceOf(p.y())) : 0;
+                }
+                std::nth_element(standing.begin(), standing.begin() + standing.size() / 2, standing.end());
+                const int middle = standing.at(standing.size() / 2);
+                if (middle > best) {
+                    best = middle;
+                    at = shifted;
+                }
+            }
+    if (at != origin)
+        findFaces(at);
+    struct Drawn { double ratio; QRgb colour; QRgb face; };
+    QVector<Drawn> drawn;
+    for (const QPoint &s : qAsConst(strokes)) {
+        const QPoint p = s + at;
+        if (!area.contains(p))
+            continue;
+        const QRgb colour = image.pixel(p) & 0xFFFFFF;
+        const QRgb face = faceOf(p.y());
+        drawn.append({contrastRatio(colour, face), colour, face});
+    }
+    if (drawn.isEmpty())
+        return reading;
+    QVector<Drawn> ranked = drawn;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Drawn &a, const Drawn &b) { return a.ratio > b.ratio; });
+    const int strongest = qMax(1, (ranked.size() + 3) / 4);
+    QHash<QRgb, int> counts;
+    QRgb text = ranked.first().colour;
+    int most = 0;
+    for (int i = 0; i < strongest; ++i) {
+        const int n = ++counts[ranked.at(i).colour];
+        if (n > most) {   // ties go to the colour that got there first, the stronger
+            most = n;
+            text = ranked.at(i).colour;
+        }
+    }
+    reading.text = text;
+    reading.ratio = 22.0;
+    for (const Drawn &d : qAsConst(drawn))
+        if (d.colour == text && d.ratio < reading.ratio) {
+            reading.ratio = d.ratio;
+            reading.face = d.face;
+        }
+    return reading;
+}
+
 // How far the text inside r stands out of the face behind it (readText).
 inline double textContrast(const QImage &image, const QRect &r)
 {

@@ -11,9 +11,19 @@
 //
 // Hidden and empty widgets are left out, and so are widgets a scroll area's
 // viewport cuts (the user scrolls to them); disabled ones are read for place,
-// not for contrast, and so are texts under a veil over their whole widget.
+// not for contrast, and so are texts wholly under one of the program's own
+// veils. Anything else drawn over a text hides it. The text's colour is read
+// from the pixels of its own glyphs alone (the laid-out text rendered as a
+// mask at its place), so nothing drawn behind it stands in for its strokes.
 
+#include "app/SwichGuiForm.h"
+#include "app/Zentor.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/FreeLinkButton.h"
+#include "dialogs/LoadDisplayDlg.h"
+#include "pages/MainGain_Dlg.h"
+#include "pages/MixRouteWidget.h"
+#include "pages/SingleDelayForm.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/LayoutChecks.h"
 #include "widgets/LineButton.h"
@@ -29,10 +39,13 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 namespace TextChecks {
 
@@ -48,6 +61,7 @@ struct ShownText {
     int flags = Qt::AlignCenter;
     bool tipped = false;         // shown elided, the whole text as tool tip
     bool mnemonic = false;       // an "&" marks a shortcut letter and is not drawn
+    QString richText;            // a label's text as it lays it out, when that is rich text
 };
 
 inline QString describe(const ShownText &t)
@@ -130,6 +144,8 @@ inline bool shownText(QWidget *w, ShownText *t)
             || (l->metaObject() != &QLabel::staticMetaObject && !qobject_cast<NumLabel *>(l)))
             return false;
         t->text = LayoutChecks::plainText(l);
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            t->richText = l->text();
         t->mnemonic = l->buddy() != nullptr;
         const int m = l->margin();
         t->room = l->contentsRect().adjusted(m, m, -m, -m);
@@ -144,6 +160,9 @@ inline bool shownText(QWidget *w, ShownText *t)
         option.currentText = t->text;
         option.frame = c->hasFrame();
         t->room = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        // The current item's icon stands first, the text after it.
+        if (!c->itemIcon(c->currentIndex()).isNull())
+            t->room.adjust(c->iconSize().width() + 4, 0, 0, 0);
         t->flags = Qt::AlignLeft | Qt::AlignVCenter;
     } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
         t->text = b->text();
@@ -203,6 +222,100 @@ inline QRect inked(const ShownText &t)
                  qMin(block.width(), glyphs.right() + 1) - qMax(0, glyphs.left()), glyphs.height());
 }
 
+// t's glyphs as its widget lays them out: their coverage as alpha, in an
+// image of the widget's size.
+inline QImage glyphMask(const ShownText &t)
+{
+    QImage mask(t.widget->size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    // Every property fixed: a painter on an image would take what the font
+    // leaves open (its list of families) from the application's font, not
+    // from the widget's, as the widget's own painter does.
+    QFont font = t.font.resolve(t.widget->font());
+    font.resolve(QFont::AllPropertiesResolved);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    if (!t.richText.isEmpty()) {
+        // As QLabel lays out rich text: a document as wide as the room,
+        // centred in its height as the alignment asks.
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        QTextOption option(Qt::Alignment(t.flags & Qt::AlignHorizontal_Mask));
+        option.setWrapMode(t.flags & Qt::TextWordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        document.setDefaultTextOption(option);
+        document.setHtml(t.richText);
+        document.setTextWidth(t.room.width());
+        const qreal height = document.documentLayout()->documentSize().height();
+        qreal top = 0;
+        if (t.flags & Qt::AlignVCenter)
+            top = qMax((t.room.height() - height) / 2, qreal(0));
+        else if (t.flags & Qt::AlignBottom)
+            top = qMax(t.room.height() - height, qreal(0));
+        painter.translate(QPointF(t.room.left(), t.room.top() + top));
+        document.drawContents(&painter);
+        return mask;
+    }
+    QString text = laidOutText(t);
+    if (t.tipped && !(t.flags & Qt::TextWordWrap))
+        text = QFontMetrics(t.font).elidedText(text, Qt::ElideRight, t.room.width());
+    painter.drawText(t.room, t.flags, text);
+    return mask;
+}
+
+// The program's own veils, drawn over texts on purpose while those may not
+// be used: the loading veil, the lock label, the theme-switch notice, the
+// overlays of a bridged pair's second output (strip, delay row, mixer
+// strip) and the veil of a volume panel without a subwoofer.
+inline bool isOwnVeil(const QWidget *w)
+{
+    if (qobject_cast<const LoadDisplayDlg *>(w) || qobject_cast<const SwichGuiForm *>(w))
+        return true;
+    const QWidget *parent = w->parentWidget();
+    if (!parent)
+        return false;
+    if (qobject_cast<const Zentor *>(parent))
+        return w->objectName() == QLatin1String("LabelEncryDlg");
+    if (const auto *strip = qobject_cast<const CH_OutRoute *>(parent))
+        return w == strip->bridgedOverlay();
+    if (const auto *row = qobject_cast<const SingleDelayForm *>(parent))
+        return w == row->veil();
+    if (const auto *strip = qobject_cast<const MixRouteWidget *>(parent))
+        return w == strip->overlay();
+    for (const QWidget *a = parent; a; a = a->parentWidget())
+        if (const auto *panel = qobject_cast<const MainGain_Dlg *>(a))
+            return w == panel->noSubVeil();
+    return false;
+}
+
+// The veil w belongs to (w or a widget around it), if any.
+inline QWidget *ownVeilOf(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (isOwnVeil(w))
+            return w;
+    return nullptr;
+}
+
+// The widget on top at p inside w (p in w's coordinates), w itself when no
+// child lies there. Unlike QWidget::childAt it also finds widgets that let
+// the mouse through: they are drawn all the same.
+inline QWidget *topmostAt(QWidget *w, const QPoint &p)
+{
+    const QObjectList &children = w->children();
+    for (int i = children.size() - 1; i >= 0; --i) {
+        auto *child = qobject_cast<QWidget *>(children.at(i));
+        if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(p))
+            continue;
+        const QPoint inChild = p - child->pos();
+        if (!child->mask().isEmpty() && !child->mask().contains(inChild))
+            continue;
+        return topmostAt(child, inChild);
+    }
+    return w;
+}
+
 // Whether a reader cannot see w: a scroll area's viewport cuts it (the
 // user scrolls to it), or it lies wholly outside a widget around it.
 inline bool outOfSight(const QWidget *w, const QWidget *root)
@@ -223,6 +336,8 @@ inline bool outOfSight(const QWidget *w, const QWidget *root)
 // class) let what is behind them show.
 inline bool drawsAt(QWidget *w, const QPoint &p)
 {
+    if (isOwnVeil(w))
+        return true;
     if (w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) || w->testAttribute(Qt::WA_OpaquePaintEvent))
         return true;
     if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -244,8 +359,8 @@ inline bool drawsAt(QWidget *w, const QPoint &p)
 // t's text, if any: one stacked later under the widget both lie in.
 inline QWidget *drawnOver(const ShownText &t, QWidget *root, const QPoint &at)
 {
-    QWidget *top = root->childAt(at);
-    if (!top || top == t.widget || t.owner->isAncestorOf(top) || top->isAncestorOf(t.widget))
+    QWidget *top = topmostAt(root, at);
+    if (top == root || top == t.widget || t.owner->isAncestorOf(top) || top->isAncestorOf(t.widget))
         return nullptr;
     QWidget *common = top->parentWidget();
     while (common && !common->isAncestorOf(t.widget))
@@ -268,27 +383,30 @@ inline QWidget *drawnOver(const ShownText &t, QWidget *root, const QPoint &at)
 }
 
 // Which widget lies over t's glyphs: sampled along three rows of them.
-// A widget over the whole of t's widget is a veil on purpose (veiled is
-// set); one over a part of its text hides that part from the reader.
+// One of the program's own veils over all of them veils the text on purpose
+// (veiled is set); anything else over a part of them, or over all, hides
+// that part from the reader.
 inline QStringList coverProblems(const ShownText &t, QWidget *root, bool *veiled)
 {
     *veiled = false;
     const QPoint origin = t.widget->mapTo(root, QPoint(0, 0));
     const QRect ink = inked(t).translated(origin).intersected(QRect(origin, t.widget->size()));
-    const QRect whole(origin, t.widget->size());
     QHash<QWidget *, int> hidden;
     int points = 0;
+    int underVeil = 0;
     for (int y : {ink.top() + ink.height() / 4, ink.center().y(), ink.bottom() - ink.height() / 4})
         for (int x = ink.left(); x <= ink.right(); x += 2) {
             ++points;
             if (QWidget *over = drawnOver(t, root, QPoint(x, y))) {
-                if (QRect(over->mapTo(root, QPoint(0, 0)), over->size()).contains(whole)) {
-                    *veiled = true;
-                    return {};
-                }
-                ++hidden[over];
+                QWidget *veil = ownVeilOf(over);
+                underVeil += veil ? 1 : 0;
+                ++hidden[veil ? veil : over];
             }
         }
+    if (points > 0 && underVeil == points && hidden.size() == 1) {
+        *veiled = true;
+        return {};
+    }
     QStringList problems;
     for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
         ShownText other;
@@ -372,19 +490,16 @@ inline QStringList overlapProblems(const QList<ShownText> &texts)
 }
 
 // The text stands out of the face around it; shotOrigin is where root's
-// top left lies in shot.
+// top left lies in shot. Read from the pixels of its glyphs alone.
 inline QStringList contrastProblems(const ShownText &t, const QImage &shot, const QWidget *root, const QPoint &shotOrigin)
 {
     if (!t.owner->isEnabled())
         return {};
     const QPoint at = shotOrigin + t.widget->mapTo(root, QPoint(0, 0));
     const QRect widget = QRect(at, t.widget->size()).intersected(shot.rect());
-    const QRect ink = inked(t).translated(at).intersected(widget);
-    if (ink.isEmpty())
+    if (inked(t).translated(at).intersected(widget).isEmpty())
         return {};
-    // The face right behind the strokes, row by row, from a band of 2 px
-    // around them inside the widget.
-    const TextReading read = readText(shot, ink, ink.adjusted(-2, -2, 2, 2).intersected(widget));
+    const TextReading read = readGlyphs(shot, glyphMask(t), at, widget);
     const double ratio = read.ratio;
     if (ratio >= kLeastContrast)
         return {};

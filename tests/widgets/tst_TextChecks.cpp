@@ -1,6 +1,7 @@
 // The readers' checks the screen check runs on every capture: the text
 // colour read from pixels, and what the text checks report of a window.
 #include "device/DisplayScale.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/TextChecks.h"
 #include "KitImages.h"
@@ -97,7 +98,22 @@ void TestTextChecks::problemsOfAWindow_data()
     QTest::newRow("siblings side by side") << "beside" << "";
     QTest::newRow("faint text") << "faint" << "contrast 1.";
     QTest::newRow("faint text, disabled") << "disabled" << "";
-    QTest::newRow("faint text under a veil") << "veiled" << "";
+    // Only the program's own veils cover a text on purpose; any other
+    // cover hides it, however much of it.
+    QTest::newRow("faint text under the loading veil") << "veiled" << "";
+    QTest::newRow("text partly under the loading veil") << "partlyveiled" << "hidden under";
+    QTest::newRow("faint text under a styled widget") << "styledcover" << "hidden under cover";
+    QTest::newRow("faint text under an opaque panel") << "opaquepanel" << "hidden under cover";
+    QTest::newRow("faint text under an image label") << "imagelabel" << "hidden under cover";
+    QTest::newRow("faint text under a cover the mouse passes through") << "mousethrough" << "hidden under cover";
+    // What is drawn behind a transparent text is no stroke of it: only the
+    // pixels of its glyphs are read.
+    QTest::newRow("faint text over a 1 px upright line") << "line v 1 faint" << "\"Gain\": contrast 1.";
+    QTest::newRow("faint text over a 2 px upright line") << "line v 2 faint" << "\"Gain\": contrast 1.";
+    QTest::newRow("faint text over a 1 px level line") << "line h 1 faint" << "\"Gain\": contrast 1.";
+    QTest::newRow("faint text over a 2 px level line") << "line h 2 faint" << "\"Gain\": contrast 1.";
+    QTest::newRow("readable text over a 2 px upright line") << "line v 2 light" << "";
+    QTest::newRow("readable text over a 2 px level line") << "line h 2 light" << "";
     QTest::newRow("text partly under a panel") << "underpanel" << "hidden under panel";
     QTest::newRow("text beside a panel") << "besidepanel" << "";
     QTest::newRow("text over a bare container") << "overcontainer" << "";
@@ -162,15 +178,54 @@ void TestTextChecks::problemsOfAWindow()
         label(&window, QStringLiteral("Gain"), QRect(10, 10, 60, 20))->setObjectName(QStringLiteral("first"));
         label(&window, QStringLiteral("Freq."), setup == QLatin1String("overlap") ? QRect(20, 15, 60, 20) : QRect(80, 10, 60, 20))
             ->setObjectName(QStringLiteral("second"));
-    } else if (setup == QLatin1String("faint") || setup == QLatin1String("disabled") || setup == QLatin1String("veiled")) {
+    } else if (setup == QLatin1String("faint") || setup == QLatin1String("disabled")) {
         QLabel *l = label(&window, QStringLiteral("Gain"), QRect(10, 10, 80, 20));
         l->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
         l->setEnabled(setup != QLatin1String("disabled"));
-        if (setup == QLatin1String("veiled")) {
-            auto *veil = new QWidget(&window);
-            veil->setStyleSheet(QStringLiteral("background: #303030;"));
-            veil->setGeometry(0, 0, 120, 60);
+    } else if (setup.endsWith(QLatin1String("veiled"))) {
+        label(&window, QStringLiteral("Gain"), QRect(10, 10, 80, 20))->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
+        auto *veil = new LoadDisplayDlg(&window);
+        veil->setOverlayGeometry(setup == QLatin1String("veiled") ? QRect(0, 0, 120, 60) : QRect(0, 0, 22, 60));
+        veil->show();
+    } else if (setup == QLatin1String("styledcover") || setup == QLatin1String("opaquepanel")
+               || setup == QLatin1String("imagelabel") || setup == QLatin1String("mousethrough")) {
+        label(&window, QStringLiteral("Gain"), QRect(10, 10, 80, 20))->setStyleSheet(QStringLiteral("color: #1c1c1c;"));
+        QWidget *cover = nullptr;
+        if (setup == QLatin1String("styledcover") || setup == QLatin1String("mousethrough")) {
+            cover = new QWidget(&window);
+            cover->setStyleSheet(QStringLiteral("background: #303030;"));
+            cover->setAttribute(Qt::WA_TransparentForMouseEvents, setup == QLatin1String("mousethrough"));
+        } else if (setup == QLatin1String("opaquepanel")) {
+            auto *panel = new QFrame(&window);
+            panel->setAutoFillBackground(true);
+            cover = panel;
+        } else {
+            auto *picture = new QLabel(&window);
+            picture->setPixmap(QPixmap(m_images.make("picture", 120, 60, QColor("#404040"))));
+            cover = picture;
         }
+        cover->setObjectName(QStringLiteral("cover"));
+        cover->setGeometry(0, 0, 120, 60);
+    } else if (setup.startsWith(QLatin1String("line"))) {
+        // A line drawn behind the label, through its glyphs.
+        const QStringList how = setup.split(QLatin1Char(' '));
+        const int thickness = how.at(2).toInt();
+        // White behind a faint text; behind a readable one, a grey it reads on too.
+        const bool faint = how.at(3) == QLatin1String("faint");
+        auto *line = new QWidget(&window);
+        line->setStyleSheet(faint ? QStringLiteral("background: #ffffff;") : QStringLiteral("background: #505050;"));
+        QLabel *l = label(&window, QStringLiteral("Gain"), QRect(10, 10, 80, 20));
+        l->setStyleSheet(faint ? QStringLiteral("color: #1c1c1c;") : QStringLiteral("color: #e0e0e0;"));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const QRect ink = TextChecks::inked([&] {
+            TextChecks::ShownText t;
+            TextChecks::shownText(l, &t);
+            return t;
+        }()).translated(l->pos());
+        if (how.at(1) == QLatin1String("v"))
+            line->setGeometry(ink.left() + ink.width() / 3, 0, thickness, 60);
+        else
+            line->setGeometry(0, ink.center().y(), 240, thickness);
     } else if (setup == QLatin1String("underpanel") || setup == QLatin1String("besidepanel")) {
         label(&window, QStringLiteral("High Level Input 1"), QRect(10, 10, 200, 20));
         auto *panel = new QFrame(&window);
