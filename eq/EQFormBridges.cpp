@@ -120,8 +120,15 @@ CH_OutRoute *EQForm::partnerStrip(const myPushButton *b) const
 
 void EQForm::moveBridgeButton(myPushButton *b)
 {
-    if (const QWidget *strip = partnerStrip(b))
-        b->move(strip->x() - b->width() / 2, strip->y() + 13);
+    const QWidget *strip = partnerStrip(b);
+    if (!strip)
+        return;
+    // Centred on the strip's edge; a caption wider than that room leaves the
+    // strip's own channel button whole and stands further left.
+    int x = strip->x() - b->width() / 2;
+    if (const auto *channel = strip->findChild<QWidget *>(QStringLiteral("QButton_CH")))
+        x = qMin(x, strip->x() + channel->mapTo(strip, QPoint()).x() - b->width() - 1);
+    b->move(x, strip->y() + 13);
 }
 
 void EQForm::placeBridgeButtons()

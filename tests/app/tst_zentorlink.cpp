@@ -668,6 +668,10 @@ void tst_ZentorLink::badImageWarnsOnce()
             QTest::keyClick(m_window, Qt::Key_Tab);
     };
     QVERIFY(connectedWindow());
+    // Shortcuts reach the active window only; a dialog of an earlier test
+    // may have been the last one active.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     qApp->installEventFilter(m_window);
     QVERIFY(settled());
     QCOMPARE(prompts, QStringList{QString::fromUtf8("通道音量Pos数据错误：900")});

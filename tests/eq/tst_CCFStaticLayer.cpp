@@ -139,6 +139,9 @@ void tst_CCFStaticLayer::init()
     if (g_currentOutputChannel != 0)
         m_page->setCurrentChannel(0);
     QVERIFY(waitUntilLinkIdle(m_sim, kWaitMs));
+    // A row that changed a whole record (an undone bridge copy) put its
+    // backlog on the veil; the pointer reaches the curve once it has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kWaitMs);
 }
 
 namespace {
