@@ -235,6 +235,7 @@ private:
     void dropDeviceClaim();
     void setupUnsentWritesWatch();
     // Lays the veil over the whole window with the given progress maximum.
+    void placeLoadingVeil();
     void showLoadingVeil(int maximum);
     // Runs then once the unit holds every edit, or at once when it does; a
     // later call while waiting replaces then. The veil shows the wait.

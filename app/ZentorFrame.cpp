@@ -72,7 +72,7 @@ void Zentor::resizeEvent(QResizeEvent *event)
     m_wholeUnitEqPage->updateLayout();
     m_themeSwitchOverlay->move(width() / 2 - m_themeSwitchOverlay->width() / 2,
                                height() / 2 - m_themeSwitchOverlay->height() / 2);
-    m_loadingVeil->setOverlayGeometry(rect());
+    placeLoadingVeil();
 
     // A resize the window did not make itself (a display setting changed,
     // say) snaps back to the design size and asks about a restart. Resizes

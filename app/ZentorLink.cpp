@@ -14,6 +14,7 @@
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/UndoHistory.h"
+#include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/UpgradeProcessDlg.h"
 #include "eq/EQForm.h"
@@ -422,10 +423,19 @@ void Zentor::SLOT_showProcessBar()
     showLoadingVeil(m_worker ? m_worker->queuedFrameCount() : m_loadingVeil->maximum());
 }
 
+void Zentor::placeLoadingVeil()
+{
+    m_loadingVeil->setOverlayGeometry(rect());
+    // The way out stays at hand under every veil: a click on the close
+    // button waits for the unit under the veil's progress, then quits.
+    const QRect close(m_ui->btnMenu_Close->mapTo(this, QPoint(0, 0)), m_ui->btnMenu_Close->size());
+    m_loadingVeil->setMask(QRegion(m_loadingVeil->rect()).subtracted(QRegion(close)));
+}
+
 void Zentor::showLoadingVeil(int maximum)
 {
     m_loadingVeil->setMaxRange(maximum);
-    m_loadingVeil->setOverlayGeometry(rect());
+    placeLoadingVeil();
     auto *fadeIn = new QPropertyAnimation(m_loadingVeil, "windowOpacity", m_loadingVeil);
     fadeIn->setDuration(300);
     fadeIn->setStartValue(0.0);
@@ -441,8 +451,12 @@ void Zentor::setupUnsentWritesWatch()
             return std::nullopt;
         return m_worker->unsentWrites();
     };
-    m_unsentWatch = new UnsentWritesWatch(m_loadingVeil, source, [this](int maximum) { showLoadingVeil(maximum); },
-                                          this);
+    // The Advanced dialog a Q unify comes from would stand over the progress.
+    auto showBacklog = [this](int maximum) {
+        m_advancedDialog->hide();
+        showLoadingVeil(maximum);
+    };
+    m_unsentWatch = new UnsentWritesWatch(m_loadingVeil, source, showBacklog, this);
     connect(m_unsentWatch, &UnsentWritesWatch::waitEnded, this, &Zentor::onUnsentWaitEnded);
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -89,6 +90,7 @@ private slots:
     void waysOut();
     void waitsForEveryBand_data();
     void waitsForEveryBand();
+    void closeButtonAnswersUnderTheBacklog();
     void waitsForTheLastEdit_data();
     void waitsForTheLastEdit();
     void lostLinkEndsTheWait();
@@ -321,6 +323,41 @@ void tst_ZentorQuit::waitsForEveryBand()
     // Nothing goes out after the link has been stopped.
     QTest::qWait(100);
     QCOMPARE(m_sim->receivedFrames().size(), m_framesAtStop);
+}
+
+// A Q unify's backlog lays the veil over the whole window, the close button
+// left out: a click there, as the window system delivers it, waits under
+// the veil until the unit holds every band, then quits.
+void tst_ZentorQuit::closeButtonAnswersUnderTheBacklog()
+{
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    const QString field = QStringLiteral("QSpin_QValue");
+    QVERIFY(typeIntoAdvanced(w, field, QStringLiteral("3")));
+    const int q = w.advancedDialog()->findChild<NumSpin *>(field)->value();
+    LoadDisplayDlg *veil = w.loadingVeil();
+    QTRY_VERIFY_WITH_TIMEOUT(veil->isVisible(), kLinkWaitMs);
+    QVERIFY(w.advancedDialog()->isHidden());   // it would cover the progress
+    QVERIFY(bandsWithout(m_sim, true, q) > 0);
+    auto *close = w.findChild<QPushButton *>(QStringLiteral("btnMenu_Close"));
+    QVERIFY(close);
+    const QPoint at = close->mapTo(&w, close->rect().center());
+    QCOMPARE(w.childAt(at), close);
+    QWidget *middle = w.childAt(w.rect().center());
+    QVERIFY(middle == veil || veil->isAncestorOf(middle));
+    int missingAtStop = -1;
+    m_atStop = [&] { missingAtStop = bandsWithout(m_sim, true, q); };
+
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    bool faded = false;
+    QVERIFY(QTest::qWaitFor([&] {
+        if (!faded)
+            faded = finishCloseFade(w);
+        return m_steps.contains(QStringLiteral("exit 0"));
+    }, kSendAllMs));
+    QVERIFY(faded);
+    QCOMPARE(missingAtStop, 0);
+    QCOMPARE(m_box.calls.size(), 0);
 }
 
 // An edit made just before the quit, wherever it is on its way: still in
