@@ -11,7 +11,7 @@
 #include "app/ThemeManager.h"
 #include "bench/EventCounter.h"
 #include "bench/MedianBoard.h"
-#include "bench/PlainPage.h"
+#include "bench/PageBench.h"
 #include "channels/CH_OutRoute.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
@@ -49,14 +49,6 @@ void click(QWidget *w)
     QApplication::sendEvent(w, &release);
 }
 
-// Every posted event of the click runs, the repaint among them.
-void finishPaint()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-}
-
 void report(benchmark::State &state, std::vector<double> &ms, const char *name = nullptr)
 {
     std::sort(ms.begin(), ms.end());
@@ -66,19 +58,6 @@ void report(benchmark::State &state, std::vector<double> &ms, const char *name =
         MedianBoard::note(name, ms[ms.size() / 2]);
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, size_t(ms.size() * 0.95))];
-}
-
-void tunedImage()
-{
-    initParameterImage();
-    g_cascadePresent = true;
-    g_secondUnitModel = 2;
-    for (int o = 0; o < kOutputCount; ++o)
-        for (int b = 0; b < kOutputEqBands; ++b) {
-            EqBandEntry &e = g_workImage.outputs[o].bands[b];
-            e.gain = quint16(560 + (o * 7 + b * 13) % 90);
-            e.bandwidth = quint16(60 + b * 5);
-        }
 }
 
 struct Page {
@@ -95,27 +74,14 @@ struct Page {
 
 void BM_PlainPageSwitch(benchmark::State &state)
 {
-    PlainPage page;
-    page.resize(2560, 1440);
-    page.show();
-    finishPaint();
-    std::vector<double> ms;
-    int i = 0;
-    for (auto _ : state) {
-        const int channel = (i++ % 2) ? 1 : 6;
-        const auto start = Clock::now();
-        page.switchAndPaint(channel);
-        const double s = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(s);
-        ms.push_back(s * 1000.0);
-    }
+    std::vector<double> ms = timePlainPageSwitches(state);
     report(state, ms, "BM_PlainPageSwitch");
 }
 BENCHMARK(BM_PlainPageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SwitchOutputByChannelButton(benchmark::State &state)
 {
-    tunedImage();
+    tuneOutputs();
     Page p;
     std::vector<double> ms;
     EventCounter styleChanges(QEvent::StyleChange);
@@ -140,7 +106,7 @@ BENCHMARK(BM_SwitchOutputByChannelButton)->UseManualTime()->Unit(benchmark::kMil
 
 void BM_BypassAllJointPair(benchmark::State &state)
 {
-    tunedImage();
+    tuneOutputs();
     g_outputLinkGroup[0] = g_outputLinkGroup[1] = 1; // joint left/right tuning
     g_linkKindEnabled[0] = 1;
     setMsgBoxHook([](const QString &, int, int, int) { return MsgBoxOutcome{true, 0}; });
@@ -164,7 +130,7 @@ BENCHMARK(BM_BypassAllJointPair)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 void BM_ResortRebind(benchmark::State &state)
 {
-    tunedImage();
+    tuneOutputs();
     Page p;
     p.page.setCurrentChannel(0);
     finishPaint();

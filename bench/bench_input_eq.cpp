@@ -10,7 +10,7 @@
 #include "app/ThemeManager.h"
 #include "bench/EventCounter.h"
 #include "bench/MedianBoard.h"
-#include "bench/PlainPage.h"
+#include "bench/PageBench.h"
 #include "app/Zentor.h"
 #include "channels/CH_InRoute.h"
 #include "device/ChannelModel.h"
@@ -75,20 +75,7 @@ void tuneInputs()
 
 void BM_PlainPageSwitch(benchmark::State &state)
 {
-    PlainPage page;
-    page.resize(2560, 1440);
-    page.show();
-    page.switchAndPaint(0);
-    std::vector<double> ms;
-    int i = 0;
-    for (auto _ : state) {
-        const int channel = (i++ % 2) ? 1 : 6;
-        const auto start = Clock::now();
-        page.switchAndPaint(channel);
-        const double s = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(s);
-        ms.push_back(s * 1000.0);
-    }
+    std::vector<double> ms = timePlainPageSwitches(state);
     report(state, ms, 2000.0 / 60, "BM_PlainPageSwitch");
 }
 BENCHMARK(BM_PlainPageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

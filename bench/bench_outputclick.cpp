@@ -14,7 +14,7 @@
 #include "app/Zentor.h"
 #include "bench/EventCounter.h"
 #include "bench/MedianBoard.h"
-#include "bench/PlainPage.h"
+#include "bench/PageBench.h"
 #include "channels/CH_OutRoute.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
@@ -54,26 +54,6 @@ void report(benchmark::State &state, std::vector<double> &ms, const char *name)
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, size_t(ms.size() * 0.95))];
 }
 
-void finishPaint()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-}
-
-void tunedImage()
-{
-    initParameterImage();
-    g_cascadePresent = true;
-    g_secondUnitModel = 2;
-    for (int o = 0; o < kOutputCount; ++o)
-        for (int b = 0; b < kOutputEqBands; ++b) {
-            EqBandEntry &e = g_workImage.outputs[o].bands[b];
-            e.gain = quint16(560 + (o * 7 + b * 13) % 90);
-            e.bandwidth = quint16(60 + b * 5);
-        }
-}
-
 // The real window on page 0, shown and active, at the given size and scale.
 struct Window {
     TestSettingsDir settings;
@@ -84,7 +64,7 @@ struct Window {
     {
         g_uiScale = scale;
         applyTheme(0);
-        tunedImage();
+        tuneOutputs();
         window = std::make_unique<Zentor>();
         qApp->installEventFilter(window.get()); // as main() does
         window->resize(width, height);
@@ -118,23 +98,8 @@ void BM_PlainPageSwitch(benchmark::State &state)
 {
     g_uiScale = 1.0f;
     applyTheme(0);
-    PlainPage page;
-    page.resize(2560, 1440);
-    page.show();
-    page.switchAndPaint(0);
-    std::vector<double> ms;
     std::vector<double> cpu;
-    int i = 0;
-    for (auto _ : state) {
-        const int channel = (i++ % 2) ? 1 : 6;
-        const double cpuStart = processCpuMs();
-        const auto start = Clock::now();
-        page.switchAndPaint(channel);
-        const double s = std::chrono::duration<double>(Clock::now() - start).count();
-        cpu.push_back(processCpuMs() - cpuStart);
-        state.SetIterationTime(s);
-        ms.push_back(s * 1000.0);
-    }
+    std::vector<double> ms = timePlainPageSwitches(state, &cpu);
     report(state, ms, "BM_PlainPageSwitch");
     std::sort(cpu.begin(), cpu.end());
     if (!cpu.empty()) {
@@ -170,29 +135,41 @@ void BM_OutputClickThroughWindow(benchmark::State &state)
 BENCHMARK(BM_OutputClickThroughWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The CPU of one click until the centring scroll has ended (500 ms of
-// frames), on a laptop's screen.
+// frames), on a laptop's screen. Outputs 1 and 6 both stand in the row's
+// first view, so the scroll has nowhere to go; 2 and 13 lie a view apart,
+// so each click moves the row.
 void BM_OutputClickCpuWithScroll(benchmark::State &state)
 {
+    const bool far = state.range(0) != 0;
     Window w(1366, 768, computeUiScale(96.0, 1366, 768));
     EventCounter stripPaints(QEvent::Paint, "CH_OutRoute");
+    QScrollBar *bar = g_outputEqPage->findChild<QScrollArea *>(QStringLiteral("scrollArea"))->horizontalScrollBar();
     std::vector<double> cpu;
+    int moved = 0;
     int i = 0;
     for (auto _ : state) {
-        QWidget *button = w.channelButton((i++ % 2) ? 1 : 6);
+        const int before = bar->value();
+        QWidget *button = w.channelButton((i++ % 2) ? (far ? 2 : 1) : (far ? 13 : 6));
         const double start = processCpuMs();
         QTest::mouseClick(button, Qt::LeftButton);
         w.waitForScroll();
         const double ms = processCpuMs() - start;
         state.SetIterationTime(ms / 1000.0);
         cpu.push_back(ms);
+        moved += bar->value() != before ? 1 : 0;
     }
-    report(state, cpu, "BM_OutputClickCpuWithScroll");
+    report(state, cpu, far ? "BM_OutputClickCpuWithScroll (far)" : "BM_OutputClickCpuWithScroll");
     state.counters["strip_paints"] = double(stripPaints.count()) / double(state.iterations());
-    state.counters["scroll_value"] = g_outputEqPage->findChild<QScrollArea *>(QStringLiteral("scrollArea"))
-                                         ->horizontalScrollBar()
-                                         ->value();
+    state.counters["scrolls"] = double(moved) / double(state.iterations());
+    state.counters["scroll_value"] = bar->value();
 }
-BENCHMARK(BM_OutputClickCpuWithScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OutputClickCpuWithScroll)
+    ->ArgName("far")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 
@@ -208,5 +185,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     MedianBoard::printRatio("BM_OutputClickThroughWindow", "BM_PlainPageSwitch", 0);
     MedianBoard::printRatio("BM_OutputClickCpuWithScroll", "BM_PlainPageSwitch (CPU)", 3.0);
+    MedianBoard::printRatio("BM_OutputClickCpuWithScroll (far)", "BM_PlainPageSwitch (CPU)", 3.0);
     return 0;
 }

@@ -240,21 +240,13 @@ void CCFStatic::setLayerCached(bool on)
 
 QByteArray CCFStatic::layerKey() const
 {
-    QByteArray key;
+    // The layer lies on the background. Not the shown channel itself: the
+    // list below names the curves drawn, so a switch between two channels
+    // the layer does not draw keeps it.
+    QByteArray key = backgroundKey();
     auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
-    // Not the shown channel itself: the list below names the curves drawn,
-    // so a switch between two channels the layer does not draw keeps it.
-    const int ints[] = {width(), height(), m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom(),
-                        m_mode, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
+    const int ints[] = {m_mode, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
     add(ints, sizeof ints);
-    const qreal ratio = devicePixelRatioF();
-    add(&ratio, sizeof ratio);
-    const double scale = g_uiScale;
-    add(&scale, sizeof scale);
-    const QRgb colours[] = {m_frameColour.rgba(), m_gridColour.rgba()};
-    add(colours, sizeof colours);
-    const qint64 watermark = m_watermark.cacheKey();
-    add(&watermark, sizeof watermark);
     if (!isBound() || g_deviceLocked)
         return key;
     // Every shown channel by number, with what its curve is computed from.

@@ -56,6 +56,25 @@ private:
     QPointer<QWidget> m_strip;
 };
 
+// Both ways of bringing a strip into view stop a scroll still running. A
+// hidden row keeps the strip for when it shows (a wish made only when asked
+// to); a shown one drops a wish it had. True when the row is hidden.
+bool heldForHiddenRow(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running, bool wish)
+{
+    if (running)
+        running->stop();
+    auto *pending = row->findChild<CentreWhenShown *>(QStringLiteral("centreWhenShown"), Qt::FindDirectChildrenOnly);
+    if (!row->isVisible()) {
+        if (pending)
+            pending->setStrip(strip);
+        else if (wish)
+            new CentreWhenShown(row, strip);
+        return true;
+    }
+    delete pending;
+    return false;
+}
+
 // What shows behind the strips, painted by the content itself: the
 // window's body (it shows through the gaps the strips leave), then the
 // content's own style sheet background, where the theme gives one. Only an
@@ -97,17 +116,8 @@ void EqChannelRow::makeOpaque(QScrollArea *row)
 void EqChannelRow::centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running,
                                QObject *owner)
 {
-    if (running)
-        running->stop();
-    auto *pending = row->findChild<CentreWhenShown *>(QStringLiteral("centreWhenShown"), Qt::FindDirectChildrenOnly);
-    if (!row->isVisible()) {
-        if (pending)
-            pending->setStrip(strip);
-        else
-            new CentreWhenShown(row, strip);
+    if (heldForHiddenRow(row, strip, running, true))
         return;
-    }
-    delete pending;
     QScrollBar *bar = row->horizontalScrollBar();
     const int target = centredValue(row, strip);
     auto *animation = new QPropertyAnimation(bar, "sliderPosition", owner);
@@ -121,15 +131,8 @@ void EqChannelRow::centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPrope
 
 void EqChannelRow::keepStripInView(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running)
 {
-    if (running)
-        running->stop();
-    auto *pending = row->findChild<CentreWhenShown *>(QStringLiteral("centreWhenShown"), Qt::FindDirectChildrenOnly);
-    if (!row->isVisible()) {
-        if (pending)
-            pending->setStrip(strip);
+    if (heldForHiddenRow(row, strip, running, false))
         return;
-    }
-    delete pending;
     // Where the strips stand once the row's layout has taken new texts.
     if (QLayout *layout = row->widget() ? row->widget()->layout() : nullptr)
         layout->activate();

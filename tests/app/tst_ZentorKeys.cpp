@@ -24,6 +24,7 @@
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/PageBoxes.h"
 #include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
@@ -39,18 +40,6 @@
 namespace {
 
 constexpr int kLinkWaitMs = 15000;
-
-int u16At(const QByteArray &b, int offset)
-{
-    return quint8(b.at(offset)) | quint8(b.at(offset + 1)) << 8;
-}
-
-// A box on a page with where its value lives in the image and on the device.
-struct Box {
-    NumSpin *spin = nullptr;
-    std::function<int()> inImage;
-    std::function<int()> onDevice;
-};
 
 } // namespace
 
@@ -72,7 +61,8 @@ private slots:
     void keysWaitForTheVeil();
 
 private:
-    Box box(const QString &name);
+    // Output 2's gain among them.
+    PageBox box(const QString &name) { return pageBox(m_window, m_sim, name, 2); }
     // Connected, idle and showing the page of the tab button.
     bool showPage(const QString &page);
     // Waits until the simulator has taken the frame: the transfer is under way.
@@ -114,57 +104,6 @@ void tst_ZentorKeys::cleanupTestCase()
     QVERIFY(closeWindowAndUnplug(m_window));
 }
 
-Box tst_ZentorKeys::box(const QString &name)
-{
-    Box b;
-    SimulatedAmplifier *sim = m_sim;
-    if (name == QLatin1String("output gain")) {
-        // Output 2's strip on the output page.
-        for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>())
-            if (strip->channel() == 2)
-                b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
-        b.inImage = [] { return int(g_workImage.outputs[2].gain); };
-        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 2), OutputOffset::Gain); };
-    } else if (name == QLatin1String("band gain") || name == QLatin1String("band frequency")) {
-        // The first band strip, showing a band of output 0; a changed
-        // frequency re-sorts the bands.
-        OutEQControls *strip = nullptr;
-        for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
-            if (!strip || s->x() < strip->x())
-                strip = s;
-        const int band = strip->band();
-        const bool gain = name == QLatin1String("band gain");
-        b.spin = strip->findChild<NumSpin *>(gain ? QStringLiteral("QSpin_EQDB") : QStringLiteral("QSpin_Freq"));
-        b.inImage = [band, gain] {
-            const auto &entry = g_workImage.outputs[0].bands[band];
-            return int(gain ? entry.gain : entry.frequency);
-        };
-        b.onDevice = [sim, band, gain] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + (gain ? 2 : 0)); };
-    } else if (name == QLatin1String("output delay")) {
-        b.spin = m_window->findChild<DelayForm *>()->row(1)->delaySpin();
-        b.inImage = [] { return int(g_workImage.outputs[1].delay); };
-        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 1), OutputOffset::Delay); };
-    } else if (name == QLatin1String("power-on delay")) {
-        m_window->SLOT_Show_AdvDlg();
-        QTest::qWaitForWindowActive(m_window->advancedDialog());
-        b.spin = m_window->advancedDialog()->findChild<NumSpin *>(QStringLiteral("QSpin_DelayOn"));
-        b.inImage = [] { return int(g_systemBlocks[0][SystemByte::PowerOnDelay]); };
-        b.onDevice = [sim] { return int(quint8(sim->systemBlock(1).at(SystemByte::PowerOnDelay))); };
-    } else if (name == QLatin1String("mixer level")) {
-        const QList<NumSpin *> all = m_window->findChild<MixerForm *>()->spinBoxes();
-        b.spin = all.value(1);
-        MixControl *cell = nullptr;
-        for (QWidget *w = b.spin; w && !cell; w = w->parentWidget())
-            cell = qobject_cast<MixControl *>(w);
-        const int output = cell ? cell->output() : 0, byte = cell ? cell->inputByte() : 0;
-        b.inImage = [output, byte] { return int(g_workImage.outputs[output].mix[byte]); };
-        b.onDevice = [sim, output, byte] {
-            return int(quint8(sim->outputRecord(1, 0, output).at(OutputOffset::Mix + byte)));
-        };
-    }
-    return b;
-}
-
 void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs_data()
 {
     QTest::addColumn<QString>("page");   // tab button
@@ -197,7 +136,7 @@ void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs()
     QFETCH(int, focusStep);
     QFETCH(int, output);
     QVERIFY(showPage(page));
-    const Box b = box(boxName);
+    const PageBox b = box(boxName);
     QVERIFY(b.spin);
     const QList<NumSpin *> list = m_window->focusList();
     const int at = list.indexOf(b.spin);
@@ -256,7 +195,7 @@ void tst_ZentorKeys::keysTypedAfterTabReplaceTheText()
     QFETCH(int, first);
     QFETCH(int, second);
     QVERIFY(showPage(QStringLiteral("QBtn_eq_gui")));
-    const Box b = box(boxName);
+    const PageBox b = box(boxName);
     QVERIFY(b.spin);
     QLineEdit *edit = b.spin->findChild<QLineEdit *>();
     const auto code = [&](int output) {
@@ -336,7 +275,7 @@ void tst_ZentorKeys::textWithoutANumberKeepsTheValue()
     m_sim->setOutputRecord(1, 0, 2, record);
     m_sim->setSystemByte(1, SystemByte::PowerOnDelay, 5);
     QVERIFY(showPage(page));
-    const Box b = box(boxName);
+    const PageBox b = box(boxName);
     QVERIFY(b.spin);
     const auto closeAdvanced = qScopeGuard([this] { m_window->advancedDialog()->hide(); });
     QLineEdit *edit = b.spin->findChild<QLineEdit *>();
@@ -483,7 +422,7 @@ void tst_ZentorKeys::keysWaitForTheVeil()
     QCOMPARE(writesReceived(m_sim), recall ? recallWrites : QStringList());
     QCOMPARE(deviceRecords(m_sim, units), expected);
     QCOMPARE(imageRecords(units), expected);
-    const Box band = box(QStringLiteral("band gain"));
+    const PageBox band = box(QStringLiteral("band gain"));
     QVERIFY(band.spin);
     QCOMPARE(band.spin->value(), band.onDevice());
 

@@ -23,6 +23,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/PageBoxes.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -36,18 +37,6 @@
 namespace {
 
 constexpr int kLinkWaitMs = 15000;
-
-int u16At(const QByteArray &b, int offset)
-{
-    return quint8(b.at(offset)) | quint8(b.at(offset + 1)) << 8;
-}
-
-// A box on a page with where its value lives in the image and on unit 1.
-struct Box {
-    NumSpin *spin = nullptr;
-    std::function<int()> inImage;
-    std::function<int()> onDevice;
-};
 
 } // namespace
 
@@ -67,7 +56,7 @@ private slots:
 private:
     Zentor *connectedWindow();
     bool showPage(const QString &tab);
-    Box box(const QString &name);
+    PageBox box(const QString &name) { return pageBox(m_window, m_sim, name); }
 
     TestSettingsDir m_settings;
     MsgBoxRecorder m_box;
@@ -124,55 +113,6 @@ bool tst_ZentorTypedText::showPage(const QString &tab)
         return false;
     QTest::mouseClick(m_window->findChild<myPushButton *>(tab), Qt::LeftButton);
     return waitUntilLinkIdle(m_sim, kLinkWaitMs);
-}
-
-Box tst_ZentorTypedText::box(const QString &name)
-{
-    Box b;
-    SimulatedAmplifier *sim = m_sim;
-    auto systemByte = [sim](int byte) { return int(quint8(sim->systemBlock(1).at(byte))); };
-    if (name == QLatin1String("output gain")) {
-        // CH1's strip on the output page.
-        for (CH_OutRoute *strip : g_outputEqPage->findChildren<CH_OutRoute *>())
-            if (strip->channel() == 0)
-                b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
-        b.inImage = [] { return int(g_workImage.outputs[0].gain); };
-        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 0), OutputOffset::Gain); };
-    } else if (name == QLatin1String("band gain")) {
-        OutEQControls *strip = nullptr;
-        for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
-            if (!strip || s->x() < strip->x())
-                strip = s;
-        const int band = strip->band();
-        b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
-        b.inImage = [band] { return int(g_workImage.outputs[0].bands[band].gain); };
-        b.onDevice = [sim, band] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + 2); };
-    } else if (name == QLatin1String("main volume")) {
-        b.spin = g_outputEqPage->volumePanel()->findChild<NumSpin *>(QStringLiteral("QSP_Gain"));
-        b.inImage = [] { return int(g_systemBlocks[0][SystemByte::MainVolume]); };
-        b.onDevice = [systemByte] { return systemByte(SystemByte::MainVolume); };
-    } else if (name == QLatin1String("mixer level")) {
-        b.spin = m_window->findChild<MixerForm *>()->spinBoxes().value(1);
-        MixControl *cell = nullptr;
-        for (QWidget *w = b.spin; w && !cell; w = w->parentWidget())
-            cell = qobject_cast<MixControl *>(w);
-        const int output = cell ? cell->output() : 0, byte = cell ? cell->inputByte() : 0;
-        b.inImage = [output, byte] { return int(g_workImage.outputs[output].mix[byte]); };
-        b.onDevice = [sim, output, byte] {
-            return int(quint8(sim->outputRecord(1, 0, output).at(OutputOffset::Mix + byte)));
-        };
-    } else if (name == QLatin1String("output delay")) {
-        b.spin = m_window->findChild<DelayForm *>()->row(1)->delaySpin();
-        b.inImage = [] { return int(g_workImage.outputs[1].delay); };
-        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 1), OutputOffset::Delay); };
-    } else if (name == QLatin1String("input delay")) {
-        for (CH_InRoute *strip : m_window->findChildren<CH_InRoute *>())
-            if (strip->channel() == 1)
-                b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Delay"));
-        b.inImage = [] { return int(g_workImage.inputs[1].delay); };
-        b.onDevice = [sim] { return u16At(sim->inputRecord(1, 0, 1), InputOffset::Delay); };
-    }
-    return b;
 }
 
 void tst_ZentorTypedText::typingOutlivesTheUnitsOwnChange_data()
@@ -248,7 +188,7 @@ void tst_ZentorTypedText::typingOutlivesTheSecondUnitsRead()
     QFETCH(QString, boxName);
     QFETCH(QString, typed);
     QVERIFY(showPage(page));
-    const Box b = box(boxName);
+    const PageBox b = box(boxName);
     QVERIFY(b.spin);
     QLineEdit *edit = b.spin->findChild<QLineEdit *>();
     const int code = b.spin->valueFromDisplayText(typed);

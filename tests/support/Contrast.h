@@ -58,6 +58,35 @@ struct TextReading
     double ratio = 1.0;
 };
 
+// A pixel that stands out of its face, with how far.
+struct DrawnPixel {
+    double ratio;
+    QRgb colour;
+    QRgb face;
+};
+
+// Of the pixels drawn, the quarter that stands out most are the cores of
+// the strokes (their antialiased edges rank lower): the colour most of them
+// share is the text's, so a stray pixel of another colour cannot decide it.
+// Ranks drawn strongest first and gives that colour and the quarter's size.
+inline QRgb strongestColour(QVector<DrawnPixel> &ranked, int *strongest)
+{
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const DrawnPixel &a, const DrawnPixel &b) { return a.ratio > b.ratio; });
+    *strongest = qMax(1, (ranked.size() + 3) / 4);
+    QHash<QRgb, int> counts;
+    QRgb text = ranked.first().colour;
+    int most = 0;
+    for (int i = 0; i < *strongest; ++i) {
+        const int n = ++counts[ranked.at(i).colour];
+        if (n > most) {   // ties go to the colour that got there first, the stronger
+            most = n;
+            text = ranked.at(i).colour;
+        }
+    }
+    return text;
+}
+
 // Reads the text whose glyphs lie inside ink, on the face around it inside
 // band (ink itself when band is null).
 // The face of a row is the colour that fills more than half of the band's
@@ -127,8 +156,7 @@ inline TextReading readText(const QImage &image, const QRect &ink, const QRect &
                 }
         return false;
     };
-    struct Drawn { double ratio; QRgb colour; QRgb face; };
-    QVector<Drawn> drawn;
+    QVector<DrawnPixel> drawn;
     for (int y = glyphs.top(); y <= glyphs.bottom(); ++y) {
         QRgb rowFace = fallback;
         if (!nearestFace(y, glyphs.top(), glyphs.bottom(), &rowFace))
@@ -143,18 +171,8 @@ inline TextReading readText(const QImage &image, const QRect &ink, const QRect &
     }
     if (drawn.isEmpty())
         return reading;
-    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn &a, const Drawn &b) { return a.ratio > b.ratio; });
-    const int strongest = qMax(1, (drawn.size() + 3) / 4);
-    QHash<QRgb, int> counts;
-    QRgb text = drawn.first().colour;
-    int most = 0;
-    for (int i = 0; i < strongest; ++i) {
-        const int n = ++counts[drawn.at(i).colour];
-        if (n > most) {   // ties go to the colour that got there first, the stronger
-            most = n;
-            text = drawn.at(i).colour;
-        }
-    }
+    int strongest = 0;
+    const QRgb text = strongestColour(drawn, &strongest);
     reading.text = text;
     reading.ratio = 21.0;
     for (int i = 0; i < strongest; ++i)
@@ -276,8 +294,7 @@ inline TextReading readGlyphs(const QImage &image, const QImage &mask, const QPo
             }
     if (at != origin)
         findFaces(at);
-    struct Drawn { double ratio; QRgb colour; QRgb face; };
-    QVector<Drawn> drawn;
+    QVector<DrawnPixel> drawn;
     for (const QPoint &s : qAsConst(strokes)) {
         const QPoint p = s + at;
         if (!area.contains(p))
@@ -288,22 +305,12 @@ inline TextReading readGlyphs(const QImage &image, const QImage &mask, const QPo
     }
     if (drawn.isEmpty())
         return reading;
-    QVector<Drawn> ranked = drawn;
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Drawn &a, const Drawn &b) { return a.ratio > b.ratio; });
-    const int strongest = qMax(1, (ranked.size() + 3) / 4);
-    QHash<QRgb, int> counts;
-    QRgb text = ranked.first().colour;
-    int most = 0;
-    for (int i = 0; i < strongest; ++i) {
-        const int n = ++counts[ranked.at(i).colour];
-        if (n > most) {   // ties go to the colour that got there first, the stronger
-            most = n;
-            text = ranked.at(i).colour;
-        }
-    }
+    QVector<DrawnPixel> ranked = drawn;
+    int strongest = 0;
+    const QRgb text = strongestColour(ranked, &strongest);
     reading.text = text;
     reading.ratio = 22.0;
-    for (const Drawn &d : qAsConst(drawn))
+    for (const DrawnPixel &d : qAsConst(drawn))
         if (d.colour == text && d.ratio < reading.ratio) {
             reading.ratio = d.ratio;
             reading.face = d.face;

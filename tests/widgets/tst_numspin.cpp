@@ -36,6 +36,28 @@ static void configure(NumSpin &spin, const Setup &s)
     spin.setMode(s.mode, false);
 }
 
+// A box above a button the focus can move to, in a window of its own.
+struct SpinAndButton {
+    QWidget window;
+    NumSpin *spin = new NumSpin(&window);
+    QPushButton *other = new QPushButton(QStringLiteral("x"), &window);
+    SpinAndButton(const Setup &setup, int value)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(spin);
+        layout->addWidget(other);
+        configure(*spin, setup);
+        spin->setValueChecked(value);
+    }
+    bool shownActive()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
 class TestNumSpin : public QObject
 {
     Q_OBJECT
@@ -366,25 +388,16 @@ void TestNumSpin::dataErrorBoxEscapeMeansIgnore()
 
 void TestNumSpin::typingAndLeavingCommits()
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *spin = new NumSpin(&window);
-    auto *other = new QPushButton(QStringLiteral("x"), &window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    layout->addWidget(spin);
-    layout->addWidget(other);
-    configure(*spin, Setup{2, 600, 10, 480, 720});
-    spin->setValueChecked(600);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    SpinAndButton w(Setup{2, 600, 10, 480, 720}, 600);
+    NumSpin *spin = w.spin;
+    QVERIFY(w.shownActive());
 
     QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
     QTest::mouseClick(spin->findChild<QLineEdit *>(), Qt::LeftButton);
     QTRY_VERIFY(spin->hasFocus());
     spin->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(spin->findChild<QLineEdit *>(), QStringLiteral("-3.5"));
-    other->setFocus(Qt::MouseFocusReason);
+    w.other->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(!spin->hasFocus());
     QCOMPARE(spin->value(), 565);
     QCOMPARE(changed.count(), 1);
@@ -594,18 +607,9 @@ void TestNumSpin::typedTextStaysUnderAHold()
     QFETCH(bool, focused);
     QFETCH(bool, typed);
     QFETCH(int, hidden);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *spin = new NumSpin(&window);
-    auto *other = new QPushButton(QStringLiteral("x"), &window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    layout->addWidget(spin);
-    layout->addWidget(other);
-    configure(*spin, Setup{8, 60, 2, 0, 66});
-    spin->setValueChecked(60);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    SpinAndButton w(Setup{8, 60, 2, 0, 66}, 60);
+    NumSpin *spin = w.spin;
+    QVERIFY(w.shownActive());
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     spin->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(spin->hasFocus());
@@ -614,7 +618,7 @@ void TestNumSpin::typedTextStaysUnderAHold()
         QTest::keyClicks(edit, QStringLiteral("-5"));
     if (!focused) {
         // A box that is not in use keeps nothing: its text shows the value.
-        other->setFocus(Qt::MouseFocusReason);
+        w.other->setFocus(Qt::MouseFocusReason);
         QCOMPARE(spin->value(), typed ? 50 : 60);
     }
     QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
@@ -677,18 +681,10 @@ void TestNumSpin::stepGoesOnFromATypedNumber()
 
 void TestNumSpin::focusInAndOutWithoutTyping()
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *spin = new NumSpin(&window);
-    auto *other = new QPushButton(QStringLiteral("x"), &window);
-    layout->addWidget(spin);
-    layout->addWidget(other);
-    configure(*spin, Setup{6, 0, 1, 0, 1920});
+    SpinAndButton w(Setup{6, 0, 1, 0, 1920}, 96);
+    NumSpin *spin = w.spin;
     spin->Route = 3;
-    spin->setValueChecked(96);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(w.shownActive());
 
     QStringList order;
     connect(spin, qOverload<int>(&NumSpin::spinClicked), [&](int r) { order << QStringLiteral("clicked%1").arg(r); });
@@ -696,7 +692,7 @@ void TestNumSpin::focusInAndOutWithoutTyping()
     connect(spin, &NumSpin::spinFocusOut, [&] { order << QStringLiteral("out"); });
     QTest::mouseClick(spin->findChild<QLineEdit *>(), Qt::LeftButton);
     QTRY_VERIFY(spin->hasFocus());
-    other->setFocus(Qt::MouseFocusReason);
+    w.other->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(!spin->hasFocus());
     QCOMPARE(order, QStringList({"clicked3", "changed96/3", "out"}));
     QCOMPARE(spin->value(), 96);
