@@ -1,17 +1,23 @@
 #pragma once
-// What the page benches share: the paint a switch ends in, the tuned output
+// What the page benches share: their application, the paint a switch ends in, the tuned output
 // image they switch over, and the plain page's switches (bench/PlainPage.h)
 // they measure themselves against in the same run.
 
+#include "app/ThemeManager.h"
 #include "bench/EventCounter.h"
+#include "bench/MedianBoard.h"
 #include "bench/PlainPage.h"
+#include "device/DisplayScale.h"
+#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "widgets/NumSpin.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <vector>
 
 // Every posted event of a switch runs, the repaint among them.
@@ -60,4 +66,33 @@ inline std::vector<double> timePlainPageSwitches(benchmark::State &state, std::v
         ms.push_back(s * 1000.0);
     }
     return ms;
+}
+
+// A bench's median set beside the plain page's, with the ratio it must keep
+// (0: printed only).
+struct PageBenchRatio
+{
+    const char *bench;
+    const char *plain;
+    double target;
+};
+
+// The page benches' main: offscreen unless another platform is asked for,
+// design scale, the dark theme, data errors passed over and the link lock
+// held as the application holds it around every event; the ratios printed
+// after the run.
+inline int runPageBenches(int argc, char **argv, std::initializer_list<PageBenchRatio> ratios = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_uiScale = 1.0f;
+    applyTheme(0);
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    LinkDataGuard guard;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const PageBenchRatio &r : ratios)
+        MedianBoard::printRatio(r.bench, r.plain, r.target);
+    return 0;
 }

@@ -155,14 +155,5 @@ BENCHMARK(BM_ResortRebind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
-    LinkDataGuard guard; // as the application holds around every event
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    MedianBoard::printRatio("BM_SwitchOutputByChannelButton", "BM_PlainPageSwitch", 1.0);
-    return 0;
+    return runPageBenches(argc, argv, {{"BM_SwitchOutputByChannelButton", "BM_PlainPageSwitch", 1.0}});
 }

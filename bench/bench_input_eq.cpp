@@ -174,15 +174,7 @@ BENCHMARK(BM_InputTabSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
-    LinkDataGuard guard; // as the application holds around every event
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    MedianBoard::printRatio("BM_InputStripClick", "BM_PlainPageSwitch", 0.5);
-    MedianBoard::printRatio("BM_InputTabSwitch", "BM_PlainPageSwitch", 1.3);
-    return 0;
+    return runPageBenches(argc, argv,
+                          {{"BM_InputStripClick", "BM_PlainPageSwitch", 0.5},
+                           {"BM_InputTabSwitch", "BM_PlainPageSwitch", 1.3}});
 }

@@ -175,16 +175,8 @@ BENCHMARK(BM_OutputClickCpuWithScroll)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
-    LinkDataGuard guard; // as the application holds around every event
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    MedianBoard::printRatio("BM_OutputClickThroughWindow", "BM_PlainPageSwitch", 0);
-    MedianBoard::printRatio("BM_OutputClickCpuWithScroll", "BM_PlainPageSwitch (CPU)", 3.0);
-    MedianBoard::printRatio("BM_OutputClickCpuWithScroll (far)", "BM_PlainPageSwitch (CPU)", 3.0);
-    return 0;
+    return runPageBenches(argc, argv,
+                          {{"BM_OutputClickThroughWindow", "BM_PlainPageSwitch", 0},
+                           {"BM_OutputClickCpuWithScroll", "BM_PlainPageSwitch (CPU)", 3.0},
+                           {"BM_OutputClickCpuWithScroll (far)", "BM_PlainPageSwitch (CPU)", 3.0}});
 }

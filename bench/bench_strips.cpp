@@ -4,6 +4,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_strips
 
 #include "app/ThemeManager.h"
+#include "bench/PageBench.h"
 #include "channels/CH_OutRoute.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
@@ -78,12 +79,5 @@ BENCHMARK(BM_GainDragStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    LinkDataGuard guard; // as the application holds around every event
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runPageBenches(argc, argv);
 }

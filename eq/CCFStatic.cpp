@@ -45,6 +45,21 @@ QPen linePen(const QColor &colour, int width)
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
+// What one channel's curve is computed from: its bands and its crossover.
+void appendCurveSource(QByteArray &key, bool input, int channel)
+{
+    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
+    if (input) {
+        const InputChannelRecord &r = g_workImage.inputs[channel];
+        add(r.bands, sizeof r.bands);
+        add(&r.crossover, sizeof r.crossover);
+    } else {
+        const OutputChannelRecord &r = g_workImage.outputs[channel];
+        add(r.bands, sizeof r.bands);
+        add(&r.crossover, sizeof r.crossover);
+    }
+}
+
 } // namespace
 
 CCFStatic::CCFStatic(QWidget *parent)
@@ -256,15 +271,7 @@ QByteArray CCFStatic::layerKey() const
         if (!otherCurveShown(i))
             continue;
         add(&i, sizeof i);
-        if (input) {
-            const InputChannelRecord &r = g_workImage.inputs[i];
-            add(r.bands, sizeof r.bands);
-            add(&r.crossover, sizeof r.crossover);
-        } else {
-            const OutputChannelRecord &r = g_workImage.outputs[i];
-            add(r.bands, sizeof r.bands);
-            add(&r.crossover, sizeof r.crossover);
-        }
+        appendCurveSource(key, input, i);
     }
     return key;
 }
@@ -323,15 +330,7 @@ QByteArray CCFStatic::curveKey(int channel) const
     add(ints, sizeof ints);
     const double scale = g_uiScale;
     add(&scale, sizeof scale);
-    if (m_mode == kInputMode) {
-        const InputChannelRecord &r = g_workImage.inputs[channel];
-        add(r.bands, sizeof r.bands);
-        add(&r.crossover, sizeof r.crossover);
-    } else {
-        const OutputChannelRecord &r = g_workImage.outputs[channel];
-        add(r.bands, sizeof r.bands);
-        add(&r.crossover, sizeof r.crossover);
-    }
+    appendCurveSource(key, m_mode == kInputMode, channel);
     return key;
 }
 

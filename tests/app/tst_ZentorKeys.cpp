@@ -166,11 +166,7 @@ void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs()
 
 bool tst_ZentorKeys::showPage(const QString &page)
 {
-    if (!m_window) {
-        m_window = new Zentor;
-        qApp->installEventFilter(m_window);
-    }
-    if (!connectAndWaitForReadAll(m_window, kLinkWaitMs) || !waitUntilLinkIdle(m_sim, kLinkWaitMs))
+    if (!connectFilteredWindow(m_window, m_sim, kLinkWaitMs))
         return false;
     QTest::mouseClick(m_window->findChild<myPushButton *>(page), Qt::LeftButton);
     m_window->activateWindow();

@@ -93,18 +93,7 @@ void tst_ZentorTypedText::cleanupTestCase()
 
 Zentor *tst_ZentorTypedText::connectedWindow()
 {
-    if (!m_window) {
-        m_window = new Zentor;
-        qApp->installEventFilter(m_window);
-    }
-    if (!connectAndWaitForReadAll(m_window, kLinkWaitMs))
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return m_window->loadingVeil()->isHidden(); }, kLinkWaitMs))
-        return nullptr;
-    m_window->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_window) || !waitUntilLinkIdle(m_sim, kLinkWaitMs))
-        return nullptr;
-    return m_window;
+    return connectFilteredWindow(m_window, m_sim, kLinkWaitMs);
 }
 
 bool tst_ZentorTypedText::showPage(const QString &tab)

@@ -25,6 +25,7 @@ class tst_SourcePresetDialog : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void slotNamesAndCorrections();
     void choicesInTheFirstSecondAreNotStored();
     void droppedChoiceShowsTheStoredOne_data();
@@ -39,6 +40,8 @@ private slots:
     void boxShowsTheNameWholeOrEndsIt();
 
 private:
+    static void nameSlotTwoInLook(const QByteArray &name, float scale, int theme);
+
     TestSettingsDir m_settings;
 };
 
@@ -51,6 +54,24 @@ void tst_SourcePresetDialog::initTestCase()
 void tst_SourcePresetDialog::init()
 {
     initParameterImage();
+}
+
+// Back to the look the other tests expect, also after a failed row.
+void tst_SourcePresetDialog::cleanup()
+{
+    g_uiScale = 1.0f;
+    g_themeIndex = 0;
+    applyTheme(0);
+}
+
+// Slot 2 named, at the scale and in the theme a row asks for.
+void tst_SourcePresetDialog::nameSlotTwoInLook(const QByteArray &name, float scale, int theme)
+{
+    std::memset(g_presetStore[0][1].head, 0, kPresetNameSize);
+    std::memcpy(g_presetStore[0][1].head, name.constData(), size_t(name.size()));
+    g_uiScale = scale;
+    g_themeIndex = theme;
+    applyTheme(theme);
 }
 
 void tst_SourcePresetDialog::slotNamesAndCorrections()
@@ -184,11 +205,7 @@ void tst_SourcePresetDialog::openListShowsWholeNames()
 {
     QFETCH(float, scale);
     QFETCH(int, theme);
-    std::memset(g_presetStore[0][1].head, 0, kPresetNameSize);
-    std::memcpy(g_presetStore[0][1].head, "Bass Boost", 10);
-    g_uiScale = scale;
-    g_themeIndex = theme;
-    applyTheme(theme);
+    nameSlotTwoInLook("Bass Boost", scale, theme);
     SourcePresetDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -207,9 +224,6 @@ void tst_SourcePresetDialog::openListShowsWholeNames()
                  qPrintable(QStringLiteral("\"%1\" needs %2 px, its row has %3").arg(name).arg(metrics.horizontalAdvance(name)).arg(room)));
     }
     combo->hidePopup();
-    g_uiScale = 1.0f;
-    g_themeIndex = 0;
-    applyTheme(0);
 }
 
 void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt_data()
@@ -236,12 +250,8 @@ void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
     QFETCH(int, theme);
     QFETCH(QByteArray, name);
     QFETCH(bool, whole);
-    std::memset(g_presetStore[0][1].head, 0, kPresetNameSize);
-    std::memcpy(g_presetStore[0][1].head, name.constData(), size_t(name.size()));
+    nameSlotTwoInLook(name, scale, theme);
     g_systemBlocks[0][49] = 2;   // optical: slot 2
-    g_uiScale = scale;
-    g_themeIndex = theme;
-    applyTheme(theme);
     SourcePresetDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -268,9 +278,6 @@ void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
         QVERIFY2(qAbs(last - first + 1 - inked) <= 2, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
     else
         QVERIFY2(last - first + 1 < inked, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
-    g_uiScale = 1.0f;
-    g_themeIndex = 0;
-    applyTheme(0);
 }
 
 QTEST_MAIN(tst_SourcePresetDialog)

@@ -13,6 +13,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "tests/device/LinkHarness.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -127,4 +128,24 @@ inline QStringList writesReceived(const SimulatedAmplifier *sim)
         if (frameText(f).startsWith(QLatin1Char('w')))
             writes << frameText(f);
     return writes;
+}
+
+// The window a window test keeps for all its tests, built on first use
+// with the program's own key filter on the application (Return reaches a
+// dialog's box through it): connected and read, its veil gone, active and
+// idle; null when any of it did not happen in time.
+template <class Window>
+Window *connectFilteredWindow(Window *&window, SimulatedAmplifier *sim, int ms)
+{
+    if (!window) {
+        window = new Window;
+        qApp->installEventFilter(window);
+    }
+    if (!connectAndWaitForReadAll(window, ms)
+        || !QTest::qWaitFor([window] { return window->loadingVeil()->isHidden(); }, ms))
+        return nullptr;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window) || !waitUntilLinkIdle(sim, ms))
+        return nullptr;
+    return window;
 }
