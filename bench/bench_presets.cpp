@@ -12,6 +12,7 @@
 #include "app/Zentor.h"
 #include "device/DisplayScale.h"
 #include "presets/PresetFileBtn.h"
+#include "widgets/NumSpin.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/presets/PresetTestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
@@ -167,6 +168,8 @@ int main(int argc, char **argv)
     HarloApplication app(argc, argv);
     releaseLinkDataLockWhileIdle();
     TestSettingsDir settings;
+    // A value out of range asks in a modal box; a bench must never wait on one.
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     {
         LinkDataGuard guard;
         initParameterImage();
