@@ -10,11 +10,11 @@ export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 FAILED=()
 
-# run_tests NAME CTEST-ARGS...: one ctest run; a failure is remembered.
+# run_tests NAME JOBS CTEST-ARGS...: one ctest run; a failure is remembered.
 run_tests() {
-  local name=$1
-  shift
-  if ! ctest "$@" -j "$JOBS" --output-on-failure --no-tests=error; then
+  local name=$1 jobs=$2
+  shift 2
+  if ! ctest "$@" -j "$jobs" --output-on-failure --no-tests=error; then
     FAILED+=("$name")
   fi
 }
@@ -40,7 +40,10 @@ stage_build() {
 
 stage_tests() {
   say "Tests (offscreen, ASan + UBSan)"
-  run_tests tests --test-dir build-asan -LE x11
+  # The window and link tests spend most of their time waiting on the
+  # simulated link's cycle and on timers: twice as many runs as cores keep
+  # the cores busy (on two cores 7 minutes instead of 12).
+  run_tests tests $((JOBS * 2)) --test-dir build-asan -LE x11
 }
 
 # Tests that need a real X server, under a private Xvfb. No window draws
@@ -67,7 +70,7 @@ stage_tsan() {
     -DCMAKE_BUILD_TYPE=Debug
   say "Tests (TSan, link)"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-qt.supp" \
-    run_tests tsan-tests --test-dir build-tsan -L link
+    run_tests tsan-tests "$JOBS" --test-dir build-tsan -L link
 }
 
 # Short smoke runs of the libFuzzer targets (clang, ASan + UBSan).
