@@ -135,9 +135,8 @@ void BM_OutputClickThroughWindow(benchmark::State &state)
 BENCHMARK(BM_OutputClickThroughWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The CPU of one click until the centring scroll has ended (500 ms of
-// frames), on a laptop's screen. Outputs 1 and 6 both stand in the row's
-// first view, so the scroll has nowhere to go; 2 and 13 lie a view apart,
-// so each click moves the row.
+// frames), on a laptop's screen: outputs 1 and 6 lie five strips apart, 2
+// and 13 eleven. "scrolls" counts the clicks that moved the row.
 void BM_OutputClickCpuWithScroll(benchmark::State &state)
 {
     const bool far = state.range(0) != 0;
