@@ -26,6 +26,7 @@
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/PageBoxes.h"
 #include "tests/support/SceneRecords.h"
+#include "tests/support/SharedWindowTest.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -37,13 +38,7 @@
 
 #include <functional>
 
-namespace {
-
-constexpr int kLinkWaitMs = 15000;
-
-} // namespace
-
-class tst_ZentorKeys : public QObject
+class tst_ZentorKeys : public SharedWindowTest
 {
     Q_OBJECT
 private slots:
@@ -69,39 +64,27 @@ private:
     bool frameTaken(const QString &frame);
     // The veil gone and nothing left to send.
     bool transferDone();
-
-    TestSettingsDir m_settings;
-    MsgBoxRecorder m_box;
-    SimulatedAmplifier *m_sim = nullptr;
-    // One window for every row, disconnected and reconnected between them.
-    Zentor *m_window = nullptr;
 };
 
 void tst_ZentorKeys::initTestCase()
 {
-    QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    QVERIFY(startWindowTests());
 }
 
 void tst_ZentorKeys::init()
 {
-    m_sim = plugInFreshSimulatorFor(m_window);
-    m_box.calls.clear();
-    g_keyNavigationEnabled = 1;
+    plugInForTest();
     g_currentOutputChannel = 0;
 }
 
 void tst_ZentorKeys::cleanup()
 {
-    m_sim = nullptr;
-    QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+    QVERIFY(unplugAfterTest());
 }
 
 void tst_ZentorKeys::cleanupTestCase()
 {
-    QVERIFY(closeWindowAndUnplug(m_window));
+    QVERIFY(closeSharedWindow());
 }
 
 void tst_ZentorKeys::typedValueTakenBeforeTheKeyActs_data()

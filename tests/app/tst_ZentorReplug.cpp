@@ -23,6 +23,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/SharedWindowTest.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -36,8 +37,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kLinkWaitMs = 15000;
 
 // Everything unit 1 holds of the live parameters.
 QByteArray unitMemory(const SimulatedAmplifier *sim)
@@ -74,7 +73,7 @@ quint8 systemByteOfUnit(const SimulatedAmplifier *sim, int byte)
 
 } // namespace
 
-class tst_ZentorReplug : public QObject
+class tst_ZentorReplug : public SharedWindowTest
 {
     Q_OBJECT
 private slots:
@@ -97,7 +96,6 @@ private slots:
     void editsWhileUnpluggedAreDropped();
 
 private:
-    Zentor *connectedWindow();
     bool unplug();
     bool plugBackIn();
     CH_OutRoute *outputStrip(int output) const;
@@ -107,43 +105,28 @@ private:
     QWidget *volumePanelChild(const char *name) const;
     void showPage(const char *tab);
     bool editMainSetting(bool mainOn, int value);
-
-    TestSettingsDir m_settings;
-    MsgBoxRecorder m_box;
-    SimulatedAmplifier *m_sim = nullptr;
-    Zentor *m_window = nullptr; // shared, disconnected between the tests
 };
 
 void tst_ZentorReplug::initTestCase()
 {
-    QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    QVERIFY(startWindowTests());
 }
 
 void tst_ZentorReplug::init()
 {
-    m_sim = plugInFreshSimulatorFor(m_window);
-    m_box.calls.clear();
-    g_keyNavigationEnabled = 1;
+    plugInForTest();
 }
 
 void tst_ZentorReplug::cleanup()
 {
-    m_sim = nullptr;
-    QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+    QVERIFY(unplugAfterTest());
 }
 
 void tst_ZentorReplug::cleanupTestCase()
 {
-    QVERIFY(closeWindowAndUnplug(m_window));
+    QVERIFY(closeSharedWindow());
 }
 
-Zentor *tst_ZentorReplug::connectedWindow()
-{
-    return connectFilteredWindow(m_window, m_sim, kLinkWaitMs);
-}
 
 bool tst_ZentorReplug::unplug()
 {
@@ -348,7 +331,7 @@ bool holdUntil(const std::function<bool()> &condition)
             if (condition())
                 return true;
         }
-        if (waited.elapsed() > kLinkWaitMs)
+        if (waited.elapsed() > SharedWindowTest::kLinkWaitMs)
             return false;
         QThread::msleep(1);
     }

@@ -24,6 +24,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/PageBoxes.h"
+#include "tests/support/SharedWindowTest.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -34,13 +35,7 @@
 
 #include <functional>
 
-namespace {
-
-constexpr int kLinkWaitMs = 15000;
-
-} // namespace
-
-class tst_ZentorTypedText : public QObject
+class tst_ZentorTypedText : public SharedWindowTest
 {
     Q_OBJECT
 private slots:
@@ -54,47 +49,31 @@ private slots:
     void typingOutlivesTheSecondUnitsRead();
 
 private:
-    Zentor *connectedWindow();
     bool showPage(const QString &tab);
     PageBox box(const QString &name) { return pageBox(m_window, m_sim, name); }
-
-    TestSettingsDir m_settings;
-    MsgBoxRecorder m_box;
-    SimulatedAmplifier *m_sim = nullptr;
-    Zentor *m_window = nullptr; // shared, disconnected between the tests
 };
 
 void tst_ZentorTypedText::initTestCase()
 {
-    QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    QVERIFY(startWindowTests());
 }
 
 void tst_ZentorTypedText::init()
 {
-    m_sim = plugInFreshSimulatorFor(m_window);
-    m_box.calls.clear();
-    g_keyNavigationEnabled = 1;
+    plugInForTest();
     g_currentOutputChannel = 0;
 }
 
 void tst_ZentorTypedText::cleanup()
 {
-    m_sim = nullptr;
-    QVERIFY(unplugSharedWindow(m_window, kLinkWaitMs));
+    QVERIFY(unplugAfterTest());
 }
 
 void tst_ZentorTypedText::cleanupTestCase()
 {
-    QVERIFY(closeWindowAndUnplug(m_window));
+    QVERIFY(closeSharedWindow());
 }
 
-Zentor *tst_ZentorTypedText::connectedWindow()
-{
-    return connectFilteredWindow(m_window, m_sim, kLinkWaitMs);
-}
 
 bool tst_ZentorTypedText::showPage(const QString &tab)
 {
