@@ -234,8 +234,9 @@ private:
     void restartForDisplay();
     void dropDeviceClaim();
     void setupUnsentWritesWatch();
-    // Lays the veil over the whole window with the given progress maximum.
+    // The veil over the whole window but the close button.
     void placeLoadingVeil();
+    // Lays the veil over the whole window with the given progress maximum.
     void showLoadingVeil(int maximum);
     // Runs then once the unit holds every edit, or at once when it does; a
     // later call while waiting replaces then. The veil shows the wait.

@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_delay
 
 #include "app/ThemeManager.h"
+#include "bench/PageBench.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
@@ -149,13 +150,5 @@ BENCHMARK(BM_UnitSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    g_uiScale = 1.0f;
-    applyTheme(0);
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runPageBenches(argc, argv);
 }

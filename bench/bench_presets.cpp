@@ -12,11 +12,11 @@
 #include "app/Zentor.h"
 #include "device/DisplayScale.h"
 #include "presets/PresetFileBtn.h"
-#include "widgets/NumSpin.h"
 #include "tests/device/LinkHarness.h"
 #include "tests/presets/PresetTestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "widgets/NumSpin.h"
 
 #include <QFile>
 #include <QFileInfo>
