@@ -58,6 +58,7 @@
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SettledLook.h"
+#include "tests/support/SimulatorPlug.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/UserDialogs.h"
 #include "widgets/NumSpin.h"
@@ -1192,6 +1193,10 @@ void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, L
         runLockDialog(m_lookPassword);
         auto *lock = m_window->findChild<QLabel *>("LabelEncryDlg");
         QTRY_VERIFY(g_deviceLocked && lock && lock->isVisible());
+        // The lock's own transfer shows the veil for a moment, after the
+        // notice: the look is the one that stays once the link is idle.
+        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
         settle(300);
         look->widget = lock;
         look->shot = capture(fileName);
