@@ -50,15 +50,20 @@ bool LinkDataGuard::heldByThisThread()
 }
 
 LinkDataUnlocker::LinkDataUnlocker()
+    : m_depth(t_depth)
 {
     if (t_held) {
         give();
         m_released = true;
     }
+    // Guards opened in the scope (events delivered while waiting for the
+    // worker) are outermost: each gives the hold back when it closes.
+    t_depth = 0;
 }
 
 LinkDataUnlocker::~LinkDataUnlocker()
 {
+    t_depth = m_depth;
     if (m_released && t_depth > 0)
         take();
 }

@@ -29,7 +29,8 @@ public:
 };
 
 // Gives up the calling thread's guarded hold for a scope and takes it back
-// afterwards; a no-op when the thread holds nothing.
+// afterwards; a no-op when the thread holds nothing. A guard opened and
+// closed inside the scope holds the lock only while it is open.
 class LinkDataUnlocker {
 public:
     LinkDataUnlocker();
@@ -38,6 +39,7 @@ public:
     LinkDataUnlocker &operator=(const LinkDataUnlocker &) = delete;
 
 private:
+    int m_depth;
     bool m_released = false;
 };
 

@@ -51,6 +51,26 @@ private slots:
         LinkDataUnlocker nothingHeldElsewhere;  // nested unlockers are harmless
     }
 
+    // Waiting for the worker delivers the GUI's queued calls, each under its
+    // own guard: the worker must get the lock between them.
+    void guardInsideAnUnlockerGivesItBack()
+    {
+        LinkDataGuard event;
+        {
+            LinkDataUnlocker waiting;
+            for (int call = 0; call < 2; ++call) {
+                {
+                    LinkDataGuard delivered;
+                    QVERIFY(!lockFreeForOthers());
+                    LinkDataGuard nested;
+                }
+                QVERIFY(lockFreeForOthers());
+            }
+        }
+        QVERIFY(!lockFreeForOthers());
+        QVERIFY(LinkDataGuard::heldByThisThread());
+    }
+
     void sleepingEventLoopReleasesTheHold()
     {
         releaseLinkDataLockWhileIdle();
