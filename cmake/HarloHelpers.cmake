@@ -75,7 +75,7 @@ function(harlo_add_qtests)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HARLO_TEST=1"
-      TIMEOUT 300
+      TIMEOUT 1200
       LABELS "${folder};${ARG_LABELS}")
   endforeach()
 endfunction()

@@ -57,6 +57,7 @@ private:
     UnsentWritesWatch *m_watch = nullptr;
     Unsent m_unsent;
     QList<int> m_shownWith;
+    bool m_shownOverAVeil = false;
 };
 
 void tst_UnsentWritesWatch::initTestCase()
@@ -74,8 +75,10 @@ void tst_UnsentWritesWatch::init()
     m_veil->hide();
     m_unsent = std::nullopt;
     m_shownWith.clear();
+    m_shownOverAVeil = false;
     m_watch = new UnsentWritesWatch(m_veil, [this] { return m_unsent; }, [this](int maximum) {
         m_shownWith << maximum;
+        m_shownOverAVeil |= !m_veil->isHidden();
         m_veil->setMaxRange(maximum);
         m_veil->setOverlayGeometry(m_window->rect());
         m_veil->show();
@@ -139,11 +142,12 @@ void tst_UnsentWritesWatch::leavesAnotherTransfersVeil()
     QCOMPARE(m_veil->maximum(), 64);
     QCOMPARE(m_veil->indicator()->value(), 10);
     QVERIFY(m_shownWith.isEmpty());
-    // Once it has gone, the backlog left behind shows.
+    // Once it has faded out, the watch's own look shows the backlog left
+    // behind, never over the fading veil.
     m_veil->setPersent(64);
-    QTRY_VERIFY(m_veil->isHidden());
-    m_watch->check();
-    QCOMPARE(m_shownWith, QList<int>{300});
+    QTRY_COMPARE(m_shownWith, QList<int>{300});
+    QVERIFY(!m_shownOverAVeil);
+    QCOMPARE(m_veil->maximum(), 300);
 }
 
 void tst_UnsentWritesWatch::waitsNotUnderAHeldButton()

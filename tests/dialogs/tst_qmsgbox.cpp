@@ -18,22 +18,20 @@ QPushButton *button(QWidget *box, const char *name)
     return box->findChild<QPushButton *>(QLatin1String(name));
 }
 
-// Runs `act` on the modal box once it is up; a guard closes any box left open
-// so that a failing case cannot hang the run.
+// Runs `act` on the modal box once it is up; a guard closes that box if it is
+// left open, so that a failing case cannot hang the run. The guard goes with
+// its box: on a busy machine a later case's box outlives the 5 s.
 void whenBoxIsUp(std::function<void(QMsgBox *)> act)
 {
     QTimer::singleShot(0, [act] {
         auto *box = qobject_cast<QMsgBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
+        QTimer::singleShot(5000, box, &QWidget::close);
         // Shortcuts only reach the active window.
         box->activateWindow();
         QTest::qWaitForWindowActive(box);
         act(box);
-    });
-    QTimer::singleShot(5000, [] {
-        if (QWidget *w = QApplication::activeModalWidget())
-            w->close();
     });
 }
 

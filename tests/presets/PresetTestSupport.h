@@ -126,6 +126,10 @@ inline void whenModalDialogShows(const std::function<void(QDialog *)> &action)
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
+            // Keys and shortcuts reach the active window only; on a busy
+            // machine it becomes active some time after it shows.
+            dialog->activateWindow();
+            QTest::qWaitForWindowActive(dialog);
             action(dialog);
         }
     });

@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int kLinkWaitMs = 15000;
+// Replies once the veil shows: the rest of the transfer outlasts the answer
+// on a busy machine, well under the veil's 3 s without progress.
+constexpr int kSlowReplyMs = 60;
 
 // The menu's entries in display order.
 enum Entry { LoadSingle, SaveSingle, LoadAll };
@@ -132,7 +135,7 @@ private slots:
                                   Qt::LeftButton);
             }
             if (!none)
-                QVERIFY(frameTaken(midway));   // checked again below
+                QVERIFY(slowOnceVeiled() && frameTaken(midway));   // checked again below
         };
         choose(Entry(entry));
         QCOMPARE(files.requests.size(), 1);
@@ -143,8 +146,8 @@ private slots:
             QVERIFY(frameTaken(midway));
             QVERIFY(m_window->loadingVeil()->coversTransfer());
         }
-        QVERIFY(transferDone());
         m_sim->setReplyDelay(0);
+        QVERIFY(transferDone());
 
         if (load) {
             QTRY_COMPARE_WITH_TIMEOUT(differingRecords(deviceRecords(m_sim, 1), fileLive, 1), QStringList(),
@@ -199,7 +202,7 @@ private slots:
         files.answer(chosen);
         files.whileOpen = [this] {
             m_window->SLOT_AutoConnectUSB();
-            QVERIFY(frameTaken(read(3, 1, 0, 4, DeviceFrame::WholeRecord)));
+            QVERIFY(slowOnceVeiled() && frameTaken(read(3, 1, 0, 4, DeviceFrame::WholeRecord)));
         };
         choose(LoadSingle);
         // More records come in, then the device goes before the last.
@@ -229,6 +232,17 @@ private:
     bool frameTaken(const QString &frame)
     {
         return QTest::qWaitFor([this, frame] { return framesWithoutPolls(*m_sim).contains(frame); }, kLinkWaitMs);
+    }
+
+    // The user answers the dialog over the veil: on a busy machine the worker
+    // can be well into the transfer before the window has shown it. The
+    // replies then slow down, so the answer comes before the transfer's end.
+    bool slowOnceVeiled()
+    {
+        if (!QTest::qWaitFor([this] { return m_window->loadingVeil()->coversTransfer(); }, kLinkWaitMs))
+            return false;
+        m_sim->setReplyDelay(kSlowReplyMs);
+        return true;
     }
 
     // The veil gone and nothing left to send.

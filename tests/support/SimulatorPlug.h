@@ -112,12 +112,27 @@ Window *connectSharedWindow(Window *&window, int ms)
     return connectAndWaitForReadAll(window, ms) ? window : nullptr;
 }
 
-// Waits until the worker has polled unit 1's status a few times more:
-// nothing is left to send.
+// Waits until the worker has polled unit 1's status three times with
+// nothing else to send: the link is idle. A request the scanner hands to this
+// thread to build (a recall's reads, a file's frames) is delivered before
+// each look; on a busy machine the worker polls while one waits here.
 inline bool waitUntilLinkIdle(SimulatedAmplifier *sim, int ms)
 {
-    const int from = sim->statusPolls(1);
-    return QTest::qWaitFor([sim, from] { return sim->statusPolls(1) >= from + 3; }, ms);
+    int from = sim->statusPolls(1);
+    return QTest::qWaitFor([sim, &from] {
+        QCoreApplication::sendPostedEvents();
+        bool busy = false;
+        {
+            LinkDataGuard guard;
+            busy = g_requestBulkPending != 0;
+            for (const QByteArray &frame : g_sendQueue)
+                busy = busy || !isStatusPoll(frameText(frame));
+        }
+        const int polls = sim->statusPolls(1);
+        if (busy)
+            from = polls;
+        return polls >= from + 3;
+    }, ms);
 }
 
 // The write frames the simulator received, as text.

@@ -613,7 +613,7 @@ void TestNumSpin::typedTextStaysUnderAHold()
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     spin->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(spin->hasFocus());
-    QTest::qWait(30); // the click's selection is made
+    QTRY_VERIFY(edit->hasSelectedText()); // the click's selection is made
     if (typed)
         QTest::keyClicks(edit, QStringLiteral("-5"));
     if (!focused) {
