@@ -15,6 +15,7 @@
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -22,9 +23,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -536,23 +535,7 @@ private slots:
         openPage();
         int taken = 0;
         setMsgBoxHook([&](const QString &, int, int, int) {
-            std::atomic<bool> done{false}, got{false};
-            std::thread other([&] {
-                got = g_linkDataLock.tryLock(3000);
-                if (got)
-                    g_linkDataLock.unlock();
-                done = true;
-            });
-            QEventLoop loop;
-            QTimer tick;
-            QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-                if (done)
-                    loop.quit();
-            });
-            tick.start(5);
-            loop.exec();
-            other.join();
-            taken += got ? 1 : 0;
+            taken += lockFreeWhileALoopSleeps() ? 1 : 0;
             return MsgBoxOutcome{false, 0};
         });
         {

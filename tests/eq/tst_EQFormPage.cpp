@@ -36,6 +36,7 @@
 #include "widgets/myPushButton.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 
@@ -55,10 +56,8 @@
 
 #include <memory>
 
-#include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -382,23 +381,7 @@ void tst_EQFormPage::lockIsFreeWhileAQuestionWaits()
     bool guardHeldAtBox = false;
     setMsgBoxHook([&](const QString &, int, int, int) {
         guardHeldAtBox = LinkDataGuard::heldByThisThread();
-        std::atomic<bool> done{false};
-        std::atomic<bool> got{false};
-        std::thread worker([&] {
-            got = g_linkDataLock.tryLock(3000);
-            if (got)
-                g_linkDataLock.unlock();
-            done = true;
-        });
-        QElapsedTimer clock;
-        clock.start();
-        while (!done && clock.elapsed() < 5000) {
-            QEventLoop loop;
-            QTimer::singleShot(10, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        worker.join();
-        workerGotLock = got;
+        workerGotLock = lockFreeWhileALoopSleeps();
         return MsgBoxOutcome{false, 0};
     });
     click(button("QBtn_GEQPEQ"));
