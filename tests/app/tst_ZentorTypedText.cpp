@@ -141,6 +141,7 @@ void tst_ZentorTypedText::typingOutlivesTheSecondUnitsRead_data()
     const QString eq = QStringLiteral("QBtn_eq_gui");
     QTest::newRow("CH1 gain") << eq << "output gain" << "-9";
     QTest::newRow("band gain") << eq << "band gain" << "-3.5";
+    QTest::newRow("crossover frequency") << eq << "crossover frequency" << "500";
     QTest::newRow("main volume") << eq << "main volume" << "-12";
     QTest::newRow("mixer level") << QStringLiteral("QBtn_mixer_gui") << "mixer level" << "-6";
     QTest::newRow("output delay") << QStringLiteral("QBtn_delay_gui") << "output delay" << "3";

@@ -11,6 +11,7 @@
 #include "device/ParameterImage.h"
 #include "dialogs/AdvDlg.h"
 #include "eq/EQForm.h"
+#include "eq/HLP_Dlg.h"
 #include "eq/OutEQControls.h"
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
@@ -36,8 +37,8 @@ struct PageBox {
 };
 
 // name: "output gain" (the strip of output), "band gain" and "band
-// frequency" (the first band strip, showing a band of output 0), "main
-// volume", "mixer level" (the mixer's second box), "output delay" (output
+// frequency" (the first band strip, showing a band of output 0),
+// "crossover frequency" (output 0's high pass), "main volume", "mixer level" (the mixer's second box), "output delay" (output
 // 1's delay row), "input delay" (input 1's strip), "power-on delay" (opens
 // the Advanced dialog). A box the page does not hold leaves spin null.
 inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &name, int output = 0)
@@ -65,6 +66,10 @@ inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &n
             return int(gain ? entry.gain : entry.frequency);
         };
         b.onDevice = [sim, band, gain] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + (gain ? 2 : 0)); };
+    } else if (name == QLatin1String("crossover frequency")) {
+        b.spin = g_outputEqPage->highPassPanel()->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq"));
+        b.inImage = [] { return int(g_workImage.outputs[0].crossover.highPassFrequency); };
+        b.onDevice = [sim] { return u16At(sim->outputRecord(1, 0, 0), OutputOffset::Crossover); };
     } else if (name == QLatin1String("main volume")) {
         b.spin = g_outputEqPage->volumePanel()->findChild<NumSpin *>(QStringLiteral("QSP_Gain"));
         b.inImage = [] { return int(g_systemBlocks[0][SystemByte::MainVolume]); };
