@@ -39,17 +39,18 @@ const QString kLauncherTitle = QStringLiteral("Harlo Launcher");
 const QString kTimedOutText = QStringLiteral("设备未能及时接收全部修改，部分修改未写入设备，程序即将关闭");
 const QString kLinkLostText = QStringLiteral("USB连接已断开，部分修改未写入设备，程序即将关闭");
 
-// The bandwidth of every band of unit 1's live records that differs from q.
-int bandsWithout(const SimulatedAmplifier *sim, bool outputs, int q)
+// The bandwidth of every band of the units' live records that differs from q.
+int bandsWithout(const SimulatedAmplifier *sim, bool outputs, int q, int units = 1)
 {
     int n = 0;
     const int channels = outputs ? kUnitOutputs : kUnitInputs;
     const int bands = outputs ? kOutputEqBands : kInputEqBands;
-    for (int c = 0; c < channels; ++c) {
-        const QByteArray r = outputs ? sim->outputRecord(1, 0, c) : sim->inputRecord(1, 0, c);
-        for (int b = 0; b < bands; ++b)
-            n += (quint8(r.at(b * 8 + 4)) | quint8(r.at(b * 8 + 5)) << 8) != q ? 1 : 0;
-    }
+    for (int unit = 1; unit <= units; ++unit)
+        for (int c = 0; c < channels; ++c) {
+            const QByteArray r = outputs ? sim->outputRecord(unit, 0, c) : sim->inputRecord(unit, 0, c);
+            for (int b = 0; b < bands; ++b)
+                n += (quint8(r.at(b * 8 + 4)) | quint8(r.at(b * 8 + 5)) << 8) != q ? 1 : 0;
+        }
     return n;
 }
 
@@ -282,22 +283,33 @@ void tst_ZentorQuit::waitsForEveryBand_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("way");
-    QTest::newRow("outputs, close button") << "QSpin_QValue" << "button";
-    QTest::newRow("inputs, quit signal") << "QSpin_InQValue" << "signal";
+    QTest::addColumn<int>("units");
+    QTest::newRow("outputs, close button") << "QSpin_QValue" << "button" << 1;
+    QTest::newRow("inputs, quit signal") << "QSpin_InQValue" << "signal" << 1;
+    // 240 bands: unit 2's records are on their way behind unit 1's.
+    QTest::newRow("outputs of two units, close button") << "QSpin_QValue" << "button" << 2;
 }
 
 void tst_ZentorQuit::waitsForEveryBand()
 {
     QFETCH(QString, field);
     QFETCH(QString, way);
+    QFETCH(int, units);
+    if (units == 2)
+        m_sim->setSecondUnit('C');
     QVERIFY(connectRecordedWindow());
     Zentor &w = *m_window;
+    if (units == 2) {   // found by the status poll, then read
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.loadingVeil()->isHidden(), kLinkWaitMs);
+        QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    }
     const bool outputs = field == QLatin1String("QSpin_QValue");
     QVERIFY(typeIntoAdvanced(w, field, QStringLiteral("3")));
     const int q = w.advancedDialog()->findChild<NumSpin *>(field)->value();
-    QCOMPARE(bandsWithout(m_sim, outputs, q), outputs ? 120 : 108);
+    QCOMPARE(bandsWithout(m_sim, outputs, q, units), (outputs ? 120 : 108) * units);
     int missingAtStop = -1;
-    m_atStop = [&] { missingAtStop = bandsWithout(m_sim, outputs, q); };
+    m_atStop = [&] { missingAtStop = bandsWithout(m_sim, outputs, q, units); };
 
     if (way == QLatin1String("button"))
         w.on_btnMenu_Close_clicked();
