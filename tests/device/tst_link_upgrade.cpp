@@ -349,7 +349,8 @@ void tst_link_upgrade::emptyReportsWaitTheLimitOut()
         qint64 none = -1;
         failedAt.compare_exchange_strong(none, clock.elapsed());
     }, Qt::DirectConnection);
-    QVERIFY(h.waitFor([&] { return h.log.contains(QStringLiteral("USB_Closed 1")); }, 20000));
+    // The log's entry is posted before the stamp is taken in the worker.
+    QVERIFY(h.waitFor([&] { return h.log.contains(QStringLiteral("USB_Closed 1")) && failedAt >= 0; }, 20000));
     QVERIFY(takenAt >= 0);
     const qint64 limit = qint64(firmwareReplyLimitSeconds(command)) * UpgradeHarness::SecondMs;
     QVERIFY2(failedAt - takenAt >= limit, qPrintable(QStringLiteral("failed %1 ms after the frame, limit %2 ms")
