@@ -10,13 +10,33 @@ export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 FAILED=()
 
-# run_tests NAME JOBS CTEST-ARGS...: one ctest run; a failure is remembered.
+FAILED_TESTS=()
+
+# run_tests NAME JOBS CTEST-ARGS...: one ctest run; a failure is remembered,
+# with the names of the failed tests for the summary (a CI log may keep
+# only its end).
 run_tests() {
   local name=$1 jobs=$2
   shift 2
   if ! ctest "$@" -j "$jobs" --output-on-failure --no-tests=error; then
     FAILED+=("$name")
+    remember_failed_tests "$name" "$@"
   fi
+}
+
+# remember_failed_tests NAME CTEST-ARGS...: reads ctest's list of the last
+# run's failures in the --test-dir the arguments name.
+remember_failed_tests() {
+  local name=$1 dir=. line
+  shift
+  while [ $# -gt 0 ]; do
+    [ "$1" = --test-dir ] && [ $# -gt 1 ] && dir=$2
+    shift
+  done
+  [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ] || return 0
+  while IFS= read -r line; do
+    FAILED_TESTS+=("$name: ${line#*:}")
+  done <"$dir/Testing/Temporary/LastTestsFailed.log"
 }
 
 stage_packages() {
@@ -54,6 +74,7 @@ stage_x11_tests() {
   if ! xvfb-run -a -s "-screen 0 2560x1440x24" \
       env -u QT_QPA_PLATFORM QT_XCB_GL_INTEGRATION=none ctest --test-dir build-asan -L x11 --output-on-failure --no-tests=error; then
     FAILED+=(x11-tests)
+    remember_failed_tests x11-tests --test-dir build-asan
   fi
 }
 
@@ -97,6 +118,10 @@ main() {
   say "Summary"
   if [ ${#FAILED[@]} -ne 0 ]; then
     echo "FAILED: ${FAILED[*]}"
+    local t
+    for t in "${FAILED_TESTS[@]}"; do
+      echo "  $t"
+    done
     exit 1
   fi
   echo "All test stages passed."
