@@ -54,8 +54,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <memory>
-
 #include <cstring>
 #include <memory>
 

@@ -37,10 +37,11 @@ struct PageBox {
 };
 
 // name: "output gain" (the strip of output), "band gain" and "band
-// frequency" (the first band strip, showing a band of output 0),
-// "crossover frequency" (output 0's high pass), "main volume", "mixer level" (the mixer's second box), "output delay" (output
-// 1's delay row), "input delay" (input 1's strip), "power-on delay" (opens
-// the Advanced dialog). A box the page does not hold leaves spin null.
+// frequency" (the first band strip, showing a band of output 0), "crossover
+// frequency" (output 0's high pass), "main volume", "mixer level" (the
+// mixer's second box), "output delay" (output 1's delay row), "input delay"
+// (input 1's strip), "power-on delay" (opens the Advanced dialog). A box the
+// page does not hold leaves spin null.
 inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &name, int output = 0)
 {
     PageBox b;
