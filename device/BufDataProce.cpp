@@ -191,16 +191,85 @@ bool BufDataProce::nextReport()
 
 // --- Change scanner -----------------------------------------------------------
 
+// One request a pass raises.
+struct ScanRequest {
+    enum Kind { None, System, Input, Output, DeleteGroup, ReadAllGroups, PresetFile, StoreDownload, StoreUpload };
+    Kind kind = None;
+    int a = 0;   // system id, channel or group
+    int b = 0;   // unit or entry
+    bool custom = false;   // an edit that turns the live preset into the custom one
+    explicit operator bool() const { return kind != None; }
+    // The six-slot read only reads: the unit has nothing to take for it.
+    bool writes() const { return kind != None && kind != ReadAllGroups; }
+};
+
 namespace {
 
 constexpr int kStatusPollId = 3;
 constexpr int kInputBandEntries = 6;
 constexpr int kOutputBandEntries = 31;
+constexpr int kInputSettingPlaces = 4;    // entries 10, 11, 12, 13
+constexpr int kOutputSettingPlaces = 5;   // entries 31, 32, the mixer's 33 and 34, 36, 35
 
-SystemBlock &work1() { return g_systemBlocks[0]; }
-SystemBlock &work2() { return g_systemBlocks[1]; }
-SystemBlock &shadow1() { return g_shadowSystemBlocks[0]; }
-SystemBlock &shadow2() { return g_shadowSystemBlocks[1]; }
+// What a pass compares and copies: the link's own data for a real pass, a
+// scratch copy for walking the passes to come. The working image is only
+// read; unit 2's working block takes what it follows of unit 1.
+struct ScanData {
+    const ParameterImage &work;
+    ParameterImage &shadow;
+    const SystemBlock &work1;
+    SystemBlock &work2;
+    SystemBlock &shadow1;
+    SystemBlock &shadow2;
+    quint8 &bulkPending;
+    quint8 &fileSingle;
+    quint8 &fileComplete;
+    quint8 &storeDownload;
+    quint8 &storeUpload;
+    quint8 &readAllGroups;
+    quint8 &restart;
+    quint8 &nameSend;
+    int &groupToDelete;
+    bool &presetFileAsked;
+    bool cascade;
+};
+
+ScanData liveData(bool &presetFileAsked)
+{
+    return {g_workImage, g_shadowImage, g_systemBlocks[0], g_systemBlocks[1], g_shadowSystemBlocks[0],
+            g_shadowSystemBlocks[1], g_requestBulkPending, g_requestPresetFileSingle, g_requestPresetFileComplete,
+            g_requestStoreDownload, g_requestStoreUpload, g_requestReadAllGroups, g_requestRestart,
+            g_requestNameSend, g_groupToDelete, presetFileAsked, g_cascadePresent};
+}
+
+// Everything a pass writes, copied, so the passes to come can be walked
+// without touching the link's data.
+struct ScanScratch {
+    explicit ScanScratch(bool asked) : presetFileAsked(asked) {}
+    ParameterImage shadow = g_shadowImage;
+    SystemBlock work2 = g_systemBlocks[1];
+    SystemBlock shadow1 = g_shadowSystemBlocks[0];
+    SystemBlock shadow2 = g_shadowSystemBlocks[1];
+    quint8 bulkPending = g_requestBulkPending;
+    quint8 fileSingle = g_requestPresetFileSingle;
+    quint8 fileComplete = g_requestPresetFileComplete;
+    quint8 storeDownload = g_requestStoreDownload;
+    quint8 storeUpload = g_requestStoreUpload;
+    quint8 readAllGroups = g_requestReadAllGroups;
+    quint8 restart = g_requestRestart;
+    quint8 nameSend = g_requestNameSend;
+    int groupToDelete = g_groupToDelete;
+    bool presetFileAsked;
+
+    ScanData data()
+    {
+        return {g_workImage, shadow, g_systemBlocks[0], work2, shadow1, shadow2, bulkPending, fileSingle,
+                fileComplete, storeDownload, storeUpload, readAllGroups, restart, nameSend, groupToDelete,
+                presetFileAsked, g_cascadePresent};
+    }
+};
+
+ScanRequest systemRequest(int id, int unit) { return {ScanRequest::System, id, unit}; }
 
 // Copies every byte of [from, from + n) in which work differs from compared
 // into each of the targets; true when any differed.
@@ -224,12 +293,15 @@ bool entryDiffers(const quint8 *work, const quint8 *shadow, int entry)
     return std::memcmp(work + entry * kItemSize, shadow + entry * kItemSize, kItemSize) != 0;
 }
 
-void copyEntry(const quint8 *work, quint8 *shadow, int entry)
+bool copyEntryIfDiffers(const quint8 *work, quint8 *shadow, int entry)
 {
+    if (!entryDiffers(work, shadow, entry))
+        return false;
     std::memcpy(shadow + entry * kItemSize, work + entry * kItemSize, kItemSize);
+    return true;
 }
 
-// The first differing byte of an entry, copied alone.
+// The first differing byte of [offset, offset + n), copied alone.
 bool copyFirstDifferingByte(const quint8 *work, quint8 *shadow, int offset, int n)
 {
     for (int k = offset; k < offset + n; ++k) {
@@ -241,51 +313,269 @@ bool copyFirstDifferingByte(const quint8 *work, quint8 *shadow, int offset, int 
     return false;
 }
 
-// The first band entry, channel by channel, in which the working image
-// differs from the shadow; copied whole.
-bool copyFirstDifferingBand(bool output, int channels, int entries, int *channel, int *entry)
+int channelsInUse(const ScanData &d, int perUnit) { return d.cascade ? 2 * perUnit : perUnit; }
+
+// The request flags, in the order they are served.
+ScanRequest takeFlag(ScanData &d, int k)
 {
-    for (int c = 0; c < channels; ++c) {
-        const quint8 *w = output ? g_workImage.outputBytes(c) : g_workImage.inputBytes(c);
-        quint8 *s = output ? g_shadowImage.outputBytes(c) : g_shadowImage.inputBytes(c);
-        for (int e = 0; e < entries; ++e) {
-            if (entryDiffers(w, s, e)) {
-                copyEntry(w, s, e);
-                *channel = c;
-                *entry = e;
-                return true;
+    switch (k) {
+    case 0:
+        if (d.readAllGroups) {
+            d.readAllGroups = 0;
+            return {ScanRequest::ReadAllGroups};
+        }
+        break;
+    case 1:
+        if (d.restart) {
+            d.restart = 0;
+            return systemRequest(96, 0);
+        }
+        break;
+    case 2:
+        if (d.groupToDelete != 0) {
+            const int group = d.groupToDelete;
+            d.groupToDelete = 0;
+            return {ScanRequest::DeleteGroup, group};
+        }
+        break;
+    default:
+        if (d.nameSend) {
+            d.nameSend = 0;
+            return systemRequest(0, 0);
+        }
+        break;
+    }
+    return {};
+}
+
+// Unit 1's sources, volumes, main settings, channel types and source presets.
+ScanRequest takeUnit1Item(ScanData &d, int k)
+{
+    struct Item { int id; int unit; bool bothShadows; };
+    static const Item items[] = {{2, 0, true}, {5, 0, true}, {6, 1, false}, {7, 1, false}, {10, 0, true}};
+    const Item &item = items[k];
+    quint8 *s1 = d.shadow1.bytes;
+    quint8 *s2 = item.bothShadows ? d.shadow2.bytes : s1;
+    if (copyDifferingBytes(d.work1.bytes, s1, DeviceFrame::systemItemOffset(item.id), kItemSize, {s1, s2}))
+        return systemRequest(item.id, item.unit);
+    return {};
+}
+
+// Unit 2 follows unit 1 in sources, volumes, main settings, the id-8
+// settings but its own bridge bits, and source presets; its channel types
+// are its own.
+ScanRequest takeUnit2Item(ScanData &d, int k)
+{
+    static const int ids[] = {2, 5, 6, 7, 8, 10};
+    const int id = ids[k];
+    const quint8 *w1 = d.work1.bytes;
+    quint8 *w2 = d.work2.bytes;
+    quint8 *s2 = d.shadow2.bytes;
+    const int from = DeviceFrame::systemItemOffset(id);
+    bool differs = false;
+    if (id == 6 || id == 7) {
+        differs = copyDifferingBytes(w2, s2, from, kItemSize, {s2});
+    } else if (id == 8) {
+        const int bridge = SystemByte::BridgeBits;
+        differs = w2[bridge] != s2[bridge];
+        for (int b = from; b < from + kItemSize; ++b)
+            differs = differs || (b != bridge && w1[b] != s2[b]);
+        if (differs) {
+            for (int b = from; b < from + kItemSize; ++b) {
+                if (b == bridge) {
+                    s2[b] = w2[b];
+                } else {
+                    s2[b] = w1[b];
+                    w2[b] = w1[b];
+                }
             }
         }
+    } else {
+        differs = copyDifferingBytes(w1, s2, from, kItemSize, {w2, s2});
     }
-    return false;
+    return differs ? systemRequest(id, 2) : ScanRequest{};
 }
 
-int channelsInUse(int perUnit) { return g_cascadePresent ? 2 * perUnit : perUnit; }
-
-int differingBytes(const quint8 *work, const quint8 *shadow, int from, int n)
+// Unit 1's current preset group a byte at a time, then its id-8 settings.
+ScanRequest takeUnit1Rest(ScanData &d, int k)
 {
-    int count = 0;
-    for (int k = from; k < from + n; ++k)
-        count += work[k] != shadow[k] ? 1 : 0;
-    return count;
+    const quint8 *w1 = d.work1.bytes;
+    quint8 *s1 = d.shadow1.bytes;
+    if (k == 0)
+        return copyFirstDifferingByte(w1, s1, DeviceFrame::systemItemOffset(52), kItemSize) ? systemRequest(52, 0)
+                                                                                              : ScanRequest{};
+    return copyDifferingBytes(w1, s1, DeviceFrame::systemItemOffset(8), kItemSize, {s1}) ? systemRequest(8, 1)
+                                                                                         : ScanRequest{};
 }
 
-bool itemDiffers(const quint8 *work, const quint8 *shadow, int id)
+ScanRequest takeBand(ScanData &d, bool output, int channel, int entry)
 {
-    return differingBytes(work, shadow, DeviceFrame::systemItemOffset(id), kItemSize) > 0;
+    const int perUnit = output ? kUnitOutputs : kUnitInputs;
+    if (channel >= channelsInUse(d, perUnit))
+        return {};
+    const quint8 *w = output ? d.work.outputBytes(channel) : d.work.inputBytes(channel);
+    quint8 *s = output ? d.shadow.outputBytes(channel) : d.shadow.inputBytes(channel);
+    if (!copyEntryIfDiffers(w, s, entry))
+        return {};
+    return {output ? ScanRequest::Output : ScanRequest::Input, channel, entry, true};
 }
 
-// Band entries of the channels in use that differ, one pass each.
-int differingBands(bool output, int channels, int entries)
+// Channel settings of every input, chained or not.
+ScanRequest takeInputSetting(ScanData &d, int input, int k)
 {
-    int count = 0;
-    for (int c = 0; c < channels; ++c) {
-        const quint8 *w = output ? g_workImage.outputBytes(c) : g_workImage.inputBytes(c);
-        const quint8 *s = output ? g_shadowImage.outputBytes(c) : g_shadowImage.inputBytes(c);
-        for (int e = 0; e < entries; ++e)
-            count += entryDiffers(w, s, e) ? 1 : 0;
+    const quint8 *w = d.work.inputBytes(input);
+    quint8 *s = d.shadow.inputBytes(input);
+    const int entry = 10 + k;
+    const bool taken = entry == 13 ? copyFirstDifferingByte(w, s, entry * kItemSize, kItemSize)
+                                   : copyEntryIfDiffers(w, s, entry);
+    if (!taken)
+        return {};
+    return {ScanRequest::Input, input, entry, entry == 11 || entry == 12};
+}
+
+ScanRequest takeOutputSetting(ScanData &d, int output, int k)
+{
+    if (output >= channelsInUse(d, kUnitOutputs))
+        return {};
+    const quint8 *w = d.work.outputBytes(output);
+    quint8 *s = d.shadow.outputBytes(output);
+    switch (k) {
+    case 0:
+        if (copyDifferingBytes(w, s, 31 * kItemSize, kItemSize, {s}))
+            return {ScanRequest::Output, output, 31};
+        break;
+    case 1:
+        if (copyEntryIfDiffers(w, s, 32))
+            return {ScanRequest::Output, output, 32, true};
+        break;
+    case 2:
+        // Mixer levels: position j of entry 33, then of entry 34.
+        for (int j = 0; j < kItemSize; ++j) {
+            for (int e : {33, 34}) {
+                const int b = e * kItemSize + j;
+                if (w[b] != s[b]) {
+                    s[b] = w[b];
+                    return {ScanRequest::Output, output, e, true};
+                }
+            }
+        }
+        break;
+    case 3:
+        if (copyEntryIfDiffers(w, s, 36))
+            return {ScanRequest::Output, output, 36};
+        break;
+    default:
+        if (copyDifferingBytes(w, s, 35 * kItemSize, kItemSize, {s}))
+            return {ScanRequest::Output, output, 35, true};
+        break;
     }
-    return count;
+    return {};
+}
+
+// The places a pass looks at, in its fixed order.
+namespace Place {
+constexpr int Flags = 0;
+constexpr int Unit1 = Flags + 4;
+constexpr int Unit2 = Unit1 + 5;
+constexpr int Unit1Rest = Unit2 + 6;
+constexpr int InputBands = Unit1Rest + 2;
+constexpr int InputSettings = InputBands + kInputCount * kInputBandEntries;
+constexpr int OutputBands = InputSettings + kInputCount * kInputSettingPlaces;
+constexpr int OutputSettings = OutputBands + kOutputCount * kOutputBandEntries;
+constexpr int End = OutputSettings + kOutputCount * kOutputSettingPlaces;
+} // namespace Place
+
+ScanRequest takeAt(ScanData &d, int place)
+{
+    if (place < Place::Unit1)
+        return takeFlag(d, place - Place::Flags);
+    if (place < Place::Unit2)
+        return takeUnit1Item(d, place - Place::Unit1);
+    if (place < Place::Unit1Rest)
+        return d.cascade ? takeUnit2Item(d, place - Place::Unit2) : ScanRequest{};
+    if (place < Place::InputBands)
+        return takeUnit1Rest(d, place - Place::Unit1Rest);
+    if (place < Place::InputSettings) {
+        const int k = place - Place::InputBands;
+        return takeBand(d, false, k / kInputBandEntries, k % kInputBandEntries);
+    }
+    if (place < Place::OutputBands) {
+        const int k = place - Place::InputSettings;
+        return takeInputSetting(d, k / kInputSettingPlaces, k % kInputSettingPlaces);
+    }
+    if (place < Place::OutputSettings) {
+        const int k = place - Place::OutputBands;
+        return takeBand(d, true, k / kOutputBandEntries, k % kOutputBandEntries);
+    }
+    const int k = place - Place::OutputSettings;
+    return takeOutputSetting(d, k / kOutputSettingPlaces, k % kOutputSettingPlaces);
+}
+
+// Where a walk goes on when `place` has nothing to take: from a channel's
+// first band entry past all of them at once when they all match the shadow.
+int placeAfter(const ScanData &d, int place)
+{
+    const auto bandsAfter = [&](int first, int entries, bool output) {
+        const int channel = (place - first) / entries;
+        if ((place - first) % entries != 0)
+            return place + 1;
+        const quint8 *w = output ? d.work.outputBytes(channel) : d.work.inputBytes(channel);
+        const quint8 *s = output ? d.shadow.outputBytes(channel) : d.shadow.inputBytes(channel);
+        const bool allMatch = std::memcmp(w, s, size_t(entries * kItemSize)) == 0;
+        return allMatch ? first + (channel + 1) * entries : place + 1;
+    };
+    if (place >= Place::InputBands && place < Place::InputSettings)
+        return bandsAfter(Place::InputBands, kInputBandEntries, false);
+    if (place >= Place::OutputBands && place < Place::OutputSettings)
+        return bandsAfter(Place::OutputBands, kOutputBandEntries, true);
+    return place + 1;
+}
+
+// What the scanner sends next, written once: from `place` on, the first
+// request in the fixed order, its difference copied into the shadow side.
+// `place` stays where the request was found, so a walk goes on from there
+// and meets what a pass from the start would: nothing a place copies makes
+// an earlier place differ again.
+ScanRequest takeNext(ScanData &d, int &place)
+{
+    while (place < Place::End) {
+        if (const ScanRequest r = takeAt(d, place))
+            return r;
+        place = placeAfter(d, place);
+    }
+    return {};
+}
+
+// A pass while a bulk request is pending takes the file alone, or the slot
+// write and then the recall; `step` goes on where the last one was taken.
+ScanRequest takeBulk(ScanData &d, int &step)
+{
+    constexpr int kFile = 0, kStoreDownload = 1, kStoreUpload = 2, kEnd = 3;
+    for (; step < kEnd; ++step) {
+        if (step == kFile && (d.fileSingle || d.fileComplete)) {
+            d.bulkPending = 0;
+            // The flags stay up until the GUI thread builds the file's frames;
+            // a slot request raised meanwhile has its own bulk flag, served
+            // below (its frames follow the file's), never taken for the file
+            // again.
+            if (!d.presetFileAsked) {
+                d.presetFileAsked = true;
+                step = kEnd;   // the file ends the pass
+                return {ScanRequest::PresetFile};
+            }
+        } else if (step == kStoreDownload && d.storeDownload) {
+            d.storeDownload = 0;
+            d.bulkPending = 0;
+            ++step;
+            return {ScanRequest::StoreDownload};
+        } else if (step == kStoreUpload && d.storeUpload) {
+            d.storeUpload = 0;
+            d.bulkPending = 0;
+            ++step;
+            return {ScanRequest::StoreUpload};
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -296,285 +586,65 @@ bool BufDataProce::scanForChanges()
         statusPoll();
         return true;
     }
-    if (g_requestBulkPending) {
-        scanBulkRequests();
+    ScanData d = liveData(m_presetFileAsked);
+    if (d.bulkPending) {
+        bool file = false;
+        for (int step = 0; const ScanRequest r = takeBulk(d, step);) {
+            raiseRequest(r);
+            file = r.kind == ScanRequest::PresetFile;
+        }
+        if (!file)
+            statusPoll();
         return true;
     }
-    if (scanRequestFlags() || scanSystemUnit1() || scanSystemUnit2() || scanSystemUnit1Rest()
-        || scanInputs() || scanOutputs())
-        return true;
-    statusPoll();
+    int place = 0;
+    if (const ScanRequest r = takeNext(d, place))
+        raiseRequest(r);
+    else
+        statusPoll();
     return true;
-}
-
-bool BufDataProce::scanBulkRequests()
-{
-    if (g_requestPresetFileSingle || g_requestPresetFileComplete) {
-        g_requestBulkPending = 0;
-        // The flags stay up until the GUI thread builds the file's frames; a
-        // slot request raised meanwhile has its own bulk flag, served below
-        // (its frames follow the file's), never taken for the file again.
-        if (!m_presetFileAsked) {
-            m_presetFileAsked = true;
-            emit sendPresetFile();
-            return true;
-        }
-    }
-    if (g_requestStoreDownload) {
-        g_requestStoreDownload = 0;
-        g_requestBulkPending = 0;
-        emit setDownMCUPreset();
-    }
-    if (g_requestStoreUpload) {
-        g_requestStoreUpload = 0;
-        g_requestBulkPending = 0;
-        emit setUpMCUPreset();
-    }
-    statusPoll();
-    return true;
-}
-
-bool BufDataProce::scanRequestFlags()
-{
-    if (g_requestReadAllGroups) {
-        g_requestReadAllGroups = 0;
-        emit getAllUserProgrom();
-    } else if (g_requestRestart) {
-        g_requestRestart = 0;
-        emit sendSYSData(96, 0);
-    } else if (g_groupToDelete != 0) {
-        emit delPGGroup(g_groupToDelete);
-        g_groupToDelete = 0;
-    } else if (g_requestNameSend) {
-        g_requestNameSend = 0;
-        emit sendSYSData(0, 0);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool BufDataProce::scanSystemUnit1()
-{
-    struct Item { int id; int unit; bool bothShadows; };
-    static const Item items[] = {{2, 0, true}, {5, 0, true}, {6, 1, false}, {7, 1, false}, {10, 0, true}};
-    for (const Item &item : items) {
-        quint8 *s1 = shadow1().bytes;
-        quint8 *s2 = item.bothShadows ? shadow2().bytes : s1;
-        if (copyDifferingBytes(work1().bytes, s1, DeviceFrame::systemItemOffset(item.id), kItemSize, {s1, s2})) {
-            if (item.id == 2 || item.id == 5) {
-                // A status read before this write reaches the unit is stale.
-                ++m_mainWritesUnqueued;
-                g_statusBeforeWrite = 1;
-            }
-            emit sendSYSData(item.id, item.unit);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool BufDataProce::scanSystemUnit2()
-{
-    if (!g_cascadePresent)
-        return false;
-    quint8 *w1 = work1().bytes;
-    quint8 *w2 = work2().bytes;
-    quint8 *s2 = shadow2().bytes;
-    // Sources, volumes and main settings follow unit 1.
-    for (int id : {2, 5}) {
-        const int from = DeviceFrame::systemItemOffset(id);
-        if (copyDifferingBytes(w1, s2, from, kItemSize, {w2, s2})) {
-            emit sendSYSData(id, 2);
-            return true;
-        }
-    }
-    // Channel types are the unit's own.
-    for (int id : {6, 7}) {
-        if (copyDifferingBytes(w2, s2, DeviceFrame::systemItemOffset(id), kItemSize, {s2})) {
-            emit sendSYSData(id, 2);
-            return true;
-        }
-    }
-    // Id 8 follows unit 1 except for the unit's own bridge bits (byte 35).
-    const int bridge = SystemByte::BridgeBits;
-    bool differs = w2[bridge] != s2[bridge];
-    for (int k = 32; k < 40; ++k)
-        differs = differs || (k != bridge && w1[k] != s2[k]);
-    if (differs) {
-        for (int k = 32; k < 40; ++k) {
-            if (k == bridge) {
-                s2[k] = w2[k];
-            } else {
-                s2[k] = w1[k];
-                w2[k] = w1[k];
-            }
-        }
-        emit sendSYSData(8, 2);
-        return true;
-    }
-    if (copyDifferingBytes(w1, s2, DeviceFrame::systemItemOffset(10), kItemSize, {w2, s2})) {
-        emit sendSYSData(10, 2);
-        return true;
-    }
-    return false;
-}
-
-bool BufDataProce::scanSystemUnit1Rest()
-{
-    quint8 *w1 = work1().bytes;
-    quint8 *s1 = shadow1().bytes;
-    if (copyFirstDifferingByte(w1, s1, DeviceFrame::systemItemOffset(52), kItemSize)) {
-        emit sendSYSData(52, 0);
-        return true;
-    }
-    if (copyDifferingBytes(w1, s1, DeviceFrame::systemItemOffset(8), kItemSize, {s1})) {
-        emit sendSYSData(8, 1);
-        return true;
-    }
-    return false;
-}
-
-bool BufDataProce::scanInputs()
-{
-    int channel = 0;
-    int entry = 0;
-    if (copyFirstDifferingBand(false, channelsInUse(kUnitInputs), kInputBandEntries, &channel, &entry)) {
-        g_parametersChanged = 1;
-        emit sendMusicData(channel, entry);
-        return true;
-    }
-    // Channel settings of every input, chained or not.
-    for (int i = 0; i < kInputCount; ++i) {
-        const quint8 *w = g_workImage.inputBytes(i);
-        quint8 *s = g_shadowImage.inputBytes(i);
-        for (int e : {10, 11, 12}) {
-            if (entryDiffers(w, s, e)) {
-                copyEntry(w, s, e);
-                if (e != 10)
-                    g_parametersChanged = 1;
-                emit sendMusicData(i, e);
-                return true;
-            }
-        }
-        if (copyFirstDifferingByte(w, s, 13 * kItemSize, kItemSize)) {
-            emit sendMusicData(i, 13);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool BufDataProce::scanOutputs()
-{
-    const int outputs = channelsInUse(kUnitOutputs);
-    int channel = 0;
-    int entry = 0;
-    if (copyFirstDifferingBand(true, outputs, kOutputBandEntries, &channel, &entry)) {
-        g_parametersChanged = 1;
-        emit sendOutputData(channel, entry);
-        return true;
-    }
-    for (int o = 0; o < outputs; ++o) {
-        const quint8 *w = g_workImage.outputBytes(o);
-        quint8 *s = g_shadowImage.outputBytes(o);
-        if (copyDifferingBytes(w, s, 31 * kItemSize, kItemSize, {s})) {
-            emit sendOutputData(o, 31);
-            return true;
-        }
-        if (entryDiffers(w, s, 32)) {
-            copyEntry(w, s, 32);
-            g_parametersChanged = 1;
-            emit sendOutputData(o, 32);
-            return true;
-        }
-        // Mixer levels: position j of entry 33, then of entry 34.
-        for (int j = 0; j < kItemSize; ++j) {
-            for (int e : {33, 34}) {
-                const int k = e * kItemSize + j;
-                if (w[k] != s[k]) {
-                    s[k] = w[k];
-                    g_parametersChanged = 1;
-                    emit sendOutputData(o, e);
-                    return true;
-                }
-            }
-        }
-        if (entryDiffers(w, s, 36)) {
-            copyEntry(w, s, 36);
-            emit sendOutputData(o, 36);
-            return true;
-        }
-        if (copyDifferingBytes(w, s, 35 * kItemSize, kItemSize, {s})) {
-            g_parametersChanged = 1;
-            emit sendOutputData(o, 35);
-            return true;
-        }
-    }
-    return false;
 }
 
 int BufDataProce::unsentChanges() const
 {
     if (!m_deviceRead)
         return 0;
+    // The passes to come, walked over a copy.
+    ScanScratch scratch(m_presetFileAsked);
+    ScanData d = scratch.data();
     int count = 0;
-    if (g_requestBulkPending) {
-        const bool file = g_requestPresetFileSingle || g_requestPresetFileComplete;
-        count += file && !m_presetFileAsked ? 1 : 0;
-        count += g_requestStoreDownload ? 1 : 0;
-        count += g_requestStoreUpload ? 1 : 0;
-    }
-    count += g_requestRestart ? 1 : 0;
-    count += g_groupToDelete != 0 ? 1 : 0;
-    count += g_requestNameSend ? 1 : 0;
-
-    const quint8 *w1 = work1().bytes;
-    const quint8 *w2 = work2().bytes;
-    const quint8 *s1 = shadow1().bytes;
-    const quint8 *s2 = shadow2().bytes;
-    for (int id : {2, 5, 6, 7, 10})
-        count += itemDiffers(w1, s1, id) ? 1 : 0;
-    if (g_cascadePresent) {
-        // Ids 2, 5 and 10 of unit 1 go into unit 2's shadow as well: what
-        // unit 2 still lacks is what that copy leaves behind.
-        for (int id : {2, 5, 10}) {
-            const int from = DeviceFrame::systemItemOffset(id);
-            bool left = false;
-            for (int k = from; k < from + kItemSize; ++k)
-                left = left || (w1[k] == s1[k] && w1[k] != s2[k]);
-            count += left ? 1 : 0;
-        }
-        for (int id : {6, 7})
-            count += itemDiffers(w2, s2, id) ? 1 : 0;
-        const int bridge = SystemByte::BridgeBits;
-        bool settings = w2[bridge] != s2[bridge];
-        for (int k = 32; k < 40; ++k)
-            settings = settings || (k != bridge && w1[k] != s2[k]);
-        count += settings ? 1 : 0;
-    }
-    count += differingBytes(w1, s1, DeviceFrame::systemItemOffset(52), kItemSize);
-    count += itemDiffers(w1, s1, 8) ? 1 : 0;
-
-    count += differingBands(false, channelsInUse(kUnitInputs), kInputBandEntries);
-    for (int i = 0; i < kInputCount; ++i) {
-        const quint8 *w = g_workImage.inputBytes(i);
-        const quint8 *s = g_shadowImage.inputBytes(i);
-        for (int e : {10, 11, 12})
-            count += entryDiffers(w, s, e) ? 1 : 0;
-        count += differingBytes(w, s, 13 * kItemSize, kItemSize);
-    }
-
-    const int outputs = channelsInUse(kUnitOutputs);
-    count += differingBands(true, outputs, kOutputBandEntries);
-    for (int o = 0; o < outputs; ++o) {
-        const quint8 *w = g_workImage.outputBytes(o);
-        const quint8 *s = g_shadowImage.outputBytes(o);
-        for (int e : {31, 32, 35, 36})
-            count += entryDiffers(w, s, e) ? 1 : 0;
-        count += differingBytes(w, s, 33 * kItemSize, 2 * kItemSize);
-    }
+    // A bulk flag raised ahead of its request holds the rest back only
+    // until the request follows it: the rest still counts.
+    if (d.bulkPending)
+        for (int step = 0; const ScanRequest r = takeBulk(d, step);)
+            count += r.writes() ? 1 : 0;
+    for (int place = 0; const ScanRequest r = takeNext(d, place);)
+        count += r.writes() ? 1 : 0;
     return count;
+}
+
+void BufDataProce::raiseRequest(const ScanRequest &r)
+{
+    if (r.custom)
+        g_parametersChanged = 1;
+    switch (r.kind) {
+    case ScanRequest::System:
+        if ((r.a == 2 || r.a == 5) && r.b == 0) {
+            // A status read before this write reaches the unit is stale.
+            ++m_mainWritesUnqueued;
+            g_statusBeforeWrite = 1;
+        }
+        emit sendSYSData(r.a, r.b);
+        break;
+    case ScanRequest::Input: emit sendMusicData(r.a, r.b); break;
+    case ScanRequest::Output: emit sendOutputData(r.a, r.b); break;
+    case ScanRequest::DeleteGroup: emit delPGGroup(r.a); break;
+    case ScanRequest::ReadAllGroups: emit getAllUserProgrom(); break;
+    case ScanRequest::PresetFile: emit sendPresetFile(); break;
+    case ScanRequest::StoreDownload: emit setDownMCUPreset(); break;
+    case ScanRequest::StoreUpload: emit setUpMCUPreset(); break;
+    case ScanRequest::None: break;
+    }
 }
 
 void BufDataProce::statusPoll()

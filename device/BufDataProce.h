@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+struct ScanRequest;   // one request of a pass, beside the scanner's walk
+
 class BufDataProce : public QObject {
     Q_OBJECT
 public:
@@ -36,10 +38,11 @@ public:
     // the working image still holds defaults, not what the device holds.
     bool scanForChanges();
     // How many writes the passes to come will still ask for (under
-    // g_linkDataLock): one per difference or request flag each pass would
-    // take, in the scanner's own units (an entry, or one byte where a pass
-    // takes one byte). Reads are not counted. 0 exactly when the next pass
-    // would only poll.
+    // g_linkDataLock): the passes' own requests, walked over a scratch copy
+    // of what they change, one per request (an entry, or one byte where a
+    // pass takes one byte). Reads are not counted. 0 exactly when the passes
+    // to come would only poll or read, except that what a bulk flag raised
+    // ahead of its request holds back still counts.
     int unsentChanges() const;
     void setDeviceRead(bool read) { m_deviceRead = read; }
     bool deviceRead() const { return m_deviceRead; }
@@ -62,13 +65,7 @@ signals:
     void setUpMCUPreset();
 
 private:
-    bool scanBulkRequests();
-    bool scanRequestFlags();
-    bool scanSystemUnit1();
-    bool scanSystemUnit2();
-    bool scanSystemUnit1Rest();
-    bool scanInputs();
-    bool scanOutputs();
+    void raiseRequest(const ScanRequest &request);
     void statusPoll();
 
     static void fillWritePayload(const quint8 *header, quint8 *payload, int length);

@@ -6,6 +6,7 @@
 #include "device/ParameterImage.h"
 
 #include <functional>
+#include <utility>
 
 using Edit = std::function<void()>;
 Q_DECLARE_METATYPE(Edit)
@@ -34,6 +35,75 @@ QStringList passes(BufDataProce &scanner, int maxPasses = 10)
     return out;
 }
 
+// Where a changed system byte is: as the window holds it for unit 1 or for
+// unit 2, or as the unit was last given it (unit 1 or only unit 2 lacks it).
+enum class SystemSide { Window1, Window2, Unit1Lacks, Unit2Lacks };
+
+const char *sideName(SystemSide side)
+{
+    switch (side) {
+    case SystemSide::Window1: return "unit 1's window block";
+    case SystemSide::Window2: return "unit 2's window block";
+    case SystemSide::Unit1Lacks: return "unit 1 lacks";
+    case SystemSide::Unit2Lacks: return "only unit 2 lacks";
+    }
+    return "";
+}
+
+// The system item a byte belongs to, as the unit addresses it.
+QByteArray itemName(int b)
+{
+    static const int ids[] = {2, 5, 6, 7, 8, 52, 10};
+    return b < SystemByte::ReadOnlyArea ? "id " + QByteArray::number(ids[b / 8]) : QByteArray("read-only");
+}
+
+// The writes one changed byte costs. Unit 2 follows unit 1 in everything
+// sent but its own channel types (16..31) and bridge bits (35), and takes
+// no current preset group (40..47); the read-only area is never sent.
+int systemByteWrites(SystemSide side, int b, bool chained)
+{
+    const bool sent = b < SystemByte::ReadOnlyArea;
+    const bool unit2Own = (b >= SystemByte::ChannelTypes && b < 32) || b == SystemByte::BridgeBits;
+    const bool unit1Only = b >= SystemByte::CurrentPreset && b < SystemByte::SourcePresetsOn;
+    switch (side) {
+    case SystemSide::Window1:
+        // Unit 2's id 8 follows unit 1's in its own write.
+        return !sent ? 0 : chained && b >= 32 && b < 40 && b != SystemByte::BridgeBits ? 2 : 1;
+    case SystemSide::Window2:
+        return chained && unit2Own ? 1 : 0;
+    case SystemSide::Unit1Lacks:
+        return sent ? 1 : 0;
+    case SystemSide::Unit2Lacks:
+        return chained && sent && !unit1Only ? 1 : 0;
+    }
+    return -1;
+}
+
+// All eight bytes of an entry changed: a band or a whole entry is one write,
+// input entry 13 and the mixer entries 33 and 34 a byte a write, input
+// entries 6..9 are never sent; bands and outputs of unit 2 only while chained.
+int inputEntryWrites(int input, int entry, bool chained)
+{
+    if (entry < 6)
+        return input < kUnitInputs || chained ? 1 : 0;
+    if (entry < 10)
+        return 0;
+    return entry == 13 ? 8 : 1;
+}
+
+int outputEntryWrites(int output, int entry, bool chained)
+{
+    if (output >= kUnitOutputs && !chained)
+        return 0;
+    return entry == 33 || entry == 34 ? 8 : 1;
+}
+
+void changeEntry(quint8 *record, int entry)
+{
+    for (int k = entry * 8; k < entry * 8 + 8; ++k)
+        ++record[k];
+}
+
 } // namespace
 
 class TestChangeScanner : public QObject {
@@ -42,7 +112,11 @@ private slots:
     void init()
     {
         initParameterImage();
+        dropLinkRequests();
+        // Both units hold what the window holds; unit 2 follows unit 1.
+        g_systemBlocks[1] = g_systemBlocks[0];
         g_shadowSystemBlocks[0] = g_systemBlocks[0];
+        g_shadowSystemBlocks[1] = g_systemBlocks[1];
         g_cascadePresent = false;
         g_parametersChanged = 0;
     }
@@ -199,6 +273,69 @@ private slots:
             g_systemBlocks[0][16] = 9;
             g_requestNameSend = 1;
         }) << 9;
+
+        // Every kind of write, one at a time.
+        const std::pair<const char *, Edit> flags[] = {
+            {"the preset name", [] { g_requestNameSend = 1; }},
+            {"a slot delete", [] { g_groupToDelete = 2; }},
+            {"a factory reset", [] { g_requestRestart = 1; }},
+            {"a slot recall", [] { g_requestBulkPending = g_requestStoreUpload = 1; }},
+            {"a slot save", [] { g_requestBulkPending = g_requestStoreDownload = 1; }},
+            {"a single-preset file", [] { g_requestBulkPending = g_requestPresetFileSingle = 1; }},
+            {"a whole-device file", [] { g_requestBulkPending = g_requestPresetFileComplete = 1; }},
+        };
+        for (const auto &flag : flags)
+            QTest::addRow("request: %s", flag.first) << flag.second << 1;
+        QTest::newRow("a slot save and a recall in one bulk pass") << Edit([] {
+            g_requestBulkPending = g_requestStoreDownload = g_requestStoreUpload = 1;
+        }) << 2;
+        for (bool chained : {false, true}) {
+            const char *how = chained ? ", chained" : "";
+            for (SystemSide side :
+                 {SystemSide::Window1, SystemSide::Window2, SystemSide::Unit1Lacks, SystemSide::Unit2Lacks}) {
+                for (int b = 0; b < kSystemBlockSize; ++b) {
+                    QTest::addRow("%s byte %d (%s)%s", sideName(side), b, itemName(b).constData(), how) << Edit([=] {
+                        g_cascadePresent = chained;
+                        switch (side) {
+                        case SystemSide::Window1: ++g_systemBlocks[0][b]; break;
+                        case SystemSide::Window2: ++g_systemBlocks[1][b]; break;
+                        case SystemSide::Unit1Lacks: ++g_shadowSystemBlocks[0][b]; break;
+                        case SystemSide::Unit2Lacks: ++g_shadowSystemBlocks[1][b]; break;
+                        }
+                    }) << systemByteWrites(side, b, chained);
+                }
+            }
+            for (int input : {3, kUnitInputs + 3}) {
+                for (int entry = 0; entry < kInputRecordSize / 8; ++entry) {
+                    QTest::addRow("input %d entry %d%s", input, entry, how) << Edit([=] {
+                        g_cascadePresent = chained;
+                        changeEntry(g_workImage.inputBytes(input), entry);
+                    }) << inputEntryWrites(input, entry, chained);
+                }
+            }
+            for (int output : {2, kUnitOutputs + 2}) {
+                for (int entry = 0; entry < kOutputRecordSize / 8; ++entry) {
+                    QTest::addRow("output %d entry %d%s", output, entry, how) << Edit([=] {
+                        g_cascadePresent = chained;
+                        changeEntry(g_workImage.outputBytes(output), entry);
+                    }) << outputEntryWrites(output, entry, chained);
+                }
+            }
+        }
+        // Every byte of the image and of both blocks at once: each kind in
+        // every channel, the sections' walk end to end.
+        const auto everything = [](bool chained) {
+            return Edit([=] {
+                g_cascadePresent = chained;
+                for (int k = 0; k < kImageSize; ++k)
+                    ++g_workImage.bytes()[k];
+                for (SystemBlock &block : g_systemBlocks)
+                    for (quint8 &b : block.bytes)
+                        ++b;
+            });
+        };
+        QTest::newRow("everything differs") << everything(false) << 1130;
+        QTest::newRow("everything differs, chained") << everything(true) << 1853;
     }
 
     void countsWhatIsLeftToSend()
@@ -223,7 +360,7 @@ private slots:
         connect(&scanner, &BufDataProce::delPGGroup, this, [&] { ++passWrites; });
         for (auto sig : {&BufDataProce::sendPresetFile, &BufDataProce::setDownMCUPreset, &BufDataProce::setUpMCUPreset})
             connect(&scanner, sig, this, [&] { ++passWrites; });
-        for (int pass = 0; pass < 1000; ++pass) {
+        for (int pass = 0; pass < 4000; ++pass) {
             passWrites = 0;
             polled = false;
             scanner.scanForChanges();
@@ -235,6 +372,36 @@ private slots:
         QCOMPARE(left, 0);
         g_cascadePresent = false;
         g_requestReadAllGroups = 0;
+    }
+
+    // A load raises the bulk flag before it writes the image and its request
+    // after: what the flag holds back meanwhile still goes, after the file.
+    void heldBackByABulkFlagStillCounts()
+    {
+        BufDataProce scanner;
+        scanner.setDeviceRead(true);
+        QStringList asked;
+        connect(&scanner, &BufDataProce::sendPresetFile, this, [&] { asked << "file"; });
+        connect(&scanner, &BufDataProce::sendOutputData, this,
+                [&](int o, int e) { asked << QStringLiteral("out %1/%2").arg(o).arg(e); });
+        connect(&scanner, &BufDataProce::sendSYSData, this, [&](int id, int unit) {
+            if (id != 3)
+                asked << QStringLiteral("sys %1/%2").arg(id).arg(unit);
+        });
+        g_requestBulkPending = 1;
+        g_workImage.outputs[0].bands[0].gain = 610;
+        g_systemBlocks[0][3] = 40;
+        QCOMPARE(scanner.unsentChanges(), 2);
+        for (int pass = 0; pass < 3; ++pass)
+            scanner.scanForChanges();
+        QCOMPARE(asked, QStringList{});
+        QCOMPARE(scanner.unsentChanges(), 2);
+        g_requestPresetFileSingle = 1;
+        QCOMPARE(scanner.unsentChanges(), 3);
+        for (int pass = 0; pass < 4; ++pass)
+            scanner.scanForChanges();
+        QCOMPARE(asked, (QStringList{"file", "sys 2/0", "out 0/0"}));
+        QCOMPARE(scanner.unsentChanges(), 0);
     }
 
     void nothingIsLeftBeforeTheDeviceIsRead()

@@ -8,6 +8,7 @@
 #include "tests/device/LinkHarness.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -38,6 +39,25 @@ void fillSlot(int group, int seed)
 
 // Waits until the queue is empty and the link has polled a little.
 bool settle(LinkHarness &link) { return link.waitFor([&] { return link.queueSize() == 0; }) && link.idle(2); }
+
+// Waits, running no event of this thread (as a GUI thread busy painting, so
+// the requests the worker raises stay unbuilt), until the worker has done
+// what the condition reads under the link lock.
+bool workerHas(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        {
+            LinkDataGuard guard;
+            if (done())
+                return true;
+        }
+        if (waited.elapsed() > 10000)
+            return false;
+        QThread::msleep(5);
+    }
+}
 
 } // namespace
 
@@ -244,20 +264,7 @@ private slots:
         link.log.clear();
         // No event runs in this thread from here until the slot request has
         // been seen by the worker, as in a GUI thread busy painting.
-        auto bulkTaken = [] {
-            QElapsedTimer waited;
-            waited.start();
-            for (;;) {
-                {
-                    LinkDataGuard guard;
-                    if (!g_requestBulkPending)
-                        return true;
-                }
-                if (waited.elapsed() > 10000)
-                    return false;
-                QThread::msleep(5);
-            }
-        };
+        auto bulkTaken = [] { return workerHas([] { return !g_requestBulkPending; }); };
         {
             LinkDataGuard guard;
             g_workImage.outputs[1].gain = 555;
@@ -296,6 +303,38 @@ private slots:
             else
                 QCOMPARE(link.sim->outputRecord(1, slot, c), bytesOf(g_presetStore[0][slot - 1].outputBytes(c), kOutputRecordSize));
         }
+    }
+
+    // What is left to send while a file's frames are queued: they are the
+    // bulk transfer's, whose progress reports itself; an edit's frame queued
+    // beside them is an edit.
+    void fileFramesAreBulkAnEditBesideThemIsAnEdit_data()
+    {
+        QTest::addColumn<bool>("wholeDevice");
+        QTest::addColumn<int>("fileFrames");
+        QTest::newRow("single-preset file") << false << 32;
+        QTest::newRow("whole-device file") << true << 225;
+    }
+
+    void fileFramesAreBulkAnEditBesideThemIsAnEdit()
+    {
+        QFETCH(bool, wholeDevice);
+        QFETCH(int, fileFrames);
+        LinkHarness link;
+        QVERIFY(link.connectAndRead());
+        QVERIFY(settle(link));
+        {
+            LinkDataGuard guard;
+            g_workImage.outputs[1].gain = 555;
+            (wholeDevice ? g_requestPresetFileComplete : g_requestPresetFileSingle) = 1;
+            g_requestBulkPending = 1;
+        }
+        // The file's request first, then the edit's: both wait unbuilt, and
+        // the count builds them.
+        QVERIFY(workerHas([] { return !g_requestBulkPending && g_shadowImage.outputs[1].gain == 555; }));
+        const DataCommunication::UnsentWrites unsent = link.worker->unsentWrites();
+        QCOMPARE(unsent.bulk, fileFrames);
+        QCOMPARE(unsent.changes, 1);
     }
 
     void slotWriteThenRecallGivesTheRecordsBack()
