@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -219,19 +220,22 @@ double parseNumber(const QString &text)
     return ok ? v : 0.0;
 }
 
-bool readsAsOneNumber(const QString &text)
+std::optional<double> readTypedNumber(const QString &text, const QStringList &units, const QString &prefix)
 {
-    auto counts = [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-');
-    };
-    int first = 0, last = text.size() - 1;
-    while (first <= last && !counts(text.at(first)))
-        ++first;
-    while (last >= first && !counts(text.at(last)))
-        --last;
-    // From the first to the last of them nothing else stands ("1x2" fails).
-    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    return first <= last && number.match(text.midRef(first, last - first + 1)).hasMatch();
+    QString number = !prefix.isEmpty() && text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+    number = number.trimmed();
+    int unitSize = 0; // the longest unit that ends the text: "dBu" before "dB"
+    for (const QString &unit : units) {
+        const QString u = unit.trimmed();
+        if (u.size() > unitSize && number.endsWith(u, Qt::CaseInsensitive))
+            unitSize = u.size();
+    }
+    number.chop(unitSize);
+    number = number.trimmed();
+    static const QRegularExpression one(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!one.match(number).hasMatch())
+        return std::nullopt;
+    return number.toDouble();
 }
 
 bool isInfinite(double value)

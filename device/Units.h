@@ -1,6 +1,9 @@
 #pragma once
 // Device codes to the numbers the user sees and the pixels the graph draws.
 
+#include <QStringList>
+#include <optional>
+
 class QString;
 
 constexpr int kFrequencySteps = 241;
@@ -32,11 +35,16 @@ double yToDb(int y, int height);
 
 // Rounds on the digit after the last kept decimal only.
 double roundHalfUp(double value, int decimals);
-// The number formed by the characters "0123456789.-" of the text; 0 when none.
+// The number formed by the characters "0123456789.-" of the text; 0 when
+// none. Not for what the user types: that is readTypedNumber.
 double parseNumber(const QString &text);
-// Whether the text holds one number: its characters "0123456789.-" stand
-// together (a sign "+" or a unit only before or after them) and form a
-// number with at least one digit. "-3-", "1-2", "--3", "3..4" and "1x2" do not.
-bool readsAsOneNumber(const QString &text);
+// How every box reads what the user typed: the text, the box's own prefix
+// left out, is one number, spaces around it left out, its sign ("+" or "-")
+// right before its digits, at most one point, and after it at most one of
+// the box's own units (any case, spaces between allowed: "-4dB", "5 sec.").
+// Anything else is no number and the box keeps its value: "x200", "x-6",
+// "- 3", "-3-", "1-2", "3..4", "1,5".
+std::optional<double> readTypedNumber(const QString &text, const QStringList &units = {},
+                                      const QString &prefix = QString());
 bool isInfinite(double value);
 bool isNotANumber(double value);

@@ -4,6 +4,7 @@
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
+#include "widgets/NumSpin.h"
 
 #include <QMouseEvent>
 #include <QPalette>
@@ -11,6 +12,8 @@
 DelayOFFDlg *g_delayOffDialog = nullptr;
 
 namespace {
+
+constexpr int kSpinModePlain = 12;
 
 quint8 &powerOffDelay()
 {
@@ -30,15 +33,19 @@ DelayOFFDlg::DelayOFFDlg(QWidget *parent)
     setWindowFlags(Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     g_delayOffDialog = this;
 
-    QSpinBox *spin = m_ui->QSP_DelayOff;
+    // A number box of the kit, so typed text reads as in every other box.
+    NumSpin *spin = m_ui->QSP_DelayOff;
     QPalette palette = spin->palette();
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Window, Qt::transparent);
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
     spin->setPalette(palette);
+    // The field lies open on the dialog, without the number boxes' frame.
+    spin->setStyleSheet(QStringLiteral("NumSpin{background:transparent;border:none;}"));
+    spin->setMode(kSpinModePlain);
     spin->setSuffix(tr("秒"));
-    spin->setRange(0, 255);
+    spin->setLimits(0, 255);
     spin->setValue(powerOffDelay());
 
     PixmapSlider *slider = m_ui->QSlider_DelayOFF;

@@ -1,13 +1,14 @@
 #include "widgets/CHGainSpin.h"
 
+#include "device/Units.h"
+
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QWheelEvent>
+#include <cmath>
 
 CHGainSpin::CHGainSpin(QWidget *parent)
     : QSpinBox(parent)
-    , m_validator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]?[0-9]")), this))
 {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignCenter);
@@ -75,19 +76,31 @@ QString CHGainSpin::textFromValue(int value) const
     return QString::number(value / m_step - effectiveOffset());
 }
 
-int CHGainSpin::valueFromText(const QString &text) const
+std::optional<double> CHGainSpin::typedNumber(const QString &text) const
 {
-    // An emptied box or a lone "-" keeps the value instead of reading as 0.
-    bool ok = false;
-    const int shown = text.toInt(&ok);
-    if (!ok)
-        return m_value;
-    return (shown + effectiveOffset()) * m_step;
+    return readTypedNumber(text, {suffix(), QStringLiteral("dB")}, prefix());
 }
 
-QValidator::State CHGainSpin::validate(QString &text, int &pos) const
+int CHGainSpin::valueFromText(const QString &text) const
 {
-    return m_validator->validate(text, pos);
+    // An emptied box, a lone "-" or a typo keeps the value instead of reading as 0.
+    const std::optional<double> shown = typedNumber(text);
+    if (!shown)
+        return m_value;
+    // Whole shown units, as the box shows them, within the gauge.
+    const double raw = (std::trunc(*shown) + effectiveOffset()) * m_step;
+    return int(qBound(double(m_minimum), raw, double(m_maximum)));
+}
+
+QValidator::State CHGainSpin::validate(QString &text, int &) const
+{
+    // Nothing typed is refused (a refused minus would read " -6" as 6).
+    return typedNumber(text) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void CHGainSpin::fixup(QString &) const
+{
+    // The base class would drop group separators ("1,5" reading as 15).
 }
 
 void CHGainSpin::paintEvent(QPaintEvent *)

@@ -2,8 +2,7 @@
 // A gain spin drawn as a ring gauge. No page builds it.
 
 #include <QSpinBox>
-
-class QRegularExpressionValidator;
+#include <optional>
 
 class CHGainSpin : public QSpinBox
 {
@@ -34,6 +33,7 @@ protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString &text) const override;
     QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &input) const override;
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -42,8 +42,8 @@ protected:
 
 private:
     int effectiveOffset() const { return m_offsetLeftOut ? 0 : m_offset; }
+    std::optional<double> typedNumber(const QString &text) const;
 
-    QRegularExpressionValidator *m_validator;
     int m_arcAngle = 0;
     int m_maximum = 100;
     int m_minimum = 0;

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegExpValidator>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -67,8 +66,6 @@ NumSpin::DataErrorChoice NumSpin::showDataErrorBox(const QString &text, const QS
 
 NumSpin::NumSpin(QWidget *parent)
     : QSpinBox(parent)
-    , m_validator(new QRegExpValidator(
-          QRegExp(QStringLiteral("-?[0-9]{0,9}.?[0-9]{0,9}"), Qt::CaseSensitive, QRegExp::RegExp), this))
 {
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -236,7 +233,9 @@ int NumSpin::valueFromDisplayText(const QString &text) const
     if (readsOffText() && text == tr("关闭"))
         return minimum();
 
-    const double n = parseNumber(text);
+    // A text that is no number reads as 0 here; the box's own paths keep
+    // the value instead (readsAsValue).
+    const double n = typedNumber(text).value_or(0.0);
     const double s = stepDivisor();
     const int zp = m_zeroPoint;
     const double limitMs = m_maximum == 480 ? 5.0 : 20.0;
@@ -268,11 +267,7 @@ int NumSpin::valueFromDisplayText(const QString &text) const
         return delayFromMs(inches / 39.3696 * 1000.0 / c);
     }
     case 9: return truncToInt(zp - n);
-    case 10: {
-        QString digits = text;
-        digits.remove(QLatin1Char('d')).remove(QLatin1Char('B'));
-        return digits.toInt() + zp;
-    }
+    case 10: return truncToInt(n + zp);
     case 11: return truncToInt((n + 48.0) * 2.0);
     case 13: return truncToInt(n) / 2 + zp;
     case 14:
@@ -294,16 +289,43 @@ bool NumSpin::readsOffText() const
     }
 }
 
-bool NumSpin::readsAsValue(const QString &text) const
+QStringList NumSpin::unitsOfMode() const
+{
+    // What the box or its page shows after the number.
+    switch (m_mode) {
+    case 1:
+    case 7: return {QStringLiteral("Hz")};
+    case 2:
+    case 3:
+    case 8:
+    case 10:
+    case 11: return {QStringLiteral("dB")};
+    case 4: return {QStringLiteral("ms")};
+    case 5: return {QStringLiteral("cm")};
+    case 6: return {QStringLiteral("inch")};
+    case 9: return {QStringLiteral("%")};
+    case 13: return {QString::fromUtf8("°")};
+    case 14:
+    case 20: return {QStringLiteral("dBu")};
+    case 18: return {QString::fromUtf8("°C")};
+    case 19: return {QStringLiteral("dB/Oct")};
+    default: return {};
+    }
+}
+
+std::optional<double> NumSpin::typedNumber(const QString &text) const
 {
     // The box's own unit (" sec." in English) is no part of the number.
-    QString number = text;
-    if (!suffix().isEmpty() && number.endsWith(suffix()))
-        number.chop(suffix().size());
-    if (!prefix().isEmpty() && number.startsWith(prefix()))
-        number.remove(0, prefix().size());
+    QStringList units = unitsOfMode();
+    if (!suffix().isEmpty())
+        units << suffix();
+    return readTypedNumber(text, units, prefix());
+}
+
+bool NumSpin::readsAsValue(const QString &text) const
+{
     // The off text names the minimum.
-    return readsAsOneNumber(number) || (readsOffText() && text == tr("关闭"));
+    return typedNumber(text).has_value() || (readsOffText() && text == tr("关闭"));
 }
 
 int NumSpin::valueFromText(const QString &text) const
@@ -316,9 +338,17 @@ int NumSpin::valueFromText(const QString &text) const
     return valueFromDisplayText(text);
 }
 
-QValidator::State NumSpin::validate(QString &input, int &pos) const
+QValidator::State NumSpin::validate(QString &input, int &) const
 {
-    return m_validator->validate(input, pos);
+    // Every typed key stays in view until the text is taken: then it is the
+    // number it shows or it gives the value back. Refusing a key here would
+    // drop a sign or digit unseen (" -6" would read as 6).
+    return readsAsValue(input) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void NumSpin::fixup(QString &) const
+{
+    // The base class would drop group separators ("1,5" reading as 15).
 }
 
 int NumSpin::steppedValue(bool up) const

@@ -4,10 +4,11 @@
 // mode (NumSpinMode 0..20).
 
 #include <QSpinBox>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class NumLabel;
-class QRegExpValidator;
 
 // Set by a confirmed "恢复出厂" in the data-error box: later out-of-range
 // values load silently. The main window clears it when the device link is lost.
@@ -60,7 +61,10 @@ public:
 
     QString textFromValue(int value) const override;
     int valueFromDisplayText(const QString &text) const;
+    // Acceptable when the text reads as a value, else Intermediate: nothing
+    // typed is ever refused.
     QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
 
     int Route = -1;
 
@@ -81,10 +85,12 @@ private:
     int stepFrequency(bool up);
     QString parameterName() const;
     bool readsOffText() const;
+    QStringList unitsOfMode() const;
+    // The one number the text is in this box (readTypedNumber), if any.
+    std::optional<double> typedNumber(const QString &text) const;
     bool readsAsValue(const QString &text) const;
     double stepDivisor() const;
 
-    QRegExpValidator *m_validator;
     NumLabel *m_unitLabel = nullptr;
     int m_storedValue = 0;
     int m_mode = 0;

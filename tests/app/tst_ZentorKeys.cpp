@@ -220,11 +220,10 @@ void tst_ZentorKeys::textWithoutANumberKeepsTheValue_data()
     QTest::newRow("mixer level \"1-2\", Tab") << mixer << "mixer level" << "1-2" << int(Qt::Key_Tab);
     const QString delay = QStringLiteral("QBtn_delay_gui");
     QTest::newRow("output delay \"--3\", Return") << delay << "output delay" << "--3" << int(Qt::Key_Return);
-    // Its unit "秒" stays in the box and takes the validator's one free
-    // character: of the texts that are no number only a lone minus can be
-    // typed there ("-3-" stays "-3秒", a number).
+    // Its unit "秒" stays in the box after what is typed.
     QTest::newRow("power-on delay \"-\", Return") << eq << "power-on delay" << "-" << int(Qt::Key_Return);
     QTest::newRow("power-on delay \"-\", Tab") << eq << "power-on delay" << "-" << int(Qt::Key_Tab);
+    QTest::newRow("power-on delay \"-3-\", Return") << eq << "power-on delay" << "-3-" << int(Qt::Key_Return);
 }
 
 // A box emptied, holding a lone "-" or a typo, is no number: the value stays

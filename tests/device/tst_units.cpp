@@ -113,6 +113,56 @@ private slots:
         g_workImage.outputs[2].delay = 0;
     }
 
+    void typedNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("units"); // the box's own
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("number");
+        const QStringList none;
+        for (const char *typed : {"0", "0.0", "-3", "5.", ".5", "-.5", "+2"})
+            QTest::newRow(typed) << QString::fromLatin1(typed) << none << true << QString::fromLatin1(typed).toDouble();
+        // The sign stays with the digits, spaces around the number go.
+        QTest::newRow("[ -6]") << " -6" << none << true << -6.0;
+        QTest::newRow("[-6 ]") << "-6 " << none << true << -6.0;
+        QTest::newRow("[tab +3 tab]") << "\t+3\t" << none << true << 3.0;
+        QTest::newRow("[+3]") << "+3" << none << true << 3.0;
+        // The box's own unit after the number, in any case and spaced or not.
+        QTest::newRow("[-4dB] in dB") << "-4dB" << QStringList{"dB"} << true << -4.0;
+        QTest::newRow("[-4 db ] in dB") << "-4 db " << QStringList{"dB"} << true << -4.0;
+        QTest::newRow("[12.5 dB] in dB") << "12.5 dB" << QStringList{"dB"} << true << 12.5;
+        QTest::newRow("[-12dB/Oct] in dB/Oct") << "-12dB/Oct" << QStringList{"dB/Oct"} << true << -12.0;
+        QTest::newRow("[100Hz] in Hz") << "100Hz" << QStringList{"Hz"} << true << 100.0;
+        QTest::newRow("[90 degrees] in degrees") << QString::fromUtf8("90°") << QStringList{QString::fromUtf8("°")}
+                                                 << true << 90.0;
+        QTest::newRow("[-3dBu] in dB or dBu") << "-3dBu" << QStringList{"dB", "dBu"} << true << -3.0;
+        QTest::newRow("[5 sec.] in [ sec.]") << "5 sec." << QStringList{" sec."} << true << 5.0;
+        QTest::newRow("[5 seconds] in seconds") << QString::fromUtf8("5秒") << QStringList{QString::fromUtf8("秒")}
+                                                << true << 5.0;
+        // No number: the box keeps its value.
+        for (const char *typo : {"", " ", "-", "+", ".", "-.", "-3-", "1-2", "--3", "+-3", "3..4", "1x2", "5-", "1 2",
+                                 "x-6", "x200", "x4", "- 3", "+ 3", "1,5", "3e2", "Q:-3.2", "0x10"})
+            QTest::addRow("[%s]", typo) << QString::fromLatin1(typo) << none << false << 0.0;
+        QTest::newRow("[-4dB], no unit") << "-4dB" << none << false << 0.0;
+        QTest::newRow("[-4dB] in Hz") << "-4dB" << QStringList{"Hz"} << false << 0.0;
+        QTest::newRow("[dB] in dB") << "dB" << QStringList{"dB"} << false << 0.0;
+        QTest::newRow("[3 dB dB] in dB") << "3 dB dB" << QStringList{"dB"} << false << 0.0;
+        QTest::newRow("[dB3] in dB") << "dB3" << QStringList{"dB"} << false << 0.0;
+        QTest::newRow("[x-6dB] in dB") << "x-6dB" << QStringList{"dB"} << false << 0.0;
+        QTest::newRow("[off]") << QString::fromUtf8("关闭") << none << false << 0.0;
+    }
+    void typedNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, units);
+        QFETCH(bool, isNumber);
+        QFETCH(double, number);
+        const std::optional<double> read = readTypedNumber(text, units);
+        QCOMPARE(read.has_value(), isNumber);
+        if (isNumber)
+            QCOMPARE(*read, number);
+    }
+
     void parsing()
     {
         QCOMPARE(parseNumber(QStringLiteral("12.5 dB")), 12.5);
@@ -120,13 +170,9 @@ private slots:
         QCOMPARE(parseNumber(QStringLiteral("关闭")), 0.0);
         QCOMPARE(parseNumber(QString()), 0.0);
         QCOMPARE(parseNumber(QStringLiteral("1-2")), 0.0);     // not a number once filtered
-        // One number, with a sign or unit around it at most.
-        for (const char *number : {"0", "0.0", "-3", "5.", ".5", "-.5", "+2", "12.5 dB", "-12dB/Oct", "100Hz"})
-            QVERIFY2(readsAsOneNumber(QString::fromLatin1(number)), number);
-        for (const char *typo : {"", "-", ".", "-.", "-3-", "1-2", "--3", "3..4", "1x2", "5-", "1 2"})
-            QVERIFY2(!readsAsOneNumber(QString::fromLatin1(typo)), typo);
-        QVERIFY(readsAsOneNumber(QString::fromUtf8("90°")));
-        QVERIFY(!readsAsOneNumber(QString::fromUtf8("关闭")));
+        // A box's own prefix stands before the number, nothing else does.
+        QCOMPARE(readTypedNumber(QStringLiteral("Q: -3.2"), {}, QStringLiteral("Q:")), std::optional<double>(-3.2));
+        QCOMPARE(readTypedNumber(QStringLiteral("x-3.2"), {}, QStringLiteral("Q:")), std::optional<double>());
         QCOMPARE(gainToDb(600), 0.0f);
         QCOMPARE(gainToDb(720), 12.0f);
         QVERIFY(isInfinite(std::numeric_limits<double>::infinity()));

@@ -84,6 +84,42 @@ private slots:
         QCOMPARE(dialog.spinBox()->value(), 0);
     }
 
+    void typedSecondsAreTheOneNumberTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("[ -6]") << " -6" << 0;  // never 6
+        QTest::newRow("[-6 ]") << "-6 " << 0;
+        QTest::newRow("[+3]") << "+3" << 3;
+        QTest::newRow("[ 12 ]") << " 12 " << 12;
+        QTest::newRow("[x3]") << "x3" << 30;   // no number: the delay stays
+        QTest::newRow("[x-6]") << "x-6" << 30;
+        QTest::newRow("[- 3]") << "- 3" << 30;
+    }
+    void typedSecondsAreTheOneNumberTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, seconds);
+        g_systemBlocks[0][SystemByte::PowerOffDelay] = 30;
+        DelayOFFDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QSpinBox *spin = dialog.spinBox();
+        auto *slider = dialog.findChild<PixmapSlider *>("QSlider_DelayOFF");
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        spin->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(spin->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed + QString::fromUtf8("秒")); // no key refused
+        slider->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(!spin->hasFocus());
+        QCOMPARE(spin->value(), seconds);
+        QCOMPARE(edit->text(), QString::number(seconds) + QString::fromUtf8("秒"));
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::PowerOffDelay]), seconds);
+        QCOMPARE(slider->value(), seconds);
+    }
+
     void dragsOnlyFromTheTopStrip()
     {
         DelayOFFDlg dialog;

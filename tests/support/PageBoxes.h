@@ -8,10 +8,13 @@
 #include "app/Zentor.h"
 #include "channels/CH_InRoute.h"
 #include "channels/CH_OutRoute.h"
+#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "dialogs/AdvDlg.h"
 #include "eq/EQForm.h"
 #include "eq/HLP_Dlg.h"
+#include "eq/InEQControls.h"
+#include "eq/InputEQForm.h"
 #include "eq/OutEQControls.h"
 #include "pages/DelayForm.h"
 #include "pages/MainGain_Dlg.h"
@@ -36,12 +39,15 @@ struct PageBox {
     std::function<int()> onDevice;
 };
 
-// name: "output gain" (the strip of output), "band gain" and "band
-// frequency" (the first band strip, showing a band of output 0), "crossover
-// frequency" (output 0's high pass), "main volume", "mixer level" (the
+// name: "output gain" (the strip of output), "band gain", "band frequency"
+// and "band Q" (the first band strip, showing a band of output 0), "input
+// band gain" (the input page's first band strip), "crossover frequency"
+// (output 0's high pass), "main volume", "sub volume" (the gain of the first
+// unit's subwoofer outputs, the first of them read), "mixer level" (the
 // mixer's second box), "output delay" (output 1's delay row), "input delay"
-// (input 1's strip), "power-on delay" (opens the Advanced dialog). A box the
-// page does not hold leaves spin null.
+// (input 1's strip), "power-on delay", "power-off delay" and "main source
+// attenuation" (these open the Advanced dialog). A box the page does not
+// hold leaves spin null.
 inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &name, int output = 0)
 {
     PageBox b;
@@ -51,7 +57,8 @@ inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &n
                 b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain"));
         b.inImage = [output] { return int(g_workImage.outputs[output].gain); };
         b.onDevice = [sim, output] { return u16At(sim->outputRecord(1, 0, output), OutputOffset::Gain); };
-    } else if (name == QLatin1String("band gain") || name == QLatin1String("band frequency")) {
+    } else if (name == QLatin1String("band gain") || name == QLatin1String("band frequency")
+               || name == QLatin1String("band Q")) {
         // A changed frequency re-sorts the bands.
         OutEQControls *strip = nullptr;
         for (OutEQControls *s : g_outputEqPage->findChildren<OutEQControls *>())
@@ -60,13 +67,26 @@ inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &n
         if (!strip)
             return b;
         const int band = strip->band();
-        const bool gain = name == QLatin1String("band gain");
-        b.spin = strip->findChild<NumSpin *>(gain ? QStringLiteral("QSpin_EQDB") : QStringLiteral("QSpin_Freq"));
-        b.inImage = [band, gain] {
+        // Frequency, gain and Q lie at bytes 0, 2 and 4 of the band's entry.
+        const int field = name == QLatin1String("band frequency") ? 0 : name == QLatin1String("band gain") ? 1 : 2;
+        const char *const spins[] = {"QSpin_Freq", "QSpin_EQDB", "QSpin_EQBW"};
+        b.spin = strip->findChild<NumSpin *>(QLatin1String(spins[field]));
+        b.inImage = [band, field] {
             const auto &entry = g_workImage.outputs[0].bands[band];
-            return int(gain ? entry.gain : entry.frequency);
+            return int(field == 0 ? entry.frequency : field == 1 ? entry.gain : entry.bandwidth);
         };
-        b.onDevice = [sim, band, gain] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + (gain ? 2 : 0)); };
+        b.onDevice = [sim, band, field] { return u16At(sim->outputRecord(1, 0, 0), band * 8 + field * 2); };
+    } else if (name == QLatin1String("input band gain")) {
+        InEQControls *strip = nullptr;
+        for (InEQControls *s : g_inputEqPage->findChildren<InEQControls *>())
+            if (!strip || s->x() < strip->x())
+                strip = s;
+        if (!strip)
+            return b;
+        const int band = strip->band(), input = strip->channel();
+        b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
+        b.inImage = [band, input] { return int(g_workImage.inputs[input].bands[band].gain); };
+        b.onDevice = [sim, band, input] { return u16At(sim->inputRecord(1, 0, input), band * 8 + 2); };
     } else if (name == QLatin1String("crossover frequency")) {
         b.spin = g_outputEqPage->highPassPanel()->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq"));
         b.inImage = [] { return int(g_workImage.outputs[0].crossover.highPassFrequency); };
@@ -75,6 +95,18 @@ inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &n
         b.spin = g_outputEqPage->volumePanel()->findChild<NumSpin *>(QStringLiteral("QSP_Gain"));
         b.inImage = [] { return int(g_systemBlocks[0][SystemByte::MainVolume]); };
         b.onDevice = [sim] { return int(quint8(sim->systemBlock(1).at(SystemByte::MainVolume))); };
+    } else if (name == QLatin1String("sub volume")) {
+        QList<int> subs;
+        {
+            LinkDataGuard guard;
+            subs = MainGain_Dlg::currentSubOutputs();
+        }
+        if (subs.isEmpty())
+            return b;
+        const int sub = subs.first();
+        b.spin = g_outputEqPage->volumePanel()->findChild<NumSpin *>(QStringLiteral("QSP_SubGain"));
+        b.inImage = [sub] { return int(g_workImage.outputs[sub].gain); };
+        b.onDevice = [sim, sub] { return u16At(sim->outputRecord(1, 0, sub), OutputOffset::Gain); };
     } else if (name == QLatin1String("mixer level")) {
         b.spin = window->findChild<MixerForm *>()->spinBoxes().value(1);
         MixControl *cell = nullptr;
@@ -95,13 +127,17 @@ inline PageBox pageBox(Zentor *window, SimulatedAmplifier *sim, const QString &n
                 b.spin = strip->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Delay"));
         b.inImage = [] { return int(g_workImage.inputs[1].delay); };
         b.onDevice = [sim] { return u16At(sim->inputRecord(1, 0, 1), InputOffset::Delay); };
-    } else if (name == QLatin1String("power-on delay")) {
+    } else if (name == QLatin1String("power-on delay") || name == QLatin1String("power-off delay")
+               || name == QLatin1String("main source attenuation")) {
         window->SLOT_Show_AdvDlg();
         if (!QTest::qWaitForWindowActive(window->advancedDialog()))
             return b;
-        b.spin = window->advancedDialog()->findChild<NumSpin *>(QStringLiteral("QSpin_DelayOn"));
-        b.inImage = [] { return int(g_systemBlocks[0][SystemByte::PowerOnDelay]); };
-        b.onDevice = [sim] { return int(quint8(sim->systemBlock(1).at(SystemByte::PowerOnDelay))); };
+        const bool on = name == QLatin1String("power-on delay"), off = name == QLatin1String("power-off delay");
+        const int byte = on ? SystemByte::PowerOnDelay : off ? SystemByte::PowerOffDelay : SystemByte::SourceAttenuation;
+        b.spin = window->advancedDialog()->findChild<NumSpin *>(
+            on ? QStringLiteral("QSpin_DelayOn") : off ? QStringLiteral("QSpin_Delayoff") : QStringLiteral("QSpin_MainSourceDec"));
+        b.inImage = [byte] { return int(g_systemBlocks[0][byte]); };
+        b.onDevice = [sim, byte] { return int(quint8(sim->systemBlock(1).at(byte))); };
     }
     return b;
 }

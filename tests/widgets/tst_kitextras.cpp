@@ -56,16 +56,18 @@ void TestKitExtras::gainSpinStepsTypesAndPaintsItsArc()
     QCOMPARE(changed.count(), 3);
     QCOMPARE(spin->arcAngle(), 360);
 
-    // Typed text is read back with the offset and the step on focus out.
+    // Typed text is read back with the offset and the step on focus out; the
+    // space before the sign stays in view and is no part of the number.
     spin->selectAll();
-    QTest::keyClicks(spin, "x-5");
-    QCOMPARE(spin->text(), QString("-5"));
+    QTest::keyClicks(spin, " -5");
+    QCOMPARE(spin->text(), QString(" -5"));
     other->setFocus();
     QCOMPARE(spin->gaugeValue(), 10); // (-5 + 10) x 2
     QCOMPARE(changed.count(), 4);
     QCOMPARE(spin->arcAngle(), 36);
-    // An emptied box or a lone "-" is no number: the gauge keeps its value.
-    for (const QString &noNumber : {QString(), QStringLiteral("-")}) {
+    // An emptied box, a lone "-", a letter before the number or a sign apart
+    // from it is no number: the gauge keeps its value (-6 would give 8).
+    for (const QString &noNumber : {QString(), QStringLiteral("-"), QStringLiteral("x-6"), QStringLiteral("- 6")}) {
         spin->setFocus();
         spin->selectAll();
         QTest::keyClick(spin, Qt::Key_Backspace);

@@ -102,7 +102,9 @@ private slots:
     void typedTextStaysUnderAHold();
     void stepGoesOnFromATypedNumber();
     void wheelOverUnfocusedSpinChangesNothing();
-    void validatorAcceptsNumbersOnly();
+    void validatorRefusesNoKey();
+    void typedTextReadsAsTheOneNumberItIs_data();
+    void typedTextReadsAsTheOneNumberItIs();
 };
 
 // One row per case: how the spin is set up, a raw value with its text, and a
@@ -711,18 +713,100 @@ void TestNumSpin::wheelOverUnfocusedSpinChangesNothing()
     QCOMPARE(spin.value(), 50);
 }
 
-void TestNumSpin::validatorAcceptsNumbersOnly()
+// What the user types stays in view until it is taken: a number is
+// Acceptable, anything else Intermediate, nothing Invalid.
+void TestNumSpin::validatorRefusesNoKey()
 {
     NumSpin spin;
     int pos = 0;
     QString ok = QStringLiteral("-12.5");
     QCOMPARE(spin.validate(ok, pos), QValidator::Acceptable);
     QString letters = QStringLiteral("1a2b");
-    QCOMPARE(spin.validate(letters, pos), QValidator::Invalid);
-    QString tooLong = QStringLiteral("12345678901");
-    QCOMPARE(spin.validate(tooLong, pos), QValidator::Acceptable); // nine digits, any one character, more digits
-    QString wayTooLong = QStringLiteral("1234567890123456789012");
-    QCOMPARE(spin.validate(wayTooLong, pos), QValidator::Invalid);
+    QCOMPARE(spin.validate(letters, pos), QValidator::Intermediate);
+    QString longNumber = QStringLiteral("1234567890123456789012");
+    QCOMPARE(spin.validate(longNumber, pos), QValidator::Acceptable); // read, then held in the limits
+    QString grouped = QStringLiteral("1,5");
+    QCOMPARE(spin.validate(grouped, pos), QValidator::Intermediate);
+    spin.fixup(grouped);
+    QCOMPARE(grouped, QStringLiteral("1,5")); // never 15
+}
+
+void TestNumSpin::typedTextReadsAsTheOneNumberItIs_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("readsLike"); // null: no number, the value stays
+    const QList<Setup> modes = {
+        {0, 0, 1, 0, 295},      {1, 0, 1, 20, 20000},  {2, 600, 10, 480, 720}, {3, 600, 10, 0, 720},
+        {4, 0, 1, 0, 1920},     {5, 0, 1, 0, 1920},    {6, 0, 1, 0, 1920},     {7, 0, 1, 20, 20000},
+        {8, 60, 2, 0, 66},      {9, 100, 1, 0, 100},   {10, 10, 1, 0, 20},     {11, 0, 1, 0, 192},
+        {12, 0, 1, 0, 255},     {13, 0, 1, 0, 90},     {14, 10, 0.5, 0, 100},  {15, 10, 0.5, 0, 100},
+        {16, 0, 1, 0, 100},     {17, 0, 2, 0, 100},    {18, 0, 1, 0, 150},     {19, 0, 1, 0, 8},
+        {20, 0, 0.1, 0, 100}};
+    const QString none;
+    for (const Setup &setup : modes) {
+        const int value = setup.mode == 19 ? 5 : (setup.minimum + setup.maximum) / 2 + 1;
+        // The gain, volume and level boxes show their numbers in dB.
+        const bool inDb = QList<int>{2, 3, 8, 10, 11}.contains(setup.mode);
+        const QList<QPair<const char *, QString>> texts = {
+            {" -6", "-6"}, {"x-6", none}, {"x200", none}, {"+3", "3"},
+            {"-4dB", inDb ? QStringLiteral("-4") : none}, {"- 3", none}, {"-6 ", "-6"}};
+        for (const auto &t : texts)
+            QTest::addRow("mode %d, [%s]", setup.mode, t.first)
+                << setup << QString() << value << QString::fromLatin1(t.first) << t.second;
+    }
+    // The power-on delay's own unit stays in the box after what is typed.
+    for (const QString &unit : {QStringLiteral(" sec."), QString::fromUtf8("秒")}) {
+        const QList<QPair<const char *, QString>> texts = {
+            {" -6", "-6"}, {"x-6", none}, {"x3", none}, {"+3", "3"}, {"- 3", none}, {"-6 ", "-6"}, {"3 ", "3"}};
+        for (const auto &t : texts)
+            QTest::addRow("power-on delay in [%s], [%s]", qPrintable(unit), t.first)
+                << Setup{12, 0, 1, 0, 255} << unit << 7 << QString::fromLatin1(t.first) << t.second;
+    }
+}
+
+// Typed key by key, the text shows whole until Return or a focus loss takes
+// it: then it is the one number it is (spaces around it left out, its sign
+// kept, the box's own unit stripped) or the value stays.
+void TestNumSpin::typedTextReadsAsTheOneNumberItIs()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, suffix);
+    QFETCH(int, value);
+    QFETCH(QString, typed);
+    QFETCH(QString, readsLike);
+    int expected = value;
+    if (!readsLike.isNull()) {
+        NumSpin reference;
+        configure(reference, setup);
+        reference.setSuffix(suffix);
+        reference.setValueChecked(value);
+        reference.findChild<QLineEdit *>()->setText(readsLike + suffix);
+        reference.commitText();
+        expected = reference.value();
+    }
+    SpinAndButton w(setup, value);
+    NumSpin *spin = w.spin;
+    spin->setSuffix(suffix);
+    QVERIFY(w.shownActive());
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    for (const bool byReturn : {true, false}) {
+        spin->setValueChecked(value);
+        spin->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(spin->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed + suffix); // no key refused
+        QCOMPARE(spin->value(), value);
+        if (byReturn)
+            QTest::keyClick(edit, Qt::Key_Return); // the base class's own reading
+        else
+            w.other->setFocus(Qt::MouseFocusReason); // commitText
+        QCOMPARE(spin->value(), expected);
+        QCOMPARE(edit->text(), spin->textFromValue(expected) + suffix);
+    }
 }
 
 QTEST_MAIN(TestNumSpin)
