@@ -2,6 +2,7 @@
 
 #include "device/Config.h"
 #include "device/DeviceText.h"
+#include "device/DiagnosticLog.h"
 #include "device/GlobalConstants.h"
 
 #include <QCryptographicHash>
@@ -116,7 +117,7 @@ bool LauncherLink::send(const QString &windowTitle, const QByteArray &message, i
         return false;
     }
 
-    qDebug() << "launcher:" << socket.fullServerName();
+    qCDebug(lcHarlo) << "launcher:" << socket.fullServerName();
     socket.write(message);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(remaining())) {

@@ -1,5 +1,7 @@
 #include "app/QuitSignalNotifier.h"
 
+#include "device/DiagnosticLog.h"
+
 #include <QDebug>
 #include <QSocketNotifier>
 
@@ -69,7 +71,7 @@ void QuitSignalNotifier::readPending()
         if (n <= 0)
             break;
         for (ssize_t i = 0; i < n; ++i) {
-            qDebug() << "quit signal" << int(bytes[i]);
+            qCDebug(lcHarlo) << "quit signal" << int(bytes[i]);
             emit quitRequested(int(bytes[i]));
         }
     }

@@ -8,6 +8,7 @@
 #include "app/ShellGlobals.h"
 #include "device/Config.h"
 #include "device/DataCommunication.h"
+#include "device/DiagnosticLog.h"
 #include "device/FirmwareFile.h"
 #include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
@@ -61,7 +62,7 @@ void Zentor::startFirmwareUpgrade(const QString &path)
     if (m_worker) {
         if (g_upgradeBusyRetries < kRetries) {
             ++g_upgradeBusyRetries;
-            qDebug() << "~~~~~~~~mTimer~~~~~~~~~" << g_upgradeBusyRetries;
+            qCDebug(lcHarlo) << "~~~~~~~~mTimer~~~~~~~~~" << g_upgradeBusyRetries;
             QTimer::singleShot(kBusyRetryMs, this, [this, path] { startFirmwareUpgrade(path); });
             return;
         }
@@ -75,7 +76,7 @@ void Zentor::startFirmwareUpgrade(const QString &path)
     if (g_devicePaths.isEmpty()) {
         if (g_upgradeDeviceRetries < kRetries) {
             ++g_upgradeDeviceRetries;
-            qDebug() << "~~~~~~~~~mServerTimer~~~~~~~~" << g_upgradeDeviceRetries;
+            qCDebug(lcHarlo) << "~~~~~~~~~mServerTimer~~~~~~~~" << g_upgradeDeviceRetries;
             QTimer::singleShot(kDeviceRetryMs, this, [this, path] { startFirmwareUpgrade(path); });
             return;
         }
@@ -185,12 +186,12 @@ void Zentor::OpenUpdateHex_Usb_Connect()
             if (g_linkActive)
                 SLOT_USB_UnLink(false);
         }
-        qDebug() << "run hex thread again ~~~~~~~~~~~~" << g_upgradeMode << g_linkActive << g_devicePaths.size();
+        qCDebug(lcHarlo) << "run hex thread again ~~~~~~~~~~~~" << g_upgradeMode << g_linkActive << g_devicePaths.size();
         return;
     }
     g_devicePath = g_devicePaths.first();
     if (!m_hidTool.openDevice()) {
-        qDebug() << "HID open failed ~~~~~~~~~~~~~~~";
+        qCDebug(lcHarlo) << "HID open failed ~~~~~~~~~~~~~~~";
         return;
     }
     g_upgradeMode = 1;

@@ -9,6 +9,7 @@
 #include "device/ChannelModel.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceText.h"
+#include "device/DiagnosticLog.h"
 #include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
@@ -182,7 +183,7 @@ void Zentor::onCommunicationFinished()
     if (m_worker) {
         m_worker->deleteLater();
         m_worker = nullptr;
-        qDebug() << "[free usb server]";
+        qCDebug(lcHarlo) << "[free usb server]";
     }
     m_hidTool.closeDevice();
 }
@@ -295,7 +296,7 @@ void Zentor::cascadeVersionStep()
 
 void Zentor::SLOT_ReDataOver(int unit)
 {
-    qDebug() << "read-all finished, unit" << unit;
+    qCDebug(lcHarlo) << "read-all finished, unit" << unit;
     // Only the link's first read ends what was typed before it; a later one
     // (the second unit, a recall) keeps what the user is typing, and the
     // user's commit then wins over the read.

@@ -5,6 +5,7 @@
 #include "app/Zentor.h"
 
 #include "app/LauncherLink.h"
+#include "device/DiagnosticLog.h"
 #include "device/GlobalConstants.h"
 #include "device/LinkTimings.h"
 #include "device/MessageHelper.h"
@@ -122,7 +123,7 @@ void Zentor::saveWindowState()
     store.settings().setValue(g_keyGeometry, saveGeometry());
     store.settings().setValue(g_keyLastScreen, m_screenIndex);
     store.settings().sync();
-    qDebug() << "[reg screen]" << m_screenIndex;
+    qCDebug(lcHarlo) << "[reg screen]" << m_screenIndex;
 }
 
 void Zentor::dropDeviceClaim()

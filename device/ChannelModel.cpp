@@ -1,5 +1,6 @@
 #include "device/ChannelModel.h"
 
+#include "device/DiagnosticLog.h"
 #include "device/ParameterImage.h"
 
 #include <QDebug>
@@ -436,7 +437,7 @@ void sortBandsByFrequency(int channel, bool isOutput)
     QList<int> sorted;
     for (int p = 0; p < count; ++p)
         sorted.append(order[p]);
-    qDebug() << "排序后的下标:" << channel << sorted;
+    qCDebug(lcHarlo) << "排序后的下标:" << channel << sorted;
 }
 
 int bandDisplayPosition(int channel, int band, bool isOutput)

@@ -2,6 +2,7 @@
 
 #include "device/DeviceFrame.h"
 #include "device/DeviceText.h"
+#include "device/DiagnosticLog.h"
 #include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/HID_UsbTool.h"
@@ -646,7 +647,7 @@ bool DataCommunication::readDeviceVersion(int unit)
         g_upgradeTags.clear();
         m_slotSaveFramesLeft = 0;
     }
-    qDebug() << "Read_MCU_Version----------" << unit;
+    qCDebug(lcHarlo) << "Read_MCU_Version----------" << unit;
     queueRead(DeviceFrame::BlockSystem, IdVersion, 0, 0, 0, unit);
     return true;
 }
@@ -839,7 +840,7 @@ void DataCommunication::cascadeTest()
     g_cascadeLinked = word1 != 0;
     g_cascadeLinked2 = word2 != 0;
     const bool linked = g_cascadeLinked && g_cascadeLinked2;
-    qDebug() << "jilain####" << g_cascadePresent << bool(g_cascadeLinked) << bool(g_cascadeLinked2) << linked;
+    qCDebug(lcHarlo) << "jilain####" << g_cascadePresent << bool(g_cascadeLinked) << bool(g_cascadeLinked2) << linked;
     if (linked == g_cascadePresent)
         return;
     if (linked) {
@@ -858,7 +859,7 @@ void DataCommunication::checkVersion()
         raw.append(char(payloadByte(k)));
     const QString id = QString::fromLatin1(raw);
     g_deviceVersion = id;
-    qDebug() << "[RevMCU_VERSION]" << id << h.unit;
+    qCDebug(lcHarlo) << "[RevMCU_VERSION]" << id << h.unit;
 
     const QString prefix = versionText(id, kVersionPrefix);
     if (prefix == versionText(g_firmwareIdC, kVersionPrefix)) {

@@ -1,6 +1,7 @@
 #include "device/FirmwareFile.h"
 
 #include "device/Config.h"
+#include "device/DiagnosticLog.h"
 #include "device/FirmwareParts.h"
 
 #include <QDebug>
@@ -97,7 +98,7 @@ Split split(const QByteArray &file)
                 return s;
             }
         }
-        qDebug().noquote() << tag << ":" << section.size();
+        qCDebug(lcHarlo).noquote() << tag << ":" << section.size();
         switch (group) {
         case Group::Dsp:
             s.dsp.append(file.mid(dspRangeStart, dspRangeEnd - dspRangeStart));

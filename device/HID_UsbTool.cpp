@@ -1,5 +1,6 @@
 #include "device/HID_UsbTool.h"
 
+#include "device/DiagnosticLog.h"
 #include "device/SettingsStore.h"
 
 #include "device/DeviceFrame.h"
@@ -104,7 +105,7 @@ bool HID_UsbTool::reconnectDevice()
 bool HID_UsbTool::closeDevice()
 {
     if (g_readHandle) {
-        qDebug() << "CloseUSB";
+        qCDebug(lcHarlo) << "CloseUSB";
         closeHandle();
     }
     g_linkActive = 0;

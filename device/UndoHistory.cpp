@@ -1,6 +1,7 @@
 #include "device/UndoHistory.h"
 
 #include "device/ChannelModel.h"
+#include "device/DiagnosticLog.h"
 #include "device/ParameterImage.h"
 
 #include <QDebug>
@@ -140,7 +141,7 @@ bool step(const HistoryKind &kind, int channel, bool forward)
     if (kind.afterApply)
         kind.afterApply(channel);
     if (forward)
-        qDebug() << "~~~~~~~向前~~~~~~~" << h.position << h.snapshots.size();
+        qCDebug(lcHarlo) << "~~~~~~~向前~~~~~~~" << h.position << h.snapshots.size();
     for (int other = 0; other < kind.count; ++other) {
         if (other == channel || kind.linkGroups[other] != kind.linkGroups[channel])
             continue;

@@ -1,6 +1,7 @@
 #include "dialogs/UpgradeProcessDlg.h"
 
 #include "app/ShellGlobals.h"
+#include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/FirmwareParts.h"
 
@@ -74,7 +75,7 @@ UpgradeProcessDlg::~UpgradeProcessDlg()
 {
     m_watchdog->stop();
     m_startTimer->stop();
-    qDebug() << "~~~~~~~UpgradeProcessDlg destory~~~~~~~" << (m_finished ? "true" : "false");
+    qCDebug(lcHarlo) << "~~~~~~~UpgradeProcessDlg destory~~~~~~~" << (m_finished ? "true" : "false");
     if (!m_finished) {
         g_upgradeMode = 1;   // the window's unlink then takes the failure path
         emit closeUSB(false);
@@ -103,7 +104,7 @@ void UpgradeProcessDlg::onWatchdog()
         m_watchdog->start(stepLeft);
         return;
     }
-    qDebug() << "Timerout upgrade~~~~";
+    qCDebug(lcHarlo) << "Timerout upgrade~~~~";
     m_startTimer->stop();
     g_upgradeMode = 1;
     m_watchdog->stop();

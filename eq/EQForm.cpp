@@ -9,6 +9,7 @@
 #include "channels/Channel_LineDlg.h"
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
+#include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
@@ -605,7 +606,7 @@ void EQForm::stepHistory(bool forward)
         stepped = stepOutputHistory(currentOutput(), forward);
     }
     if (!stepped) {
-        qDebug() << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
+        qCDebug(lcHarlo) << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
         updateUndoButtons();
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/Zentor.h"
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
+#include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
@@ -434,7 +435,7 @@ void EQGlobalForm::stepHistory(bool forward)
     if (stepped)
         reloadFromRecord(false);
     else
-        qDebug() << (forward ? "global redo done~~~~~~~~~~~~~~~" : "global undo done~~~~~~~~~~~~~~~");
+        qCDebug(lcHarlo) << (forward ? "global redo done~~~~~~~~~~~~~~~" : "global undo done~~~~~~~~~~~~~~~");
 }
 
 // --- Clip lamps and keyboard list -----------------------------------------------------

@@ -9,6 +9,7 @@
 #include "channels/Channel_InLineDlg.h"
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
+#include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
@@ -459,7 +460,7 @@ void InputEQForm::stepHistory(bool forward)
         stepped = stepInputHistory(currentInput(), forward);
     }
     if (!stepped) {
-        qDebug() << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
+        qCDebug(lcHarlo) << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
         return;
     }
     reloadFromRecord();

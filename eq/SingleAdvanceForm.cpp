@@ -4,6 +4,7 @@
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
@@ -223,7 +224,7 @@ void SingleAdvanceForm::on_comboBox_filter_currentIndexChanged(int index)
     if (type == index)
         return;
     type = quint8(index);
-    qDebug() << "[===]" << index;
+    qCDebug(lcHarlo) << "[===]" << index;
     showFilterStates(shelfOf(g_workImage, m_channel).type, type);
     updateFocusList();
 }

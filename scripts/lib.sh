@@ -5,7 +5,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qtbase5-dev qtbase5
                 qttools5-dev qttools5-dev-tools libhidapi-dev libudev-dev fonts-noto-cjk
                 qttranslations5-l10n)
 TEST_PACKAGES=(xvfb xauth imagemagick x11-apps clang libclang-rt-14-dev libgtest-dev
-               libbenchmark-dev python3-numpy lld desktop-file-utils)
+               libbenchmark-dev python3-numpy lld desktop-file-utils lintian appstream)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -35,23 +35,42 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# install_udev_rule: lets a desktop user open the amplifier without root.
-# Skipped quietly where there is no udev (containers, CI) or no way to root.
+# install_udev_rule: lets a desktop user open the amplifier without root
+# until the next boot. The rule goes to udev's runtime folder under a name of
+# its own, so no copy outlives the boot or hides the rule that the package or
+# `cmake --install` puts in place; where such a rule is installed the step is
+# skipped. Every outcome is one line.
+UDEV_RUNTIME_DIR=/run/udev
+UDEV_RULE_DIRS=(/etc/udev/rules.d /usr/local/lib/udev/rules.d /usr/lib/udev/rules.d /lib/udev/rules.d)
+RUN_UDEV_RULE=70-harlo-run.rules
 install_udev_rule() {
-  local rule=resources/udev/70-harlo.rules target=/etc/udev/rules.d/70-harlo.rules
-  [ -d /etc/udev/rules.d ] || return 0
-  cmp -s "$rule" "$target" && return 0
+  local rule=resources/udev/70-harlo.rules target=$UDEV_RUNTIME_DIR/rules.d/$RUN_UDEV_RULE dir
+  if [ ! -d "$UDEV_RUNTIME_DIR" ] || ! command -v udevadm >/dev/null 2>&1; then
+    echo "udev rule: skipped, udev is not running here (no $UDEV_RUNTIME_DIR); the amplifier needs root."
+    return 0
+  fi
+  for dir in "${UDEV_RULE_DIRS[@]}"; do
+    if [ -f "$dir/70-harlo.rules" ]; then
+      echo "udev rule: skipped, $dir/70-harlo.rules is installed."
+      return 0
+    fi
+  done
+  if cmp -s "$rule" "$target"; then
+    echo "udev rule: $target, until the next boot."
+    return 0
+  fi
   local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "note: not installing $target (needs root)." >&2; return 0; }
+  if [ "$(id -u)" -ne 0 ] && [ ! -w "$UDEV_RUNTIME_DIR" ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "udev rule: skipped, placing $target needs root."; return 0; }
     sudo=(sudo)
   fi
-  echo "Installing the udev rule $target"
-  "${sudo[@]}" install -m 0644 "$rule" "$target" || return 0
-  if command -v udevadm >/dev/null 2>&1; then
-    "${sudo[@]}" udevadm control --reload-rules 2>/dev/null || true
-    "${sudo[@]}" udevadm trigger --subsystem-match=hidraw 2>/dev/null || true
+  if ! "${sudo[@]}" install -D -m 0644 "$rule" "$target" 2>/dev/null; then
+    echo "udev rule: skipped, $target could not be written."
+    return 0
   fi
+  echo "udev rule: $target, until the next boot."
+  "${sudo[@]}" udevadm control --reload-rules 2>/dev/null || true
+  "${sudo[@]}" udevadm trigger --subsystem-match=hidraw --action=change 2>/dev/null || true
 }
 
 # build_tree DIR TARGET [CMAKE ARGS...]: configure DIR with Ninja and build

@@ -32,13 +32,17 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 class tst_Zentor : public QObject
@@ -50,6 +54,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void objectTree();
+    void windowIcon();
     void tabPages_data();
     void tabPages();
     void tabSwitch();
@@ -168,6 +173,31 @@ QList<NumSpin *> tst_Zentor::addSpins(QWidget *page, int count)
     }
     m_addedSpins += spins;
     return spins;
+}
+
+// Window managers that do not match the menu entry by the window's class
+// show the icon the window carries: the program's own, the very images
+// installed beside the entry, in both sizes.
+void tst_Zentor::windowIcon()
+{
+    Zentor *window = shownWindow();
+    QCOMPARE(QGuiApplication::desktopFileName(), QFileInfo(QStringLiteral(HARLO_DESKTOP_ENTRY)).completeBaseName());
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("harlo-control"));
+    QVERIFY(window->windowHandle());
+    const QIcon icon = window->windowHandle()->icon();
+    QVERIFY(!icon.isNull());
+    for (int size : {48, 256}) {
+        const QImage installed(QStringLiteral(HARLO_ICON_DIR "/%1x%1/apps/harlo-control.png").arg(size));
+        QVERIFY2(!installed.isNull(), qPrintable(QStringLiteral("no %1 px icon built").arg(size)));
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage shown = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown, installed.convertToFormat(QImage::Format_ARGB32));
+    }
+    // Dialogs are windows of their own: they carry it as well.
+    QDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.windowHandle()->icon().isNull());
 }
 
 void tst_Zentor::objectTree()

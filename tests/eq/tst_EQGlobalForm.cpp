@@ -33,6 +33,7 @@
 #include "widgets/myPushButton.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -96,6 +97,8 @@ private slots:
         applyTheme(0);
         g_clipIcons = lampIcons();
         NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        // The end of the history shows only in the page's diagnostic line.
+        QLoggingCategory::setFilterRules(QStringLiteral("harlo.debug=true"));
     }
 
     void init()
