@@ -20,6 +20,7 @@ public:
         int kind;
         int mode;
         int ms;
+        QRect area; // the area it was to be centred on, or a null rectangle
     };
 
     QList<Call> calls;
@@ -29,7 +30,7 @@ public:
     MsgBoxRecorder()
     {
         setMsgBoxHook([this](const QString &text, int kind, int mode, int ms) {
-            calls.append({text, kind, mode, ms});
+            calls.append({text, kind, mode, ms, msgBoxArea()});
             return m_answers.isEmpty() ? fallback : m_answers.takeFirst();
         });
     }
