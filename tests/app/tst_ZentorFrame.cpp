@@ -49,6 +49,19 @@ void release(QWidget &w, const QPoint &local)
     sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
 }
 
+// A point of the title band with no control on it: a press there reaches the
+// window itself.
+QPoint bareTitleBandPoint(QWidget &w)
+{
+    const int y = int(30 * g_uiScale);
+    for (int x = w.width() / 2; x < w.width(); ++x) {
+        QWidget *under = w.childAt(x, y);
+        if (!under || under->objectName() == QLatin1String("widget_topnav"))
+            return QPoint(x, y);
+    }
+    return QPoint();
+}
+
 // Records the outward steps of a way out instead of leaving the test.
 struct Exits
 {
@@ -87,6 +100,7 @@ private slots:
     void edgeResize_data();
     void edgeResize();
     void systemResizeSnapsBackAndOffersARestart();
+    void questionAfterAManagerMoveWithoutAClick();
     // These share one window, back at its first place and size for each.
     void maximiseAndRestore();
     void doubleClickInTheTitleBand_data();
@@ -404,6 +418,53 @@ void tst_ZentorFrame::systemResizeSnapsBackAndOffersARestart()
     // Quitting happens once.
     w.SLOT_CloseWindows(0);
     QCOMPARE(exits.steps.size(), 2);
+}
+
+// The window manager moves the window and sees the release; Qt goes on
+// taking the left button for held. The question still comes, centred on the
+// window's screen, and a cancel brings the close button back on the screen.
+void tst_ZentorFrame::questionAfterAManagerMoveWithoutAClick()
+{
+    Zentor w;
+    Exits exits;
+    exits.attach(w);
+    QList<Qt::Edges> handed;
+    w.managerMoveResize() = [&handed](QWindow *, Qt::Edges edges) {
+        handed << edges;
+        return true;
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupSettled(), 15000);
+
+    // A change of display arms the question; a drag by the top band follows.
+    w.resize(design() + QSize(40, 30));
+    QVERIFY(w.displayChangePending());
+    const QPoint at = bareTitleBandPoint(w);
+    QVERIFY(!at.isNull());
+    QCursor::setPos(w.mapToGlobal(at));
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(w.windowHandle(), at + QPoint(3, 0));
+    QCOMPARE(handed, QList<Qt::Edges>{Qt::Edges()});
+    QVERIFY(w.isDragging());
+
+    // The manager carries it, pointer and all, until its right half is past
+    // the screen's edge; the release reaches only the manager.
+    const QPoint carried(available().right() - w.width() / 2, w.y() + 5);
+    QCursor::setPos(QCursor::pos() + (carried - w.pos()));
+    w.move(carried);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 1, 15000);
+    QVERIFY(!w.isDragging());
+    QCOMPARE(m_box.last().text, QStringLiteral("监测到分辨率改变，是否重启软件以适应当前分辨率？"));
+    QCOMPARE(m_box.last().area, available());
+    QVERIFY(exits.steps.isEmpty());
+    // Cancelled: the window stays at its scale, its top band and close
+    // button on the screen.
+    QCOMPARE(w.pos(), QPoint(available().right() + 1 - w.width(), carried.y()));
+
+    // Qt's own idea of the button goes with a release.
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, w.mapFromGlobal(QCursor::pos()));
 }
 
 QTEST_MAIN(tst_ZentorFrame)
