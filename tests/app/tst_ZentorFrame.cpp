@@ -5,9 +5,13 @@
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/SettingsStore.h"
+#include "dialogs/QMsgBox.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -101,6 +105,7 @@ private slots:
     void edgeResize();
     void systemResizeSnapsBackAndOffersARestart();
     void questionAfterAManagerMoveWithoutAClick();
+    void openQuestionMakesWayForTheNext();
     // These share one window, back at its first place and size for each.
     void maximiseAndRestore();
     void doubleClickInTheTitleBand_data();
@@ -465,6 +470,47 @@ void tst_ZentorFrame::questionAfterAManagerMoveWithoutAClick()
 
     // Qt's own idea of the button goes with a release.
     QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, w.mapFromGlobal(QCursor::pos()));
+}
+
+// A display change while the question is open (its screen may be the one
+// that went) closes it; the next is asked where the window is now.
+void tst_ZentorFrame::openQuestionMakesWayForTheNext()
+{
+    Zentor w;
+    Exits exits;
+    exits.attach(w);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupSettled(), 15000);
+
+    // The real box this time, watched from a timer while it runs modally.
+    // Each box is built on the stack: the next may have the address of the last.
+    QMsgBox::installAsMessageHook();
+    const auto recorderBack = qScopeGuard([this] { m_box.install(); });
+    int seen = 0;
+    bool boxUp = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMsgBox *>(QApplication::activeModalWidget());
+        if (!box || boxUp) {
+            boxUp = box != nullptr;
+            return;
+        }
+        boxUp = true;
+        ++seen;
+        QTimer::singleShot(10000, box, &QWidget::close); // never left open
+        if (seen == 1)
+            w.resize(design() + QSize(20, 20)); // another change of display
+        else
+            box->findChild<QPushButton *>("QB_cancel")->click();
+    });
+    watch.start(50);
+
+    w.resize(design() + QSize(40, 30));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, 2, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 15000);
+    watch.stop();
+    QVERIFY(!w.displayChangePending());
+    QVERIFY(exits.steps.isEmpty());
 }
 
 QTEST_MAIN(tst_ZentorFrame)

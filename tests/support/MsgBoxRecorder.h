@@ -27,7 +27,9 @@ public:
     // Used once the scripted answers run out: a cancel / close.
     MsgBoxOutcome fallback{false, 0};
 
-    MsgBoxRecorder()
+    MsgBoxRecorder() { install(); }
+    // Takes the hook back after a test lent it to the real box.
+    void install()
     {
         setMsgBoxHook([this](const QString &text, int kind, int mode, int ms) {
             calls.append({text, kind, mode, ms, msgBoxArea()});
