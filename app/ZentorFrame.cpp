@@ -395,15 +395,23 @@ void Zentor::leaveRemovedScreen()
     const QRect area = areas.at(to);
     if (m_maximised) {
         m_normalGeometry = FrameGeometry::placedOn(m_normalGeometry, area);
-        setOwnGeometry(area);
-    } else {
-        setOwnGeometry(FrameGeometry::placedOn(geometry(), area));
+        // No smaller than the design size, it cannot fill a smaller screen.
+        if (area.width() >= minimumWidth() && area.height() >= minimumHeight()) {
+            setOwnGeometry(area);
+            return;
+        }
+        m_maximised = false;
+        setMaximiseButton(false);
+        setOwnGeometry(m_normalGeometry);
+        return;
     }
+    setOwnGeometry(FrameGeometry::placedOn(geometry(), area));
 }
 
 void Zentor::keepTopBandAndCloseButtonOnScreen()
 {
-    if (m_maximised || !m_currentScreen)
+    // A maximised window larger than its screen is moved as any other.
+    if (!m_currentScreen || (m_maximised && currentAvailableGeometry().contains(geometry())))
         return;
     const QPoint at = FrameGeometry::topBandAndCloseButtonOn(geometry(), currentAvailableGeometry(), g_uiScale);
     if (at != pos())
