@@ -104,20 +104,85 @@ QPoint restoredDragPosition(const QPoint &pressGlobal, int restoreOffsetX)
     return QPoint(pressGlobal.x() - restoreOffsetX, pressGlobal.y() - 2);
 }
 
+namespace {
+
+int titleBandHeight(float s)
+{
+    return int(60 * s);
+}
+
+int gripWidth(const QRect &window, float s)
+{
+    return qMin(window.width(), int(100 * s));
+}
+
+// The title band's height inside the area; bottom first, so on an area
+// lower than the band the top edge wins.
+int bandTopOn(int y, const QRect &available, float s)
+{
+    return qMax(qMin(y, available.bottom() + 1 - titleBandHeight(s)), available.top());
+}
+
+} // namespace
+
 QPoint reachableDragPosition(const QRect &window, const QRect &available, float s)
 {
     if (!available.isValid() || !window.isValid())
         return window.topLeft();
-    const int band = int(60 * s);
-    const int grip = qMin(window.width(), int(100 * s));
+    const int grip = gripWidth(window, s);
     int x = window.x();
-    int y = window.y();
-    // Bottom first: on an area lower than the band the top edge wins.
-    y = qMin(y, available.bottom() + 1 - band);
-    y = qMax(y, available.top());
     x = qMin(x, available.right() + 1 - grip);
     x = qMax(x, available.left() + grip - window.width());
-    return QPoint(x, y);
+    return QPoint(x, bandTopOn(window.y(), available, s));
+}
+
+QRect placedOn(const QRect &window, const QRect &available)
+{
+    if (!available.isValid())
+        return window;
+    const int rightmost = available.right() + 1 - window.width();
+    const int lowest = available.bottom() + 1 - window.height();
+    const int x = window.width() <= available.width() ? qBound(available.left(), window.x(), rightmost) : rightmost;
+    const int y = window.height() <= available.height() ? qBound(available.top(), window.y(), lowest) : available.top();
+    return QRect(QPoint(x, y), window.size());
+}
+
+QPoint topBandAndCloseButtonOn(const QRect &window, const QRect &available, float s)
+{
+    if (!available.isValid() || !window.isValid())
+        return window.topLeft();
+    int x = window.x();
+    x = qMax(qMin(x, available.right() + 1 - window.width()), available.left() + gripWidth(window, s) - window.width());
+    return QPoint(x, bandTopOn(window.y(), available, s));
+}
+
+int areaTakingWindow(const QRect &window, const QList<QRect> &areas)
+{
+    int best = -1;
+    qint64 bestOverlap = 0;
+    for (int i = 0; i < areas.size(); ++i) {
+        const QRect common = areas.at(i).intersected(window);
+        const qint64 overlap = qint64(common.width()) * common.height();
+        if (overlap > bestOverlap) {
+            best = i;
+            bestOverlap = overlap;
+        }
+    }
+    if (best >= 0)
+        return best;
+    const QPoint c = window.center();
+    qint64 bestDistance = -1;
+    for (int i = 0; i < areas.size(); ++i) {
+        const QRect &a = areas.at(i);
+        const qint64 dx = qMax(qMax(a.left() - c.x(), c.x() - a.right()), 0);
+        const qint64 dy = qMax(qMax(a.top() - c.y(), c.y() - a.bottom()), 0);
+        const qint64 distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 namespace {
@@ -130,12 +195,9 @@ QRect centredOn(const QRect &available, const QSize &size)
 
 QRect initialGeometry(const QRect &available, const QSize &design, float s)
 {
-    QRect r = centredOn(available, design).translated(0, -int(35 * s));
     // The lift must not push the top bar above the screen: the scale leaves
     // little room, e.g. 11 px above a 0.8-scaled window on 1920 x 1080.
-    if (r.top() < available.top() && design.height() <= available.height())
-        r.moveTop(available.top());
-    return r;
+    return placedOn(centredOn(available, design).translated(0, -int(35 * s)), available);
 }
 
 QRect savedGeometry(const QByteArray &blob)
@@ -163,9 +225,19 @@ QRect savedGeometry(const QByteArray &blob)
 
 QRect settledGeometry(const QRect &restored, const QRect &available, const QSize &design)
 {
+    // Restored smaller than the design (saved at another scale), the design
+    // size at its place may run past the area.
     if (restored.isValid() && available.contains(restored))
-        return QRect(restored.topLeft(), design);
-    return centredOn(available, design);
+        return placedOn(QRect(restored.topLeft(), design), available);
+    // Centred alone, a design larger than the area (restored onto a screen
+    // smaller than the one the scale was made for) has its top band above it.
+    return placedOn(centredOn(available, design), available);
+}
+
+bool managerMoveOver(const QPoint &grip, const QPoint &pointer, const QPoint &windowPos, const QPoint &lastPointer,
+                     const QPoint &lastWindowPos)
+{
+    return pointer - windowPos != grip || (pointer == lastPointer && windowPos == lastWindowPos);
 }
 
 bool displayDiffers(int oldDpi, const QRect &oldArea, int newDpi, const QRect &newArea)

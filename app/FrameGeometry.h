@@ -3,6 +3,7 @@
 // points, so the window only feeds them its state. s is g_uiScale.
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -50,9 +51,23 @@ QPoint restoredDragPosition(const QPoint &pressGlobal, int restoreOffsetX);
 // inside the area horizontally.
 QPoint reachableDragPosition(const QRect &window, const QRect &available, float s);
 
+// Where the program puts its window on an available area: whole when it
+// fits; a window wider than the area keeps its right end on it (the close
+// and minimise buttons), one higher than the area its top (the top band).
+QRect placedOn(const QRect &window, const QRect &available);
+
+// The least move that brings the top band and the close button onto the
+// area: the top band's height inside it, the right end no further right
+// than its right edge and no less than a grip of the band left of it.
+QPoint topBandAndCloseButtonOn(const QRect &window, const QRect &available, float s);
+
+// Of the areas of the screens still there, the one that takes a window
+// whose screen went away: the one it overlaps most, else the one nearest to
+// its centre (the first of equals); -1 when there is none.
+int areaTakingWindow(const QRect &window, const QList<QRect> &areas);
+
 // Placement without a stored geometry: centred horizontally, 35 x s above
-// the vertical centre of the screen's available area, but never with its top
-// above the area when the window fits.
+// the vertical centre of the screen's available area, and placed on it.
 QRect initialGeometry(const QRect &available, const QSize &design, float s);
 // The window rectangle a QWidget::saveGeometry blob holds, exactly as saved;
 // a null rectangle when the blob is not one. Qt's own restore keeps a title
@@ -60,8 +75,16 @@ QRect initialGeometry(const QRect &available, const QSize &design, float s);
 QRect savedGeometry(const QByteArray &blob);
 // After a restore: the design size at the restored top-left when the
 // restored rectangle lies wholly inside the available area, otherwise the
-// design size centred on it, so a window never comes back off-screen.
+// design size centred on it; either placed on the area, so a window never
+// comes back off-screen nor with its top band or close button off it.
 QRect settledGeometry(const QRect &restored, const QRect &available, const QSize &design);
+
+// A move handed to the window manager ends with a button release that only
+// the manager sees. It is taken as over, looked at now and then, when the
+// pointer no longer holds the window where it took it (grip, the pointer's
+// place on the window) or when neither has moved since the last look.
+bool managerMoveOver(const QPoint &grip, const QPoint &pointer, const QPoint &windowPos, const QPoint &lastPointer,
+                     const QPoint &lastWindowPos);
 
 // A screen change that calls for the restart question.
 bool displayDiffers(int oldDpi, const QRect &oldArea, int newDpi, const QRect &newArea);

@@ -33,6 +33,7 @@ class QScreen;
 class QThread;
 class QTimer;
 class QWheelEvent;
+class QWindow;
 class SourcePresetDialog;
 class SwichGuiForm;
 class UpgradeProcessDlg;
@@ -126,6 +127,13 @@ public:
     bool startupSettled() const { return m_startupSettled; }
     // The steps every way out takes; tests replace the outward ones.
     QuitSequence &quitSequence() { return m_quit; }
+    // Hands a title drag (no edges) or an edge resize to the window manager;
+    // false where the platform moves no windows itself. Tests stand in for a
+    // manager.
+    using ManagerMoveResize = std::function<bool(QWindow *window, Qt::Edges edges)>;
+    ManagerMoveResize &managerMoveResize() { return m_managerMoveResize; }
+    // A title drag is under way (the program's own or the manager's).
+    bool isDragging() const { return m_dragging; }
     // The writes the unit has yet to take, shown on the veil; quits wait for them.
     UnsentWritesWatch *unsentWritesWatch() const { return m_unsentWatch; }
 
@@ -232,6 +240,8 @@ private:
     // A drag target with the top bar kept on the screen the pointer is on.
     QPoint reachablePosition(const QPoint &topLeft, const QPoint &pointer) const;
     void restartForDisplay();
+    static QString restartQuestionText();
+    void closeRestartQuestion();
     void dropDeviceClaim();
     void setupUnsentWritesWatch();
     // The veil over the whole window but the close button.
@@ -245,6 +255,14 @@ private:
     void startCloseFade();
     // A move or resize the window manager ran for us has ended.
     void endSystemMoveResize();
+    bool handToManager(Qt::Edges edges);
+    // The manager's end of a move or resize, read from the pointer events
+    // the application gets afterwards (the filter's share).
+    void watchManagerMoveResize(const QEvent *event);
+    // The window moved off a screen that went away.
+    void leaveRemovedScreen();
+    // After a screen change or a cancelled restart: top band and close button on the screen.
+    void keepTopBandAndCloseButtonOnScreen();
 
     MixerForm *m_mixerPage = nullptr;
     EQForm *m_outputEqPage = nullptr;
@@ -297,6 +315,12 @@ private:
     bool m_ManualChanged = false;
     // The window manager moves or resizes the window for us.
     bool m_systemMoveResize = false;
+    ManagerMoveResize m_managerMoveResize;
+    // Where the pointer held the window when the manager took the move, and
+    // both as the restart timer last saw them.
+    QPoint m_managerGrip;
+    QPoint m_managerLastPointer;
+    QPoint m_managerLastPos;
 
     QPropertyAnimation *m_fade = nullptr;
     bool m_closing = false;

@@ -14,12 +14,15 @@
 #include "device/MessageHelper.h"
 #include "device/SettingsStore.h"
 #include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/QMsgBox.h"
 #include "eq/EQForm.h"
 #include "eq/EQGlobalForm.h"
 #include "eq/InputEQForm.h"
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -133,8 +136,7 @@ void Zentor::mousePressEvent(QMouseEvent *event)
     if (!m_maximised && updateResizeEdge(event->globalPos())) {
         m_edgeResizing = true;
         // Where the platform resizes windows itself, let it.
-        if (windowHandle() && windowHandle()->startSystemResize(qtEdges(m_resizeEdge)))
-            m_systemMoveResize = true;
+        handToManager(qtEdges(m_resizeEdge));
     }
     QDialog::mousePressEvent(event);
 }
@@ -169,10 +171,8 @@ void Zentor::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     // Where the platform moves windows itself, let it.
-    if (event->buttons() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
-        m_systemMoveResize = true;
+    if (event->buttons() == Qt::LeftButton && handToManager(Qt::Edges()))
         return;
-    }
     move(reachablePosition(m_windowPosAtPress + (event->globalPos() - m_pressGlobalPos), event->globalPos()));
 }
 
@@ -183,6 +183,39 @@ QPoint Zentor::reachablePosition(const QPoint &topLeft, const QPoint &pointer) c
         screen = m_currentScreen;
     const QRect area = screen ? screen->availableGeometry() : QRect();
     return FrameGeometry::reachableDragPosition(QRect(topLeft, size()), area, g_uiScale);
+}
+
+bool Zentor::handToManager(Qt::Edges edges)
+{
+    if (!windowHandle() || !m_managerMoveResize || !m_managerMoveResize(windowHandle(), edges))
+        return false;
+    m_systemMoveResize = true;
+    // The manager keeps the pointer where it is on the window while it moves it.
+    m_managerLastPointer = QCursor::pos();
+    m_managerLastPos = pos();
+    m_managerGrip = m_managerLastPointer - m_managerLastPos;
+    return true;
+}
+
+void Zentor::watchManagerMoveResize(const QEvent *event)
+{
+    if (!m_systemMoveResize)
+        return;
+    // The manager's release never reaches us, and Qt goes on reporting the
+    // left button held until the next press and release: those, or a move
+    // without it, come only once the manager has let the pointer go.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        endSystemMoveResize();
+        break;
+    case QEvent::MouseMove:
+        if (!(static_cast<const QMouseEvent *>(event)->buttons() & Qt::LeftButton))
+            endSystemMoveResize();
+        break;
+    default:
+        break;
+    }
 }
 
 void Zentor::endSystemMoveResize()
@@ -264,6 +297,9 @@ void Zentor::watchScreen(QScreen *screen)
 
 void Zentor::setTargetScreen()
 {
+    m_managerMoveResize = [](QWindow *window, Qt::Edges edges) {
+        return edges ? window->startSystemResize(edges) : window->startSystemMove();
+    };
     m_ManualChanged = false;
     m_displayChanged = false;
     m_startupSettled = false;
@@ -325,12 +361,61 @@ void Zentor::onScreenAdded(QScreen *screen)
 
 void Zentor::onScreenRemoved(QScreen *screen)
 {
-    if (!m_screens.contains(screen))
+    const int index = m_screens.indexOf(screen);
+    if (index < 0)
         return;
     disconnect(screen, nullptr, this, nullptr);
-    m_screens.removeAll(screen);
-    if (m_currentScreen == screen)
-        m_currentScreen = nullptr; // the system moves the window; screenChanged follows
+    m_screens.removeAt(index);
+    // The screens after it move up the list.
+    if (m_screenIndex > index)
+        --m_screenIndex;
+    if (m_dragStartScreenIndex > index)
+        --m_dragStartScreenIndex;
+    else if (m_dragStartScreenIndex == index)
+        m_dragStartScreenIndex = -1;
+    if (m_currentScreen != screen)
+        return;
+    m_currentScreen = nullptr;
+    // Not the end of a drag: a remaining screen where the last drag began
+    // must not skip the restart question.
+    m_dragStartScreenIndex = -1;
+    // Without a window manager nothing else moves the window; the change of
+    // screen its new place brings asks the restart question as any does.
+    leaveRemovedScreen();
+}
+
+void Zentor::leaveRemovedScreen()
+{
+    QList<QRect> areas;
+    for (QScreen *screen : qAsConst(m_screens))
+        areas << screen->availableGeometry();
+    const int to = FrameGeometry::areaTakingWindow(geometry(), areas);
+    if (to < 0)
+        return;
+    const QRect area = areas.at(to);
+    if (m_maximised) {
+        m_normalGeometry = FrameGeometry::placedOn(m_normalGeometry, area);
+        // No smaller than the design size, it cannot fill a smaller screen.
+        if (area.width() >= minimumWidth() && area.height() >= minimumHeight()) {
+            setOwnGeometry(area);
+            return;
+        }
+        m_maximised = false;
+        setMaximiseButton(false);
+        setOwnGeometry(m_normalGeometry);
+        return;
+    }
+    setOwnGeometry(FrameGeometry::placedOn(geometry(), area));
+}
+
+void Zentor::keepTopBandAndCloseButtonOnScreen()
+{
+    // A maximised window larger than its screen is moved as any other.
+    if (!m_currentScreen || (m_maximised && currentAvailableGeometry().contains(geometry())))
+        return;
+    const QPoint at = FrameGeometry::topBandAndCloseButtonOn(geometry(), currentAvailableGeometry(), g_uiScale);
+    if (at != pos())
+        move(at);
 }
 
 void Zentor::onScreenChanged(QScreen *screen)
@@ -363,19 +448,51 @@ void Zentor::onScreenMetricsChanged()
         return;
     m_screenDpi = dpi;
     m_screenRect = area;
-    QTimer::singleShot(300, this, &Zentor::resetGeometry);
+    QTimer::singleShot(300, this, [this] {
+        resetGeometry();
+        keepTopBandAndCloseButtonOnScreen();
+    });
     m_displayChanged = true;
     onDisplayChanged();
 }
 
 void Zentor::onDisplayChanged()
 {
+    if (m_restartQuestion) {
+        // It may stand on a screen that is gone: the next one is asked on
+        // the window's screen as it is now.
+        closeRestartQuestion();
+        if (m_displayChanged)
+            QTimer::singleShot(1000, this, [this] { m_displayChanged = true; });
+    }
     if (isVisible())
         m_MSGTimer->start(1500);
 }
 
+QString Zentor::restartQuestionText()
+{
+    return tr("监测到分辨率改变，是否重启软件以适应当前分辨率？");
+}
+
+void Zentor::closeRestartQuestion()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *box = qobject_cast<QMsgBox *>(window);
+        if (box && box->isVisible() && box->text() == restartQuestionText())
+            box->close();
+    }
+}
+
 void Zentor::askRestartForDisplay()
 {
+    if (m_systemMoveResize && m_dragging) {
+        const QPoint pointer = QCursor::pos();
+        if (FrameGeometry::managerMoveOver(m_managerGrip, pointer, pos(), m_managerLastPointer, m_managerLastPos))
+            endSystemMoveResize();
+        m_managerLastPointer = pointer;
+        m_managerLastPos = pos();
+    }
     // Not during a drag, and never a second question over an open one.
     if (m_dragging || m_restartQuestion)
         return;
@@ -383,12 +500,15 @@ void Zentor::askRestartForDisplay()
     if (!m_displayChanged)
         return;
     m_restartQuestion = true;
-    const bool restart = showMsgBox(tr("监测到分辨率改变，是否重启软件以适应当前分辨率？"), MsgBoxKind::Tip,
-                                    MsgBoxButtonMode::OkCancel, 0) == 1;
+    // On the screen that changed, not on the one under the pointer.
+    const bool restart = showMsgBoxOn(m_screenRect, restartQuestionText(),
+                                      MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0) == 1;
     m_restartQuestion = false;
     m_displayChanged = false;
     if (restart)
         restartForDisplay();
+    else
+        keepTopBandAndCloseButtonOnScreen(); // the scale stays, maybe too large for this screen
 }
 
 void Zentor::restartForDisplay()

@@ -62,6 +62,7 @@ void Zentor::dropAutoDefault(QObject *watched)
 bool Zentor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    watchManagerMoveResize(event);
     if (type == QEvent::FocusIn)
         dropAutoDefault(watched);
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::Wheel)

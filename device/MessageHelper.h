@@ -3,6 +3,7 @@
 // itself sits behind a replaceable hook that the GUI installs; tests install
 // a recorder instead, so nothing ever blocks on a modal window.
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -50,3 +51,12 @@ void setMsgBoxHook(MsgBoxHook hook);
 // other mode returns 1 when the user confirmed and 0 otherwise. Without a
 // hook the message is logged and 0 (a cancel) returned.
 int showMsgBox(const QString &text, int kind, int buttonMode, int ms);
+
+// The same, centred on area (a screen's available area in global
+// coordinates) instead of where the platform puts a box, which is the
+// screen under the pointer.
+int showMsgBoxOn(const QRect &area, const QString &text, int kind, int buttonMode, int ms);
+
+// For the hook: the area the box being asked for is centred on, or a null
+// rectangle.
+QRect msgBoxArea();

@@ -47,6 +47,10 @@ void QMsgBox::installAsMessageHook()
 {
     setMsgBoxHook([](const QString &text, int kind, int mode, int ms) {
         QMsgBox box(nullptr, text, kind, mode, ms);
+        // Moved before it shows, so the platform leaves the place as it is.
+        const QRect area = msgBoxArea();
+        if (area.isValid())
+            box.move(area.center() - box.rect().center());
         const bool accepted = box.exec() == QDialog::Accepted;
         return MsgBoxOutcome{accepted, box.resultCode};
     });

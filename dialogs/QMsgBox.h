@@ -19,6 +19,7 @@ public:
 
     // Answer of the three-way modes 5, 9 and 10.
     int resultCode = 0;
+    const QString &text() const { return m_text; }
 
     // Makes showMsgBox build a box on the stack and run it modally.
     static void installAsMessageHook();

@@ -7,7 +7,26 @@ using namespace FrameGeometry;
 namespace {
 // A design-size window at (100, 50): corners (100, 50) and (2357, 1371).
 const QRect kWindow(100, 50, 2258, 1322);
+
+// The top band at the close button, its top row and its bottom row, lies on
+// one of the screens: the window can be dragged and closed.
+bool topBandAndCloseButtonOnAScreen(const QRect &window, const QList<QRect> &screens, float s)
+{
+    const int x = window.right() - int(20 * s);
+    const QPoint top(x, window.top());
+    const QPoint bottom(x, window.top() + int(60 * s) - 1);
+    for (const QRect &screen : screens) {
+        if (screen.contains(top) && screen.contains(bottom))
+            return true;
+    }
+    return false;
 }
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+} // namespace
 
 class tst_FrameGeometry : public QObject
 {
@@ -29,6 +48,10 @@ private slots:
     void initialPlacement();
     void placement_data();
     void placement();
+    void placementOnScreens_data();
+    void placementOnScreens();
+    void managerMoveOver_data();
+    void managerMoveOver();
     void displayChange_data();
     void displayChange();
 };
@@ -230,6 +253,8 @@ void tst_FrameGeometry::initialPlacement_data()
     QTest::newRow("lift stops at the top") << QRect(0, 0, 1920, 1080) << 0.8f << QRect(57, 0, 1806, 1057);
     QTest::newRow("second screen, below a panel") << QRect(1920, 30, 1920, 1050) << 0.75f
                                                   << QRect(2033, 33, 1693, 991);
+    // A scale made for another screen: the top band and the close button on this one.
+    QTest::newRow("design larger than the area") << QRect(0, 0, 1366, 768) << 0.8f << QRect(-440, 0, 1806, 1057);
 }
 
 void tst_FrameGeometry::initialPlacement()
@@ -256,8 +281,11 @@ void tst_FrameGeometry::placement_data()
     QTest::newRow("nothing restored") << QRect() << screen << centred;
     QTest::newRow("second screen") << QRect(2700, 50, 2258, 1322) << QRect(2560, 0, 2560, 1400)
                                    << QRect(2700, 50, 2258, 1322);
+    // Centred, its top band would stand 141 px above the screen.
     QTest::newRow("screen smaller than the design") << QRect(0, 0, 2258, 1322) << QRect(0, 0, 1920, 1040)
-                                                    << QRect(-169, -141, 2258, 1322);
+                                                    << QRect(-338, 0, 2258, 1322);
+    QTest::newRow("restored smaller, the design size runs past") << QRect(1000, 200, 1000, 600) << screen
+                                                                 << QRect(302, 78, 2258, 1322);
 }
 
 void tst_FrameGeometry::placement()
@@ -266,6 +294,122 @@ void tst_FrameGeometry::placement()
     QFETCH(QRect, available);
     QFETCH(QRect, result);
     QCOMPARE(settledGeometry(restored, available, QSize(2258, 1322)), result);
+}
+
+// Every place the program gives its window on a desk of screens: after a
+// restore on the screen it came back on, when its screen is removed, and
+// after a cancelled restart question. Each keeps the top band and the close
+// button on a screen.
+void tst_FrameGeometry::placementOnScreens_data()
+{
+    QTest::addColumn<QList<QRect>>("screens"); // available areas
+    QTest::addColumn<QString>("event");        // restore, remove or cancel
+    QTest::addColumn<int>("screen");           // the window's screen, or the one removed
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("result");
+
+    // 1920x1080 beside 1366x768; the scale made for the larger, 1806x1057.
+    const QRect a(0, 0, 1920, 1080), b(1920, 0, 1366, 768);
+    const QList<QRect> desk{a, b};
+    const QSize d(1806, 1057);
+
+    // Restored onto the smaller monitor while the stored index chose the
+    // larger: centred alone it would stand at y = -144.
+    QTest::newRow("restore, on the smaller monitor") << desk << "restore" << 1 << 0.8f << QRect(QPoint(1950, 20), d)
+                                                     << QRect(QPoint(1480, 0), d);
+    QTest::newRow("restore, inside keeps its place") << desk << "restore" << 0 << 0.8f << QRect(QPoint(40, 10), d)
+                                                     << QRect(QPoint(40, 10), d);
+    QTest::newRow("restore, saved smaller") << desk << "restore" << 0 << 0.8f << QRect(1000, 100, 900, 500)
+                                            << QRect(QPoint(114, 23), d);
+    QTest::newRow("restore, far off every screen") << desk << "restore" << 0 << 0.8f << QRect(QPoint(5000, 5000), d)
+                                                   << QRect(QPoint(57, 11), d);
+    QTest::newRow("restore, above the screen") << QList<QRect>{a} << "restore" << 0 << 0.8f
+                                               << QRect(QPoint(100, -400), d) << QRect(QPoint(57, 11), d);
+
+    QTest::newRow("remove the right one, back on the left") << desk << "remove" << 1 << 0.8f
+                                                            << QRect(QPoint(1704, 0), d) << QRect(QPoint(114, 0), d);
+    QTest::newRow("remove, a small window comes whole") << desk << "remove" << 1 << 0.8f << QRect(2300, 200, 800, 500)
+                                                        << QRect(1120, 200, 800, 500);
+    const QRect left(-1366, 0, 1366, 768);
+    QTest::newRow("remove the one left of the primary") << QList<QRect>{left, a} << "remove" << 0 << 0.8f
+                                                        << QRect(QPoint(-1300, 50), d) << QRect(QPoint(0, 23), d);
+    QTest::newRow("remove, the one left is smaller") << desk << "remove" << 0 << 0.8f << QRect(QPoint(57, 11), d)
+                                                     << QRect(QPoint(1480, 0), d);
+    const QRect below(0, 1080, 1920, 1080);
+    QTest::newRow("remove, overlapping none, the nearest") << QList<QRect>{a, b, below} << "remove" << 1 << 0.8f
+                                                           << QRect(1950, 100, 1000, 600) << QRect(920, 100, 1000, 600);
+    const QRect underB(1920, 768, 1366, 768);
+    QTest::newRow("remove, the one it overlaps most") << QList<QRect>{a, b, underB} << "remove" << 1 << 0.8f
+                                                      << QRect(1950, 500, 1000, 600) << QRect(1950, 768, 1000, 600);
+    QTest::newRow("remove the last, left where it is") << QList<QRect>{a} << "remove" << 0 << 0.8f
+                                                       << QRect(QPoint(57, 11), d) << QRect(QPoint(57, 11), d);
+    const QList<QRect> panelAndMonitor{QRect(0, 0, 3840, 2160), QRect(3840, 0, 1920, 1080)};
+    QTest::newRow("remove the 4K panel, onto the 1080p") << panelAndMonitor << "remove" << 0 << 1.0f
+                                                         << QRect(791, 419, 2258, 1322) << QRect(3502, 0, 2258, 1322);
+
+    QTest::newRow("cancel, larger than its screen") << desk << "cancel" << 1 << 0.8f << QRect(QPoint(1954, 5), d)
+                                                    << QRect(QPoint(1480, 5), d);
+    QTest::newRow("cancel, top band above the screen") << desk << "cancel" << 1 << 0.8f
+                                                       << QRect(QPoint(1480, -144), d) << QRect(QPoint(1480, 0), d);
+    QTest::newRow("cancel, partly off the left stays") << desk << "cancel" << 0 << 0.8f << QRect(QPoint(-500, 100), d)
+                                                       << QRect(QPoint(-500, 100), d);
+    QTest::newRow("cancel, close button past the right") << QList<QRect>{a} << "cancel" << 0 << 0.8f
+                                                         << QRect(QPoint(300, 100), d) << QRect(QPoint(114, 100), d);
+    QTest::newRow("cancel, top band below the bottom") << QList<QRect>{QRect(0, 0, 2560, 1400)} << "cancel" << 0 << 1.0f
+                                                       << QRect(100, 1380, 2258, 1322) << QRect(100, 1340, 2258, 1322);
+}
+
+void tst_FrameGeometry::placementOnScreens()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QString, event);
+    QFETCH(int, screen);
+    QFETCH(float, scale);
+    QFETCH(QRect, window);
+    QFETCH(QRect, result);
+
+    QList<QRect> left = screens;
+    QRect placed;
+    if (event == "restore") {
+        placed = settledGeometry(window, screens.at(screen), designSize(scale));
+    } else if (event == "remove") {
+        left.removeAt(screen);
+        const int to = areaTakingWindow(window, left);
+        placed = to < 0 ? window : placedOn(window, left.at(to));
+    } else {
+        placed = QRect(topBandAndCloseButtonOn(window, screens.at(screen), scale), window.size());
+    }
+    QCOMPARE(placed, result);
+    if (!left.isEmpty())
+        QVERIFY2(topBandAndCloseButtonOnAScreen(placed, left, scale), qPrintable(describe(placed)));
+}
+
+void tst_FrameGeometry::managerMoveOver_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("windowPos");
+    QTest::addColumn<QPoint>("lastPointer");
+    QTest::addColumn<QPoint>("lastWindowPos");
+    QTest::addColumn<bool>("over");
+
+    // Taken at (300, 20) on the window.
+    QTest::newRow("carried since the last look") << QPoint(1310, 530) << QPoint(1010, 510) << QPoint(1300, 520)
+                                                 << QPoint(1000, 500) << false;
+    QTest::newRow("let go, then the pointer moved on") << QPoint(1350, 560) << QPoint(1000, 500) << QPoint(1300, 520)
+                                                       << QPoint(1000, 500) << true;
+    QTest::newRow("let go, nothing moved since") << QPoint(1300, 520) << QPoint(1000, 500) << QPoint(1300, 520)
+                                                 << QPoint(1000, 500) << true;
+}
+
+void tst_FrameGeometry::managerMoveOver()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, windowPos);
+    QFETCH(QPoint, lastPointer);
+    QFETCH(QPoint, lastWindowPos);
+    QFETCH(bool, over);
+    QCOMPARE(FrameGeometry::managerMoveOver(QPoint(300, 20), pointer, windowPos, lastPointer, lastWindowPos), over);
 }
 
 void tst_FrameGeometry::displayChange_data()

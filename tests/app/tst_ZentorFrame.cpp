@@ -5,9 +5,13 @@
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/SettingsStore.h"
+#include "dialogs/QMsgBox.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -49,6 +53,19 @@ void release(QWidget &w, const QPoint &local)
     sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
 }
 
+// A point of the title band with no control on it: a press there reaches the
+// window itself.
+QPoint bareTitleBandPoint(QWidget &w)
+{
+    const int y = int(30 * g_uiScale);
+    for (int x = w.width() / 2; x < w.width(); ++x) {
+        QWidget *under = w.childAt(x, y);
+        if (!under || under->objectName() == QLatin1String("widget_topnav"))
+            return QPoint(x, y);
+    }
+    return QPoint();
+}
+
 // Records the outward steps of a way out instead of leaving the test.
 struct Exits
 {
@@ -87,6 +104,8 @@ private slots:
     void edgeResize_data();
     void edgeResize();
     void systemResizeSnapsBackAndOffersARestart();
+    void questionAfterAManagerMoveWithoutAClick();
+    void openQuestionMakesWayForTheNext();
     // These share one window, back at its first place and size for each.
     void maximiseAndRestore();
     void doubleClickInTheTitleBand_data();
@@ -404,6 +423,94 @@ void tst_ZentorFrame::systemResizeSnapsBackAndOffersARestart()
     // Quitting happens once.
     w.SLOT_CloseWindows(0);
     QCOMPARE(exits.steps.size(), 2);
+}
+
+// The window manager moves the window and sees the release; Qt goes on
+// taking the left button for held. The question still comes, centred on the
+// window's screen, and a cancel brings the close button back on the screen.
+void tst_ZentorFrame::questionAfterAManagerMoveWithoutAClick()
+{
+    Zentor w;
+    Exits exits;
+    exits.attach(w);
+    QList<Qt::Edges> handed;
+    w.managerMoveResize() = [&handed](QWindow *, Qt::Edges edges) {
+        handed << edges;
+        return true;
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupSettled(), 15000);
+
+    // A change of display arms the question; a drag by the top band follows.
+    w.resize(design() + QSize(40, 30));
+    QVERIFY(w.displayChangePending());
+    const QPoint at = bareTitleBandPoint(w);
+    QVERIFY(!at.isNull());
+    QCursor::setPos(w.mapToGlobal(at));
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(w.windowHandle(), at + QPoint(3, 0));
+    QCOMPARE(handed, QList<Qt::Edges>{Qt::Edges()});
+    QVERIFY(w.isDragging());
+
+    // The manager carries it, pointer and all, until its right half is past
+    // the screen's edge; the release reaches only the manager.
+    const QPoint carried(available().right() - w.width() / 2, w.y() + 5);
+    QCursor::setPos(QCursor::pos() + (carried - w.pos()));
+    w.move(carried);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 1, 15000);
+    QVERIFY(!w.isDragging());
+    QCOMPARE(m_box.last().text, QStringLiteral("监测到分辨率改变，是否重启软件以适应当前分辨率？"));
+    QCOMPARE(m_box.last().area, available());
+    QVERIFY(exits.steps.isEmpty());
+    // Cancelled: the window stays at its scale, its top band and close
+    // button on the screen.
+    QCOMPARE(w.pos(), QPoint(available().right() + 1 - w.width(), carried.y()));
+
+    // Qt's own idea of the button goes with a release.
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, w.mapFromGlobal(QCursor::pos()));
+}
+
+// A display change while the question is open (its screen may be the one
+// that went) closes it; the next is asked where the window is now.
+void tst_ZentorFrame::openQuestionMakesWayForTheNext()
+{
+    Zentor w;
+    Exits exits;
+    exits.attach(w);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupSettled(), 15000);
+
+    // The real box this time, watched from a timer while it runs modally.
+    // Each box is built on the stack: the next may have the address of the last.
+    QMsgBox::installAsMessageHook();
+    const auto recorderBack = qScopeGuard([this] { m_box.install(); });
+    int seen = 0;
+    bool boxUp = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMsgBox *>(QApplication::activeModalWidget());
+        if (!box || boxUp) {
+            boxUp = box != nullptr;
+            return;
+        }
+        boxUp = true;
+        ++seen;
+        QTimer::singleShot(10000, box, &QWidget::close); // never left open
+        if (seen == 1)
+            w.resize(design() + QSize(20, 20)); // another change of display
+        else
+            box->findChild<QPushButton *>("QB_cancel")->click();
+    });
+    watch.start(50);
+
+    w.resize(design() + QSize(40, 30));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, 2, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 15000);
+    watch.stop();
+    QVERIFY(!w.displayChangePending());
+    QVERIFY(exits.steps.isEmpty());
 }
 
 QTEST_MAIN(tst_ZentorFrame)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,8 @@ private slots:
     void keysPressTheFocusedButton();
     void tweeterGuardToggles();
     void autoClose();
+    void centredOnTheAreaAsked_data();
+    void centredOnTheAreaAsked();
     void noTimeoutStaysOpen();
     void kindsAndScale_data();
     void kindsAndScale();
@@ -261,6 +264,35 @@ void tst_QMsgBox::autoClose()
     QCOMPARE(showMsgBox(QStringLiteral("notice"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, 300), 0);
     QVERIFY(clock.elapsed() >= 290);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_QMsgBox::centredOnTheAreaAsked_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("centre");
+    const QRect right(1920, 0, 1366, 768), aboveLeft(-1920, -1080, 1920, 1080);
+    QTest::newRow("a monitor right of the primary") << right << right.center();
+    QTest::newRow("one above and left of it") << aboveLeft << aboveLeft.center();
+    // The platform's own place: the middle of the screen under the pointer.
+    QTest::newRow("no area") << QRect() << QGuiApplication::primaryScreen()->availableGeometry().center();
+}
+
+void tst_QMsgBox::centredOnTheAreaAsked()
+{
+    QFETCH(QRect, area);
+    QFETCH(QPoint, centre);
+    QRect shown;
+    whenBoxIsUp([&shown](QMsgBox *box) {
+        shown = box->frameGeometry();
+        QTest::mouseClick(button(box, "QB_cancel"), Qt::LeftButton);
+    });
+    QCOMPARE(showMsgBoxOn(area, QStringLiteral("question"), MsgBoxKind::Tip, MsgBoxButtonMode::OkCancel, 0), 0);
+    // Placed before its frame is known: off by half the frame at most.
+    const QPoint off = shown.center() - centre;
+    QVERIFY2(qAbs(off.x()) <= 4 && qAbs(off.y()) <= 4,
+             qPrintable(QString("centre %1,%2").arg(shown.center().x()).arg(shown.center().y())));
+    // The area went with the box.
+    QVERIFY(msgBoxArea().isNull());
 }
 
 void tst_QMsgBox::noTimeoutStaysOpen()

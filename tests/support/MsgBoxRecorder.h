@@ -20,16 +20,19 @@ public:
         int kind;
         int mode;
         int ms;
+        QRect area; // the area it was to be centred on, or a null rectangle
     };
 
     QList<Call> calls;
     // Used once the scripted answers run out: a cancel / close.
     MsgBoxOutcome fallback{false, 0};
 
-    MsgBoxRecorder()
+    MsgBoxRecorder() { install(); }
+    // Takes the hook back after a test lent it to the real box.
+    void install()
     {
         setMsgBoxHook([this](const QString &text, int kind, int mode, int ms) {
-            calls.append({text, kind, mode, ms});
+            calls.append({text, kind, mode, ms, msgBoxArea()});
             return m_answers.isEmpty() ? fallback : m_answers.takeFirst();
         });
     }
