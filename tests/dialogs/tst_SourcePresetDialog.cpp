@@ -258,7 +258,10 @@ void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
     auto *combo = dialog.findChild<ComBoxBtn *>("comboBox_opt");
     QCOMPARE(combo->currentText(), QString::fromLatin1(name));
     PopupLineEdit *display = combo->display();
-    const QImage shot = dialog.grab(QRect(display->mapTo(&dialog, QPoint()), display->size())).toImage();
+    // The display as it shows on the face (it reaches a row below it).
+    const QRect shown = QRect(display->mapTo(&dialog, QPoint()), display->size())
+                            .intersected(QRect(combo->mapTo(&dialog, QPoint()), combo->size()));
+    const QImage shot = dialog.grab(shown).toImage();
     // Columns whose middle rows show the text, inside the face's border.
     const QRgb face = faceColour(shot, shot.rect());
     int first = -1, last = -1;
@@ -278,6 +281,12 @@ void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
         QVERIFY2(qAbs(last - first + 1 - inked) <= 2, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
     else
         QVERIFY2(last - first + 1 < inked, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
+    // Cut at its end: the dots stand at the right (read inside the face's
+    // border, which the shot's sides and last row show).
+    if (!whole) {
+        const QString why = inkEndsInEllipsis(shot, face, shot.rect().adjusted(2, 0, -2, -1));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
 }
 
 QTEST_MAIN(tst_SourcePresetDialog)
