@@ -27,7 +27,7 @@
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
-#include "widgets/LayoutTimer.h"
+#include "tests/support/SettledLook.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -651,12 +651,10 @@ void tst_Zentor::languageSwitchKeepsTheCurrentStrip()
     // The row has settled: what the pages do a moment later has run, the
     // layouts have placed the strips, no scroll is on its way.
     const auto settled = [&] {
-        return QTest::qWaitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            return LayoutTimer::pendingWithin(window) == 0
-                   && !row->findChild<QObject *>(QStringLiteral("centreWhenShown"))
+        return lookSettled(window, [&] {
+            return !row->findChild<QObject *>(QStringLiteral("centreWhenShown"))
                    && !(page == 0 ? outputs->scrollAnimationRunning() : inputs->scrollAnimationRunning());
-        }, 10000);
+        });
     };
     const auto inView = [&] {
         return row->viewport()->rect().contains(QRect(strip->mapTo(row->viewport(), QPoint()), strip->size()));
