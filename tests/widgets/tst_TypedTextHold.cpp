@@ -46,14 +46,10 @@ struct TwoBoxes {
 QLineEdit *editOf(NumSpin *spin) { return spin->findChild<QLineEdit *>(); }
 
 // What a refresh under a hold does: the link brings a value for the box.
-void refresh(NumSpin *spin, int value, bool hideForAMoment = false)
+void refresh(NumSpin *spin, int value)
 {
     const TypedTextHold hold;
-    if (hideForAMoment)
-        spin->hide();
     spin->setValueChecked(value);
-    if (hideForAMoment)
-        spin->show();
 }
 
 } // namespace
