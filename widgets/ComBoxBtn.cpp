@@ -8,7 +8,10 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
 
 ComBoxBtn::ComBoxBtn(QWidget *parent)
     : QComboBox(parent)
@@ -45,18 +48,33 @@ static const QString kInkSample = QStringLiteral("\u65e0\u9891Hgjy");
 int ComBoxBtn::heightForFont(int faceHeight) const
 {
     // The display is drawn 1 px below the top, as tall as the face, its line
-    // centred in it; the glyphs keep a row of air to the face's border.
-    const QFontMetrics metrics(m_display->font());
-    // Glyph by glyph: a string of several scripts measures only some of them.
-    QRect ink;
-    for (const QChar c : kInkSample)
-        ink |= metrics.tightBoundingRect(QString(c));
-    int height = faceHeight;
+    // centred in it; the glyphs keep a row of air to the face's border. The
+    // display's painter centres the line on fractions of a pixel, so the
+    // rows its glyphs take are read from the sample drawn as it draws it.
+    QFont font = m_display->font();
+    font.resolve(QFont::AllPropertiesResolved);
+    const QFontMetrics metrics(font);
+    // Room above and below the display, where a glyph it would cut shows.
+    const int margin = metrics.height();
+    const int width = metrics.horizontalAdvance(kInkSample) + 4;
     const auto fits = [&](int h) {
-        // Centred as QStyle::alignedRect rounds it: the lower of two rows.
-        const int baseline = 1 + h / 2 - metrics.height() / 2 + metrics.ascent();
-        return baseline + ink.top() >= 1 && baseline + ink.bottom() <= h - 2;
+        QImage ink(width, h + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        QPainter painter(&ink);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, margin, width, h), Qt::AlignCenter, kInkSample);
+        painter.end();
+        for (int y = 0; y < ink.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(ink.constScanLine(y));
+            const int faceRow = y - margin + 1;
+            if ((faceRow < 1 || faceRow > h - 2)
+                && std::any_of(row, row + width, [](QRgb p) { return qAlpha(p) != 0; }))
+                return false;
+        }
+        return true;
     };
+    int height = faceHeight;
     while (!fits(height) && height < faceHeight + metrics.height())
         ++height;
     return height;

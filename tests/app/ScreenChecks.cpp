@@ -206,7 +206,8 @@ QStringList readerProblems(Zentor *window)
                                                        QStringLiteral("QBtn_PBTL"));
         break;
     case 1:
-        problems << LayoutChecks::mixerLamps(g_mixerForm->findChild<QWidget *>(QStringLiteral("widget_mixtextarea")));
+        problems << LayoutChecks::mixerLamps(g_mixerForm->findChild<QWidget *>(QStringLiteral("widget_mixtextarea")))
+                 << LayoutChecks::titleLamps(g_mixerForm->outputClips(), g_mixerForm->titleLabels().mid(1));
         break;
     case 2:
         problems << LayoutChecks::bandRows(g_inputEqPage)

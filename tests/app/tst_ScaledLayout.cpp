@@ -515,14 +515,7 @@ QStringList tst_ScaledLayout::mixerPage(Zentor *w)
         if (inWindow(selectors[i / 2]).intersects(LayoutChecks::labelTextRect(label)))
             problems << QStringLiteral("the selector covers \"%1\"").arg(LayoutChecks::plainText(label));
     }
-    const QList<ClipForm *> lamps = mixer->outputClips();
-    for (int k = 0; k < lamps.size(); ++k) {
-        const auto *title = mixer->findChild<QLabel *>(QStringLiteral("label_title_%1").arg(k + 1));
-        if (!title->isVisible())
-            continue;
-        if (LayoutChecks::drawnLamp(lamps[k]->lamp()).intersects(LayoutChecks::labelTextRect(title)))
-            problems << QStringLiteral("lamp %1 runs into \"%2\"").arg(k).arg(title->text());
-    }
+    problems << LayoutChecks::titleLamps(mixer->outputClips(), mixer->titleLabels().mid(1));
     return problems;
 }
 

@@ -505,23 +505,28 @@ void tst_ThemeLook::fittedCaptionsKeepAir()
         auto *button = qobject_cast<myPushButton *>(part(&window, "myPushButton", QLatin1String(b.name)));
         const QString name = QStringLiteral("%1 on page %2").arg(QLatin1String(b.name)).arg(b.page);
         QVERIFY2(button, qPrintable(name));
-        // The strip row settles after the language's texts: the bridge is
-        // read where the row ends up, in view.
-        const auto inView = [&] {
-            if (b.page != 0 || button != g_outputEqPage->bridgeButton(0))
-                return true;
-            QScrollArea *row = g_outputEqPage->stripScrollArea();
-            if (row->findChild<QObject *>(QStringLiteral("centreWhenShown")) || g_outputEqPage->scrollAnimationRunning())
-                return false;
-            row->ensureWidgetVisible(button);
-            return row->viewport()->rect().contains(QRect(button->mapTo(row->viewport(), QPoint()), button->size()));
+        // The strip row settles after the language's texts; the bridge is
+        // then scrolled into view and read there.
+        QScrollArea *row = g_outputEqPage->stripScrollArea();
+        const bool inRow = b.page == 0 && button == g_outputEqPage->bridgeButton(0);
+        const auto rowSettled = [&] {
+            return lookSettled(&window, [&] {
+                return !row->findChild<QObject *>(QStringLiteral("centreWhenShown"))
+                       && !g_outputEqPage->scrollAnimationRunning();
+            });
         };
         const bool wasSelected = button->isSelected();
         const QString text = button->captionText(), selectedText = button->selectedCaptionText();
         for (bool selected : {false, true}) {
             button->setSelected(selected);
             pointAway(&window);
-            QTRY_VERIFY2(inView(), qPrintable(name));
+            if (inRow) {
+                QVERIFY2(rowSettled(), qPrintable(name));
+                row->ensureWidgetVisible(button);
+                QVERIFY2(rowSettled(), qPrintable(name));
+                QVERIFY2(row->viewport()->rect().contains(QRect(button->mapTo(row->viewport(), QPoint()), button->size())),
+                         qPrintable(name));
+            }
             const QImage shown = shotOf(&window, button);
             button->setTexts(QString(), QString());
             const QImage face = shotOf(&window, button);

@@ -91,6 +91,7 @@ private slots:
     void soloAcrossReconnect_data();
     void soloAcrossReconnect();
     void soloThroughSecondUnitsLeaving();
+    void soloTakenOverAsUnit2Leaves();
     void soloSecondTimeOnOneLink();
     void editsWhileUnpluggedAreDropped_data();
     void editsWhileUnpluggedAreDropped();
@@ -593,6 +594,60 @@ void tst_ZentorReplug::soloThroughSecondUnitsLeaving()
         for (int o : {5, 17})
             QVERIFY(outputStrip(o)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
     }
+}
+
+// CH15 of unit 2 soloed; unit 2 leaves the chain, and before the poll that
+// tells so is answered the user takes the solo over with CH3: the takeover
+// mutes CH15 in the window, but unit 2 never gets that write. It comes back
+// holding CH15's solo as it was last given it, and the solo stays; one click
+// ends it on both units, every output as the user had it.
+void tst_ZentorReplug::soloTakenOverAsUnit2Leaves()
+{
+    m_sim->setSecondUnit('C');
+    QVERIFY(connectedWindow());
+    QVERIFY(secondUnitRead());
+    for (int o : {5, 17})
+        QTest::mouseClick(outputStrip(o)->findChild<myPushButton *>("QCH_B_Mute"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(2).at(17))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray onBefore = onBytes(2);
+    QTest::mouseClick(soloButton(14), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(2).at(21))), 0, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    const QByteArray unit2DuringSolo = onBytes(2).mid(kUnitOutputs);
+    QCOMPARE(int(quint8(unit2DuringSolo.at(14 - kUnitOutputs))), 1);
+    {
+        // The worker stores nothing while this thread holds the link: the
+        // poll it sends next tells of the leaving only after the click.
+        LinkDataGuard guard;
+        m_sim->setSecondUnit(0);
+        m_window->worker()->SendSYSID(3, 1);
+        QTest::mouseClick(soloButton(2), Qt::LeftButton);
+        QVERIFY(g_cascadePresent);
+        QCOMPARE(int(g_workImage.outputs[14].on), 0);
+        QCOMPARE(int(g_shadowImage.outputs[14].on), 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!g_cascadePresent, kLinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(onBytes(1).at(2))), 1, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(onBytes(2).mid(kUnitOutputs), unit2DuringSolo);
+
+    m_sim->clearRecords();
+    m_sim->setSecondUnit('C');
+    QVERIFY(secondUnitRead());
+    const QStringList writes = writesReceived(m_sim);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
+    QCOMPARE(onBytes(2).mid(kUnitOutputs), unit2DuringSolo);
+    QVERIFY(soloButton(2)->isSelected());
+    QCOMPARE(g_outputSolo[2], 1);
+
+    QTest::mouseClick(soloButton(2), Qt::LeftButton);
+    QVERIFY(!soloButton(2)->isSelected());
+    QTRY_COMPARE_WITH_TIMEOUT(onBytes(2), onBefore, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QCOMPARE(onBytes(2), onBefore);
+    for (int o : {5, 17})
+        QVERIFY(outputStrip(o)->findChild<myPushButton *>("QCH_B_Mute")->isSelected());
 }
 
 // One link used a second time: the second unplugging holds the solo the link

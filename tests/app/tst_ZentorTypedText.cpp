@@ -47,6 +47,8 @@ private slots:
     void typingOutlivesTheUnitsOwnChange();
     void typingOutlivesTheSecondUnitsRead_data();
     void typingOutlivesTheSecondUnitsRead();
+    void takenTypingLeavesTheNextPollAlone_data();
+    void takenTypingLeavesTheNextPollAlone();
 
 private:
     bool showPage(const QString &tab);
@@ -182,6 +184,64 @@ void tst_ZentorTypedText::typingOutlivesTheSecondUnitsRead()
     QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     QCOMPARE(b.onDevice(), code);
     QVERIFY(!writesReceived(m_sim).isEmpty());
+    QVERIFY(m_box.calls.isEmpty());
+}
+
+void tst_ZentorTypedText::takenTypingLeavesTheNextPollAlone_data()
+{
+    QTest::addColumn<bool>("secondUnitRead"); // the first refresh: a second unit's read, or a status poll
+    QTest::newRow("after the unit's own volume") << false;
+    QTest::newRow("after the second unit's read") << true;
+}
+
+// Master Vol, "-12" typed; a refresh passes and leaves it there; Return
+// writes it and the user clicks CH1's gain box. The unit then moves its
+// volume: the status poll that brings it leaves the focus in CH1's box, and
+// Master Vol shows the unit's volume, with nothing typed put back.
+void tst_ZentorTypedText::takenTypingLeavesTheNextPollAlone()
+{
+    QFETCH(bool, secondUnitRead);
+    m_sim->setSystemByte(1, SystemByte::MainSource, 0);
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 50);
+    QVERIFY(showPage(QStringLiteral("QBtn_eq_gui")));
+    const PageBox volume = box(QStringLiteral("main volume"));
+    const PageBox gain = box(QStringLiteral("output gain"));
+    QVERIFY(volume.spin && gain.spin);
+    QLineEdit *edit = volume.spin->findChild<QLineEdit *>();
+    const int typed = volume.spin->valueFromDisplayText(QStringLiteral("-12"));
+    QVERIFY(typed != volume.inImage() && typed != 44 && typed != 30);
+
+    typeKeys(volume.spin, QStringLiteral("-12"));
+    if (secondUnitRead) {
+        m_sim->setSecondUnit('C');
+        QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
+    } else {
+        m_sim->setSystemByte(1, SystemByte::MainVolume, 44);
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_systemBlocks[0][SystemByte::MainVolume]), 44, kLinkWaitMs);
+    }
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+    QVERIFY(volume.spin->hasFocus());
+    QCOMPARE(edit->text(), QStringLiteral("-12"));
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(volume.inImage(), typed);
+    QTest::mouseClick(gain.spin->findChild<QLineEdit *>(), Qt::LeftButton);
+    QTRY_VERIFY(gain.spin->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(volume.onDevice(), typed, kLinkWaitMs);
+    QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
+
+    m_sim->setSystemByte(1, SystemByte::MainVolume, 30);
+    QTRY_COMPARE_WITH_TIMEOUT(volume.inImage(), 30, kLinkWaitMs);
+    // And the polls after it.
+    const int polls = m_sim->statusPolls(1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->statusPolls(1) >= polls + 2, kLinkWaitMs);
+    QVERIFY(gain.spin->hasFocus());
+    QVERIFY(!volume.spin->hasFocus());
+    QCOMPARE(volume.spin->value(), 30);
+    QCOMPARE(edit->text(), volume.spin->textFromValue(30));
+    QVERIFY(!volume.spin->hasTypedText());
+    QCOMPARE(volume.onDevice(), 30);
     QVERIFY(m_box.calls.isEmpty());
 }
 

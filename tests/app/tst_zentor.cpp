@@ -27,6 +27,7 @@
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/SettledLook.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -677,21 +678,26 @@ void tst_Zentor::languageSwitchKeepsTheCurrentStrip()
     QScrollArea *row = page == 0 ? outputs->stripScrollArea() : inputs->stripScrollArea();
     QWidget *strip = page == 0 ? static_cast<QWidget *>(outputs->m_outputStrips[channel])
                                : static_cast<QWidget *>(inputs->m_inputStrips[channel]);
+    // The row has settled: what the pages do a moment later has run, the
+    // layouts have placed the strips, no scroll is on its way.
     const auto settled = [&] {
-        return !row->findChild<QObject *>(QStringLiteral("centreWhenShown"))
-               && !(page == 0 ? outputs->scrollAnimationRunning() : inputs->scrollAnimationRunning());
+        return lookSettled(window, [&] {
+            return !row->findChild<QObject *>(QStringLiteral("centreWhenShown"))
+                   && !(page == 0 ? outputs->scrollAnimationRunning() : inputs->scrollAnimationRunning());
+        });
     };
     const auto inView = [&] {
         return row->viewport()->rect().contains(QRect(strip->mapTo(row->viewport(), QPoint()), strip->size()));
     };
-    QTRY_VERIFY(settled());
+    QVERIFY(settled());
     if (page == 0) {
         outputs->setCurrentChannel(channel);
     } else {
         inputs->setCurrentChannel(0);
         inputs->setCurrentChannel(channel);
     }
-    QTRY_VERIFY(settled() && inView());
+    QVERIFY(settled());
+    QVERIFY(inView());
 
     if (!onPage)
         QTest::mouseClick(window->findChild<myPushButton *>(otherTab), Qt::LeftButton);
@@ -699,8 +705,8 @@ void tst_Zentor::languageSwitchKeepsTheCurrentStrip()
     SetLanguage::instance()->setLanguage(1);
     if (!onPage)
         QTest::mouseClick(window->findChild<myPushButton *>(tab), Qt::LeftButton);
-    QTRY_VERIFY(settled());
-    QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("the strip stands at %1 of a row showing %2..%3")
+    QVERIFY(settled());
+    QVERIFY2(inView(), qPrintable(QStringLiteral("the strip stands at %1 of a row showing %2..%3")
                                           .arg(strip->x())
                                           .arg(-row->widget()->x())
                                           .arg(-row->widget()->x() + row->viewport()->width())));

@@ -592,6 +592,8 @@ private slots:
     // A solo across a lost link and a second unit's leaving, step by step as
     // the window runs them: the unit's memory is the shadow (what it was last
     // given), a read puts it into the image and the pages' refresh follows.
+    // A click's writes go out at once; "solo n unsent" holds them back until
+    // "send a-b" sends those of outputs a to b.
     void soloThroughUnitReads_data()
     {
         QTest::addColumn<bool>("twoUnits");
@@ -611,6 +613,16 @@ private slots:
         QTest::newRow("unit 1 back with other mutes") << false << "solo 2, unplug, change 5, plug" << -1;
         QTest::newRow("a new second unit") << false << "solo 2, back" << 2;
         QTest::newRow("second relink") << false << "solo 2, unplug, plug, solo 4, unplug, solo 6, plug" << 4;
+        // Only part of the solo's writes reached a unit before it went: it
+        // is held as it was last given them, not as the window holds them.
+        QTest::newRow("unit 2 leaves with part of the solo") << true << "solo 2 unsent, send 0-13, leave, back" << 2;
+        QTest::newRow("unit 2 leaves before the solo reaches it") << true << "solo 2 unsent, send 0-11, leave, back" << 2;
+        QTest::newRow("unit 2 leaves with part of a takeover")
+            << true << "solo 14, solo 2 unsent, send 0-11, leave, back" << 2;
+        QTest::newRow("unit 2's own solo, part of it sent") << true << "solo 14 unsent, send 0-13, leave, back" << 14;
+        QTest::newRow("unplugged with part of the solo") << false << "solo 5 unsent, send 0-3, unplug, plug" << 5;
+        QTest::newRow("two units unplugged with part of the solo")
+            << true << "solo 5 unsent, send 0-15, unplug, plug, back" << 5;
     }
     void soloThroughUnitReads()
     {
@@ -649,7 +661,13 @@ private slots:
             const QStringList w = step.split(QLatin1Char(' '));
             if (w[0] == QLatin1String("solo")) {
                 toggleSolo(w[1].toInt());
-                send();
+                if (w.value(2) != QLatin1String("unsent"))
+                    send();
+            } else if (w[0] == QLatin1String("send")) {
+                // Outputs first to last, as the scanner sends them, up to the leaving.
+                const QStringList range = w[1].split(QLatin1Char('-'));
+                for (int o = range[0].toInt(); o <= range.value(1, range[0]).toInt(); ++o)
+                    g_shadowImage.outputs[o].on = g_workImage.outputs[o].on;
             } else if (w[0] == QLatin1String("leave")) {
                 holdSoloForUnit2Return();
                 g_cascadePresent = false;

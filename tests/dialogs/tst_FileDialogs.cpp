@@ -36,9 +36,10 @@ private slots:
     void completerListReads();
 
 private:
-    // Opens the hook's open dialog on the folder and runs look inside it
-    // once the folder's files are listed; the dialog is then cancelled.
-    void whileOpen(const std::function<void(QFileDialog *)> &look);
+    // Opens the hook's open (or save) dialog on the folder and runs look
+    // inside it once the folder's files are listed; the dialog is then
+    // cancelled.
+    void whileOpen(const std::function<void(QFileDialog *)> &look, bool save = false);
 
     TestSettingsDir m_settings;
     QTemporaryDir m_folder;
@@ -69,7 +70,7 @@ void tst_FileDialogs::cleanupTestCase()
     applyTheme(0);
 }
 
-void tst_FileDialogs::whileOpen(const std::function<void(QFileDialog *)> &look)
+void tst_FileDialogs::whileOpen(const std::function<void(QFileDialog *)> &look, bool save)
 {
     bool looked = false;
     QTimer poll;
@@ -84,7 +85,11 @@ void tst_FileDialogs::whileOpen(const std::function<void(QFileDialog *)> &look)
         dialog->reject();
     });
     poll.start(20);
-    getOpenFileName(nullptr, QStringLiteral("Open"), m_folder.path(), QStringLiteral("Config Files (*.qxsh)"));
+    const QString filter = QStringLiteral("Config Files (*.qxsh)");
+    if (save)
+        getSaveFileName(nullptr, QStringLiteral("Save"), m_folder.path(), filter, QStringLiteral("qxsh"));
+    else
+        getOpenFileName(nullptr, QStringLiteral("Open"), m_folder.path(), filter);
     QVERIFY2(looked, "the dialog did not list the folder");
 }
 
@@ -92,14 +97,20 @@ void tst_FileDialogs::listSpeaksTheLanguage_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QLocale>("locale");
-    QTest::newRow("Chinese") << 2 << QLocale(QLocale::Chinese, QLocale::China);
-    QTest::newRow("English") << 1 << SetLanguage::localeFor(1);
+    QTest::addColumn<bool>("save");
+    for (bool save : {false, true}) {
+        const char *kind = save ? "save" : "open";
+        QTest::addRow("Chinese, %s", kind) << 2 << QLocale(QLocale::Chinese, QLocale::China) << save;
+        // The system speaks English (main): its own way of writing it.
+        QTest::addRow("English, %s", kind) << 1 << QLocale(QLocale::English, QLocale::UnitedKingdom) << save;
+    }
 }
 
 void tst_FileDialogs::listSpeaksTheLanguage()
 {
     QFETCH(int, language);
     QFETCH(QLocale, locale);
+    QFETCH(bool, save);
     g_languageCode = language;
     SetLanguage::instance()->setLanguage(language);
     QStringList shown, wanted;
@@ -113,21 +124,25 @@ void tst_FileDialogs::listSpeaksTheLanguage()
             wanted << locale.formattedDataSize(file.size())
                    << locale.toString(file.lastModified(), QLocale::ShortFormat);
         }
-    });
+    }, save);
     QCOMPARE(shown, wanted);
 }
 
 void tst_FileDialogs::completerListReads_data()
 {
     QTest::addColumn<int>("theme");
-    QTest::newRow("dark") << 0;
-    QTest::newRow("gray") << 1;
+    QTest::addColumn<bool>("save");
+    for (bool save : {false, true}) {
+        QTest::addRow("dark, %s", save ? "save" : "open") << 0 << save;
+        QTest::addRow("gray, %s", save ? "save" : "open") << 1 << save;
+    }
 }
 
 // The list under the name box while a name is typed.
 void tst_FileDialogs::completerListReads()
 {
     QFETCH(int, theme);
+    QFETCH(bool, save);
     g_themeIndex = theme;
     applyTheme(theme);
     double reads = 0;
@@ -138,22 +153,29 @@ void tst_FileDialogs::completerListReads()
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("harlo"));
         QAbstractItemView *list = name->completer()->popup();
-        QVERIFY(QTest::qWaitFor([list] { return list->isVisible() && list->model()->rowCount() > 0; }));
-        // The list lays its rows out after it shows: read it once it has.
+        // The list shows both names and lays its rows out after it shows:
+        // it is read once it has.
+        QVERIFY(QTest::qWaitFor([list] {
+            if (!list->isVisible() || list->model()->rowCount() < 2)
+                return false;
+            const QRect first = list->visualRect(list->model()->index(0, 0));
+            return !first.isEmpty() && list->viewport()->rect().contains(first);
+        }));
         const QRect row = list->visualRect(list->model()->index(0, 0)).adjusted(2, 1, -2, -1);
-        QTest::qWaitFor([&] {
-            const QImage shot = list->viewport()->grab().toImage();
-            reads = textContrast(shot, row);
-            face = QColor(faceColour(shot, row)).name();
-            return reads >= 4.5;
-        }, 2000);
+        const QImage shot = list->viewport()->grab().toImage();
+        reads = textContrast(shot, row);
+        face = QColor(faceColour(shot, row)).name();
         list->hide();
-    });
+    }, save);
     QVERIFY2(reads >= 4.5, qPrintable(QStringLiteral("the completer's names read %1:1 on %2").arg(reads, 0, 'f', 2).arg(face)));
 }
 
 int main(int argc, char **argv)
 {
+    // The system's locale, whatever the machine's: English as Britain writes
+    // it, so that a reader of English sees the system's way and a reader of
+    // Chinese China's.
+    qputenv("LC_ALL", "en_GB.UTF-8");
     HarloApplication app(argc, argv);
     releaseLinkDataLockWhileIdle();
     tst_FileDialogs test;

@@ -40,7 +40,7 @@ private slots:
     void boxShowsTheNameWholeOrEndsIt();
 
 private:
-    static void nameSlotTwoInLook(const QByteArray &name, float scale, int theme);
+    static void nameSlotInLook(int slot, const QByteArray &name, float scale, int theme);
 
     TestSettingsDir m_settings;
 };
@@ -64,11 +64,11 @@ void tst_SourcePresetDialog::cleanup()
     applyTheme(0);
 }
 
-// Slot 2 named, at the scale and in the theme a row asks for.
-void tst_SourcePresetDialog::nameSlotTwoInLook(const QByteArray &name, float scale, int theme)
+// Slot 1..6 named, at the scale and in the theme a row asks for.
+void tst_SourcePresetDialog::nameSlotInLook(int slot, const QByteArray &name, float scale, int theme)
 {
-    std::memset(g_presetStore[0][1].head, 0, kPresetNameSize);
-    std::memcpy(g_presetStore[0][1].head, name.constData(), size_t(name.size()));
+    std::memset(g_presetStore[0][slot - 1].head, 0, kPresetNameSize);
+    std::memcpy(g_presetStore[0][slot - 1].head, name.constData(), size_t(name.size()));
     g_uiScale = scale;
     g_themeIndex = theme;
     applyTheme(theme);
@@ -194,9 +194,17 @@ void tst_SourcePresetDialog::openListShowsWholeNames_data()
 {
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("slot"); // the one with the long name
+    QTest::addColumn<QByteArray>("name");
     for (float scale : {1.0f, 0.55f})
-        for (int theme : {0, 1})
-            QTest::addRow("%.2f %s", double(scale), theme ? "gray" : "dark") << scale << theme;
+        for (int theme : {0, 1}) {
+            const char *look = theme ? "gray" : "dark";
+            QTest::addRow("%.2f %s, slot 2", double(scale), look) << scale << theme << 2 << QByteArray("Bass Boost");
+            // The widest name the naming dialog takes, wider than the box,
+            // in the list's last row.
+            QTest::addRow("%.2f %s, slot 6 wider than the box", double(scale), look)
+                << scale << theme << 6 << QByteArray("WWWWWWWWWWWWW");
+        }
 }
 
 // The boxes are narrow, the slot names are not: the open list shows each
@@ -205,7 +213,9 @@ void tst_SourcePresetDialog::openListShowsWholeNames()
 {
     QFETCH(float, scale);
     QFETCH(int, theme);
-    nameSlotTwoInLook("Bass Boost", scale, theme);
+    QFETCH(int, slot);
+    QFETCH(QByteArray, name);
+    nameSlotInLook(slot, name, scale, theme);
     SourcePresetDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -215,13 +225,16 @@ void tst_SourcePresetDialog::openListShowsWholeNames()
     QTRY_VERIFY(list->isVisible());
     const QFontMetrics metrics(list->font());
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    QCOMPARE(combo->itemText(slot), QString::fromLatin1(name));
+    if (slot == 6)
+        QCOMPARE(combo->count() - 1, slot);   // the last row
     for (int i = 0; i < combo->count(); ++i) {
-        const QString name = combo->itemText(i);
+        const QString item = combo->itemText(i);
         // A row wider than the list is cut at its edge.
         const QRect row = list->visualRect(combo->model()->index(i, 0)).intersected(list->viewport()->rect());
         const int room = row.width() - margins;
-        QVERIFY2(room >= metrics.horizontalAdvance(name),
-                 qPrintable(QStringLiteral("\"%1\" needs %2 px, its row has %3").arg(name).arg(metrics.horizontalAdvance(name)).arg(room)));
+        QVERIFY2(room >= metrics.horizontalAdvance(item),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px, its row has %3").arg(item).arg(metrics.horizontalAdvance(item)).arg(room)));
     }
     combo->hidePopup();
 }
@@ -250,7 +263,7 @@ void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
     QFETCH(int, theme);
     QFETCH(QByteArray, name);
     QFETCH(bool, whole);
-    nameSlotTwoInLook(name, scale, theme);
+    nameSlotInLook(2, name, scale, theme);
     g_systemBlocks[0][49] = 2;   // optical: slot 2
     SourcePresetDialog dialog;
     dialog.show();
@@ -258,7 +271,10 @@ void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
     auto *combo = dialog.findChild<ComBoxBtn *>("comboBox_opt");
     QCOMPARE(combo->currentText(), QString::fromLatin1(name));
     PopupLineEdit *display = combo->display();
-    const QImage shot = dialog.grab(QRect(display->mapTo(&dialog, QPoint()), display->size())).toImage();
+    // The display as it shows on the face (it reaches a row below it).
+    const QRect shown = QRect(display->mapTo(&dialog, QPoint()), display->size())
+                            .intersected(QRect(combo->mapTo(&dialog, QPoint()), combo->size()));
+    const QImage shot = dialog.grab(shown).toImage();
     // Columns whose middle rows show the text, inside the face's border.
     const QRgb face = faceColour(shot, shot.rect());
     int first = -1, last = -1;
@@ -278,6 +294,12 @@ void tst_SourcePresetDialog::boxShowsTheNameWholeOrEndsIt()
         QVERIFY2(qAbs(last - first + 1 - inked) <= 2, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
     else
         QVERIFY2(last - first + 1 < inked, qPrintable(what + QStringLiteral(", the name inks %1").arg(inked)));
+    // Cut at its end: the dots stand at the right (read inside the face's
+    // border, which the shot's sides and last row show).
+    if (!whole) {
+        const QString why = inkEndsInEllipsis(shot, face, shot.rect().adjusted(2, 0, -2, -1));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
 }
 
 QTEST_MAIN(tst_SourcePresetDialog)

@@ -23,6 +23,7 @@
 #include "tests/device/LinkHarness.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TextChecks.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
@@ -208,10 +209,14 @@ private slots:
         for (int p = 0; p < 6; ++p)
             QCOMPARE(part<NumLabel>(m_page->bandStrip(p), "QLabel_EQ_Number")->text(), QString::number(p + 1));
         QCOMPARE(g_selectedEqBand, 3);
-        QCOMPARE(part<NumLabel>(m_page->bandStrip(3), "QLabel_EQ_Number")->textColor(), QStringLiteral("#ffbe00"));
-        QCOMPARE(part<NumLabel>(m_page->bandStrip(2), "QLabel_EQ_Number")->textColor(),
-                 part<NumLabel>(m_page->bandStrip(0), "QLabel_EQ_Number")->textColor());
-        QVERIFY(part<NumLabel>(m_page->bandStrip(2), "QLabel_EQ_Number")->textColor() != QStringLiteral("#ffbe00"));
+        // The numbers as painted: the highlight moved with the band.
+        const auto ink = [this](int strip) {
+            return TextChecks::paintedTextColour(part<NumLabel>(m_page->bandStrip(strip), "QLabel_EQ_Number"));
+        };
+        QCOMPARE(ink(3), QColor(QStringLiteral("#ffbe00")));
+        QVERIFY(ink(0).isValid());
+        QCOMPARE(ink(2), ink(0));
+        QVERIFY(ink(2) != QColor(QStringLiteral("#ffbe00")));
         QTRY_VERIFY(part<NumSpin>(m_page->bandStrip(3), "QSpin_Freq")->hasFocus());
 
         // a gain edit afterwards highlights the strip that shows the band

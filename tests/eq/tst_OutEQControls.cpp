@@ -14,6 +14,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/TextChecks.h"
 #include "tests/support/ThinStrokes.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -85,7 +86,9 @@ private slots:
         QCOMPARE(ui->QSpin_EQDB->height(), 30);
         m_strip->setNumberHighlight(true);
         QCOMPARE(ui->QLabel_EQ_Number->textColor(), QStringLiteral("#ffbe00"));
+        QCOMPARE(TextChecks::paintedTextColour(ui->QLabel_EQ_Number), QColor(QStringLiteral("#ffbe00")));
         m_strip->setNumberHighlight(false);
+        QCOMPARE(TextChecks::paintedTextColour(ui->QLabel_EQ_Number), QColor(ui->QLabel_EQ_Number->textColor()));
         // The plain number reads on the dark theme's black page and, after a
         // switch, on the gray theme's white band panel; a lit one stays lit.
         QVERIFY(contrastRatio(QColor(ui->QLabel_EQ_Number->textColor()).rgb(), qRgb(0, 0, 0)) >= 4.5);
@@ -98,6 +101,7 @@ private slots:
         // thin strokes of its size.
         const QColor lit(ui->QLabel_EQ_Number->textColor());
         QCOMPARE(lit.hslHue(), QColor("#c08f02").hslHue());
+        QCOMPARE(TextChecks::paintedTextColour(ui->QLabel_EQ_Number), lit);
         QVERIFY(luminanceContrast(x11Stroke(lit, Qt::white, ui->QLabel_EQ_Number->font()), Qt::white) >= 4.5);
         m_strip->setNumberHighlight(false);
         g_themeIndex = 0;

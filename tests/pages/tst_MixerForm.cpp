@@ -16,6 +16,8 @@
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/LayoutChecks.h"
+#include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/ThinStrokes.h"
 #include "widgets/CircularButton.h"
@@ -442,6 +444,10 @@ private slots:
         m_page->updateChannelLayout();
         // The lamps move beside the names a moment later.
         QTRY_VERIFY(m_page->inputClips().last()->pos() != QPoint(0, 0));
+        QVERIFY(lookSettled(m_page));
+        // The output lamps, of the theme's size at this scale, level with their titles.
+        const QStringList lamps = LayoutChecks::titleLamps(m_page->outputClips(), m_page->titleLabels().mid(1));
+        QVERIFY2(lamps.isEmpty(), qPrintable(lamps.join(QLatin1String(", "))));
         const QColor face(theme ? "#eaeaea" : "#2e2e2e");
         QList<QPair<QLabel *, QColor>> texts{{m_page->titleLabels()[0], QColor(theme ? "#daa200" : "#ffbe00")}};
         for (int i = 0; i < m_page->inputLabels().size(); ++i)

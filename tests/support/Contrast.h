@@ -324,6 +324,46 @@ inline double textContrast(const QImage &image, const QRect &r)
     return readText(image, r).ratio;
 }
 
+// A text cut to fit reads "WORDS…": its strokes start tall at the left and
+// end in the ellipsis's dots on the baseline at the right. The ink is every
+// pixel inside area (clear of a face's border) that stands out of face by
+// 1.5:1, rows in skipRows left out (a line drawn across the text). Empty
+// when so, else what is wrong.
+inline QString inkEndsInEllipsis(const QImage &shot, QRgb face, const QRect &area, const QVector<int> &skipRows = {})
+{
+    const QRect read = area.intersected(shot.rect());
+    QVector<int> tops(shot.width(), -1), bottoms(shot.width(), -1);
+    int top = shot.height(), bottom = -1;
+    for (int x = read.left(); x <= read.right(); ++x)
+        for (int y = read.top(); y <= read.bottom(); ++y) {
+            if (skipRows.contains(y) || contrastRatio(shot.pixel(x, y), face) <= 1.5)
+                continue;
+            if (tops[x] < 0)
+                tops[x] = y;
+            bottoms[x] = y;
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        if (tops[x] >= 0) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    if (first < 0)
+        return QStringLiteral("no text shown");
+    // Dots keep to the lowest third of the strokes' height.
+    const int low = bottom - (bottom - top) / 3;
+    const auto where = [&](int x) {
+        return QStringLiteral("column %1 inked %2..%3 of %4..%5").arg(x).arg(tops[x]).arg(bottoms[x]).arg(top).arg(bottom);
+    };
+    if (tops[first] >= low)
+        return QStringLiteral("the text starts in dots: ") + where(first);
+    if (tops[last] < low)
+        return QStringLiteral("the text ends in a tall stroke: ") + where(last);
+    return QString();
+}
+
 // The largest difference of one colour channel between two images of one
 // size (255 when the sizes differ).
 inline int largestDifference(const QImage &a, const QImage &b)

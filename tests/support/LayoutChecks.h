@@ -220,4 +220,30 @@ inline QStringList mixerLamps(const QWidget *textArea)
     return problems;
 }
 
+// The mixer's output lamps stand level with their titles, before the text
+// and clear of it: the middle of the lamp as drawn on the middle line of the
+// title's text, to the pixel. lamps[k] goes with titles[k].
+inline QStringList titleLamps(const QList<ClipForm *> &lamps, const QList<QLabel *> &titles)
+{
+    QStringList problems;
+    for (int k = 0; k < lamps.size() && k < titles.size(); ++k) {
+        const QLabel *title = titles[k];
+        if (!title->isVisible() || !lamps[k]->isVisible())
+            continue;
+        const QRect lamp = drawnLamp(lamps[k]->lamp());
+        const QRect text = labelTextRect(title);
+        if (lamp.intersects(text))
+            problems << QStringLiteral("lamp %1 runs into \"%2\"").arg(k).arg(title->text());
+        else if (lamp.right() >= text.left())
+            problems << QStringLiteral("lamp %1 stands after \"%2\"").arg(k).arg(title->text());
+        // Twice the middles, so that half pixels count.
+        const int apart = (lamp.top() + lamp.bottom()) - (text.top() + text.bottom());
+        if (qAbs(apart) > 2)
+            problems << QStringLiteral("lamp %1 at rows %2..%3, \"%4\" at %5..%6")
+                            .arg(k).arg(lamp.top()).arg(lamp.bottom()).arg(title->text())
+                            .arg(text.top()).arg(text.bottom());
+    }
+    return problems;
+}
+
 } // namespace LayoutChecks

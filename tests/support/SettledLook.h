@@ -14,11 +14,24 @@
 #include <QEvent>
 #include <QtTest>
 
+#include <functional>
+
 inline bool lookSettled(const QObject *scope, int timeoutMs = 10000)
 {
     return QTest::qWaitFor([scope] {
         // Layouts place what the shots changed; their moves may start new shots.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return LayoutTimer::pendingWithin(scope) == 0;
+    }, timeoutMs);
+}
+
+// The same, and at once done() holds (no scroll still on its way, say):
+//
+//   QVERIFY(lookSettled(window, [&] { return !page->scrollAnimationRunning(); }));
+inline bool lookSettled(const QObject *scope, const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor([scope, &done] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return LayoutTimer::pendingWithin(scope) == 0 && done();
     }, timeoutMs);
 }

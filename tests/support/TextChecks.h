@@ -489,6 +489,20 @@ inline QStringList overlapProblems(const QList<ShownText> &texts)
     return problems;
 }
 
+// The colour w's text is painted in as it shows in its window, read from
+// the pixels of its own glyphs; invalid when w shows no text that stands
+// out. What a user sees, whatever colour member the widget keeps.
+inline QColor paintedTextColour(QWidget *w)
+{
+    ShownText t;
+    if (!shownText(w, &t))
+        return QColor();
+    QWidget *window = w->window();
+    const QImage shot = window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage();
+    const TextReading read = readGlyphs(shot, glyphMask(t), QPoint(0, 0), shot.rect());
+    return read.ratio > 1.0 ? QColor(read.text) : QColor();
+}
+
 // The text stands out of the face around it; shotOrigin is where root's
 // top left lies in shot. Read from the pixels of its glyphs alone.
 inline QStringList contrastProblems(const ShownText &t, const QImage &shot, const QWidget *root, const QPoint &shotOrigin)

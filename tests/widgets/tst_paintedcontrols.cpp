@@ -4,10 +4,16 @@
 #include "widgets/Circlewidget.h"
 #include "widgets/LineButton.h"
 #include "widgets/NumLabel.h"
+#include "widgets/NumSpin.h"
+#include "widgets/TypedTextHold.h"
+#include "tests/support/TextChecks.h"
 #include "KitImages.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestPaintedControls : public QObject
@@ -26,6 +32,8 @@ private slots:
     void circleHaloAnimation();
     void circleCursorByBand();
     void numLabelClicks();
+    void unitLabelShowsTheFocusInk_data();
+    void unitLabelShowsTheFocusInk();
 };
 
 static void sendEnter(QWidget &w)
@@ -144,6 +152,68 @@ void TestPaintedControls::numLabelClicks()
     QCOMPARE(label.textColor(), QStringLiteral("#F00"));
     label.showNormalColor();
     QCOMPARE(label.textColor(), QStringLiteral("#666"));
+}
+
+void TestPaintedControls::unitLabelShowsTheFocusInk_data()
+{
+    QTest::addColumn<QString>("leaving"); // how the focus leaves the box
+    QTest::addColumn<bool>("red");        // the label's ink afterwards
+    QTest::newRow("to a button") << "button" << false;
+    QTest::newRow("to nowhere") << "nowhere" << false;
+    QTest::newRow("Return keeps it") << "return" << true;
+    QTest::newRow("a refresh hides the box for a moment") << "hold" << true;
+}
+
+// A box with its unit label: while the box has the focus the label is
+// painted in red, otherwise in its grey; read from the label's own glyphs.
+void TestPaintedControls::unitLabelShowsTheFocusInk()
+{
+    QFETCH(QString, leaving);
+    QFETCH(bool, red);
+    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("background:#ffffff;"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *spin = new NumSpin(&window);
+    spin->setLimits(0, 100);
+    spin->setMode(12, false);
+    spin->setValueChecked(50);
+    auto *label = new NumLabel(&window);
+    QFont font = label->font();
+    font.setPixelSize(18);
+    label->setFont(font);
+    label->setText(QStringLiteral("dB"));
+    spin->setUnitLabel(label, true);
+    auto *button = new QPushButton(QStringLiteral("x"), &window);
+    button->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(spin);
+    layout->addWidget(label);
+    layout->addWidget(button);
+    label->showNormalColor();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QColor focusInk(QStringLiteral("#ff0000")), normalInk(QStringLiteral("#666666"));
+    QCOMPARE(TextChecks::paintedTextColour(label), normalInk);
+
+    QTest::mouseClick(spin->findChild<QLineEdit *>(), Qt::LeftButton);
+    QTRY_VERIFY(spin->hasFocus());
+    QCOMPARE(TextChecks::paintedTextColour(label), focusInk);
+    if (leaving == QLatin1String("button")) {
+        button->setFocus(Qt::MouseFocusReason);
+    } else if (leaving == QLatin1String("nowhere")) {
+        spin->clearFocus();
+    } else if (leaving == QLatin1String("return")) {
+        QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Return);
+    } else {
+        QTest::keyClicks(spin->findChild<QLineEdit *>(), QStringLiteral("7"));
+        const TypedTextHold hold;
+        spin->hide();
+        spin->setValueChecked(40);
+        spin->show();
+    }
+    QTRY_COMPARE(spin->hasFocus(), red);
+    QCOMPARE(TextChecks::paintedTextColour(label), red ? focusInk : normalInk);
 }
 
 QTEST_MAIN(TestPaintedControls)
