@@ -1,6 +1,6 @@
 // The slot row in the main window against the simulated amplifier, through
 // the real link worker: its selection follows the current group whatever
-// changes it, and a save the link cuts short is told.
+// changes it, and a save or recall the link cuts short is told.
 #include "app/HarloApplication.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
@@ -19,13 +19,12 @@
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
 #include "widgets/myPushButton.h"
 
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 using namespace presettest;
@@ -40,6 +39,8 @@ constexpr int kSlot = 3;
 constexpr int kSaveSingleEntry = 1;
 
 const QString kCutSaveText = QStringLiteral("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！");
+const QString kCutRecallText = QStringLiteral(
+    "第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次调用该组。");
 
 int currentGroupOnTheDevice(SimulatedAmplifier *sim)
 {
@@ -153,6 +154,60 @@ private slots:
         }
     }
 
+    // A recall switches main output off, makes the slot's records live one
+    // read at a time and switches it on again: a link lost among the reads
+    // leaves the unit part slot, part old, with its main output off, and the
+    // user is told so.
+    void recallCutByAnUnplug_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("unplugged among the reads") << true;
+        QTest::newRow("finished, then unplugged") << false;
+    }
+
+    void recallCutByAnUnplug()
+    {
+        QFETCH(bool, cut);
+        constexpr int cutAtOutput = 5;
+        markUnit(m_sim, 1, kSlot, 5);
+        markUnit(m_sim, 1, 0, 6);
+        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+        QVERIFY(connectedWindow());
+        const QByteArray slot = deviceRecords(m_sim, 1, kSlot);
+        QCOMPARE(differingRecords(deviceRecords(m_sim, 1), slot, 1).size(), kUnitInputs + kUnitOutputs);
+
+        clickSlot(kChoiceRecall);
+        if (cut) {
+            // Built holding the lock, the cut falls on a chosen frame.
+            QVERIFY(waitUntilTheWorkerTakes(g_requestStoreUpload, kLinkWaitMs));
+            LinkDataGuard guard;
+            QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);
+            QStringList queued;
+            for (const QByteArray &f : qAsConst(g_sendQueue))
+                queued << frameText(f);
+            const int at = queued.indexOf(read(DeviceFrame::BlockOutput, 1, kSlot, cutAtOutput));
+            QVERIFY2(at > 0, qPrintable(queued.join(QStringLiteral(", "))));
+            m_sim->unplugAfterFrames(at + 1);
+        } else {
+            QVERIFY(idle());
+            m_sim->unplug();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+
+        QStringList old;
+        for (int o = cutAtOutput; cut && o < kUnitOutputs; ++o)
+            old << QStringLiteral("output %1").arg(o);
+        QCOMPARE(differingRecords(deviceRecords(m_sim, 1), slot, 1), old);
+        QCOMPARE(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainOn))), cut ? 0 : 1);
+        QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
+        QCOMPARE(m_box.count(kCutRecallText.arg(kSlot)), cut ? 1 : 0);
+        if (cut) {
+            QCOMPARE(m_box.last().text, kCutRecallText.arg(kSlot));
+            QCOMPARE(m_box.last().kind, MsgBoxKind::Warning);
+            QCOMPARE(m_box.last().mode, MsgBoxButtonMode::Ok);
+        }
+    }
+
     // The second save on one link, cut at the edge of its frames: the
     // device gone as the last record arrives leaves the slot mixed and is
     // told; gone as the first frame after the save arrives, it is not.
@@ -180,17 +235,7 @@ private slots:
         // This thread builds the save's frames only when it next runs its
         // events: wait here until the worker has taken the request, then
         // build them and cut the device at the chosen frame before any goes.
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            {
-                LinkDataGuard guard;
-                if (!g_requestStoreDownload)
-                    break;
-            }
-            QVERIFY(waited.elapsed() < kLinkWaitMs);
-            QThread::msleep(5);
-        }
+        QVERIFY(waitUntilTheWorkerTakes(g_requestStoreDownload, kLinkWaitMs));
         {
             LinkDataGuard guard;
             QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);

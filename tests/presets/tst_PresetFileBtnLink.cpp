@@ -1,6 +1,7 @@
 // The file menu in the main window against the simulated amplifier, through
 // the real link worker: a second file on one link goes out as the first did,
-// and what the link asked of one connection is never served by the next one.
+// a load the link cuts short is told, and what the link asked of one
+// connection is never served by the next one.
 #include "app/HarloApplication.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
@@ -31,6 +32,11 @@ constexpr int kLinkWaitMs = 15000;
 
 // The menu's entries in display order.
 enum Entry { LoadSingle, SaveSingle, LoadAll, SaveAll };
+
+const QString kCutSceneLoadText =
+    QStringLiteral("场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件。");
+const QString kCutCompleteLoadText = QStringLiteral(
+    "整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件。");
 
 } // namespace
 
@@ -98,6 +104,95 @@ private slots:
         }
         QCOMPARE(transfers[1], transfers[0]);
         QCOMPARE(int(g_linkActive), 1);
+    }
+
+    // A file's frames go out as main output off, the records, main output
+    // on: a link lost among them leaves the unit part file, part old, with
+    // its main output off, and the user is told so. A load that finished
+    // tells nothing, not even at a later unplug.
+    void loadCutByAnUnplug_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("group");   // the group the cut falls in
+        QTest::newRow("scene file, cut among the live records") << false << true << 0;
+        QTest::newRow("complete file, cut among a slot's records") << true << true << 2;
+        QTest::newRow("scene file, finished, then unplugged") << false << false << 0;
+    }
+
+    void loadCutByAnUnplug()
+    {
+        QFETCH(bool, whole);
+        QFETCH(bool, cut);
+        QFETCH(int, group);
+        constexpr int cutAtOutput = 5;
+        const QString path = m_dir.filePath(whole ? QStringLiteral("Evening.qxah") : QStringLiteral("Evening.qxsh"));
+        m_window = new Zentor;
+        {
+            // Written before the link: the read-all replaces the marks.
+            LinkDataGuard guard;
+            for (int i = 0; i < kInputCount; ++i)
+                g_workImage.inputs[i].bands[0].gain = quint16(markedGain(3, i));
+            for (int o = 0; o < kOutputCount; ++o)
+                g_workImage.outputs[o].bands[0].gain = quint16(markedGain(3, o));
+            for (ParameterImage &slot : g_presetStore[0]) {
+                for (int i = 0; i < kUnitInputs; ++i)
+                    slot.inputs[i].bands[0].gain = quint16(markedGain(4, i));
+                for (int o = 0; o < kUnitOutputs; ++o)
+                    slot.outputs[o].bands[0].gain = quint16(markedGain(4, o));
+            }
+        }
+        QVERIFY(fileButton()->codec().saveFile(path, !whole));
+        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        const QByteArray fromFile = fileRecords(path, 1, group);
+        QCOMPARE(differingRecords(deviceRecords(m_sim, 1, group), fromFile, 1).size(), kUnitInputs + kUnitOutputs);
+
+        FileDialogRecorder dialogs;
+        dialogs.answer(path);
+        choose(whole ? LoadAll : LoadSingle);
+        if (cut) {
+            // The worker takes the file's request; this thread builds its
+            // frames only when it next runs its events. Build them holding
+            // the lock, before any goes, and cut the device at one of them.
+            QVERIFY(waitUntilTheWorkerTakes(g_requestBulkPending, kLinkWaitMs));
+            LinkDataGuard guard;
+            QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);
+            QStringList queued;
+            for (const QByteArray &f : qAsConst(g_sendQueue))
+                queued << frameText(f);
+            const int at = queued.indexOf(write(DeviceFrame::BlockOutput, 1, group, cutAtOutput, 0, kOutputRecordSize));
+            QVERIFY2(at > 0, qPrintable(queued.join(QStringLiteral(", "))));
+            m_sim->unplugAfterFrames(at + 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(differingRecords(deviceRecords(m_sim, 1, group), fromFile, 1), QStringList(),
+                                      kLinkWaitMs);
+            QVERIFY(idle());
+            m_sim->unplug();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+
+        const QStringList differ = differingRecords(deviceRecords(m_sim, 1, group), fromFile, 1);
+        if (cut) {
+            // Every record before the cut is the file's, the rest still the old ones.
+            QStringList old;
+            for (int o = cutAtOutput; o < kUnitOutputs; ++o)
+                old << QStringLiteral("output %1").arg(o);
+            QCOMPARE(differ, old);
+        } else {
+            QCOMPARE(differ, QStringList());
+        }
+        QCOMPARE(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainOn))), cut ? 0 : 1);
+        const QString notice = whole ? kCutCompleteLoadText : kCutSceneLoadText;
+        QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
+        QCOMPARE(m_box.count(notice), cut ? 1 : 0);
+        QCOMPARE(m_box.count(whole ? kCutSceneLoadText : kCutCompleteLoadText), 0);
+        if (cut) {
+            QCOMPARE(m_box.last().text, notice);
+            QCOMPARE(m_box.last().kind, MsgBoxKind::Warning);
+            QCOMPARE(m_box.last().mode, MsgBoxButtonMode::Ok);
+            QCOMPARE(m_box.last().ms, 0);
+        }
     }
 
     // The device goes while the save dialog is open; the file is chosen after.
