@@ -866,6 +866,10 @@
         <translation>Save All Presets Error</translation>
     </message>
     <message>
+        <source>设备无法存储文件名中的字符：%1，设备上的场景名称未改为文件名。</source>
+        <translation>The unit cannot store these characters of the file name: %1. Its preset was not renamed after the file.</translation>
+    </message>
+    <message>
         <source>加载 机器预置场景</source>
         <translation>Load Machine Preset</translation>
     </message>
@@ -930,6 +934,10 @@
     <message>
         <source>名称不能为空！</source>
         <translation>The name cannot be empty! </translation>
+    </message>
+    <message>
+        <source>设备无法存储名称中的字符：%1，请修改名称！</source>
+        <translation>The unit cannot store these characters of the name: %1. Please change the name!</translation>
     </message>
     <message>
         <source>字符长度错误！</source>

@@ -26,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kLinkWaitMs = 15000;
@@ -192,6 +195,60 @@ private slots:
             QCOMPARE(m_box.last().kind, MsgBoxKind::Warning);
             QCOMPARE(m_box.last().mode, MsgBoxButtonMode::Ok);
             QCOMPARE(m_box.last().ms, 0);
+        }
+    }
+
+    // A file name with characters the unit's GBK lacks names no preset: the
+    // file is written or loaded, the unit keeps the name it has (a load's:
+    // the file's own), and the user is told which characters it cannot store.
+    void fileNameTheUnitCannotStore_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("named");   // characters named, none: the name is stored
+        QTest::newRow("save") << int(SaveSingle) << "Straße.qxsh" << "ß";
+        QTest::newRow("save, cut to 13 bytes") << int(SaveSingle) << "Straßenbahnhof-Linie.qxsh" << "ß";
+        QTest::newRow("load") << int(LoadSingle) << "Ærø.qxsh" << "Æ ø";
+        QTest::newRow("save, a name it can store") << int(SaveSingle) << "Strasse.qxsh" << "";
+    }
+
+    void fileNameTheUnitCannotStore()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, file);
+        QFETCH(QString, named);
+        const QString path = m_dir.filePath(file);
+        m_window = new Zentor;
+        if (entry == LoadSingle) {
+            {
+                LinkDataGuard guard;
+                std::memset(g_workImage.head, 0, kPresetNameSize);
+                std::memcpy(g_workImage.head, "Abend", 5);
+            }
+            QVERIFY(fileButton()->codec().saveFile(path, true));
+        }
+        m_sim->setPresetName(1, 0, "Morgen");
+        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        auto *label = m_window->findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+        QCOMPARE(label->text(), QStringLiteral("Morgen"));
+
+        FileDialogRecorder dialogs;
+        dialogs.answer(path);
+        choose(Entry(entry));
+        QVERIFY(idle());
+        QVERIFY(QFile::exists(path));
+        const QString expected = !named.isEmpty() ? QString::fromLatin1(entry == LoadSingle ? "Abend" : "Morgen")
+                                                  : QFileInfo(file).completeBaseName();
+        QCOMPARE(QString::fromLatin1(m_sim->presetName(1, 0)).section(QChar(0), 0, 0), expected);
+        QCOMPARE(label->text(), expected);
+        const QString notice =
+            QStringLiteral("设备无法存储文件名中的字符：%1，设备上的场景名称未改为文件名。").arg(named);
+        QCOMPARE(m_box.count(notice), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty()) {
+            auto call = std::find_if(m_box.calls.cbegin(), m_box.calls.cend(),
+                                     [&notice](const MsgBoxRecorder::Call &c) { return c.text == notice; });
+            QCOMPARE(call->kind, MsgBoxKind::Warning);
+            QCOMPARE(call->mode, MsgBoxButtonMode::Ok);
         }
     }
 
