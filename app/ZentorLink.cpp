@@ -48,7 +48,9 @@ void dropFocusedBox(QWidget *window)
     spin->clearFocus();
 }
 
-// What a transfer the link cut short may have left on the unit.
+// What a transfer the link cut short may have left on the unit. The next
+// link reads a main output left off as the user's own setting and keeps it
+// through a second load or recall: the user is asked to look at the mute.
 QString cutTransferNotice(const DataCommunication::Transfer &transfer)
 {
     using Kind = DataCommunication::Transfer::Kind;
@@ -58,14 +60,14 @@ QString cutTransferNotice(const DataCommunication::Transfer &transfer)
         return Zentor::tr("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！").arg(transfer.group);
     case Kind::SlotRecall:
         return Zentor::tr("第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！"
-                          "请重新连接后再次调用该组。")
+                          "请重新连接后再次调用该组，并检查主音量是否静音。")
             .arg(transfer.group);
     case Kind::SceneFile:
         return Zentor::tr("场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！"
-                          "请重新连接后再次加载该文件。");
+                          "请重新连接后再次加载该文件，并检查主音量是否静音。");
     case Kind::DeviceFile:
         return Zentor::tr("整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，主输出可能已关闭！"
-                          "请重新连接后再次加载该文件。");
+                          "请重新连接后再次加载该文件，并检查主音量是否静音。");
     }
     return QString();
 }

@@ -28,6 +28,7 @@ QStringList storePresetNameFromFileName(const QString &filePath, bool wholeDevic
 
 QString unstorableFileNameNotice(const QStringList &characters)
 {
-    return QCoreApplication::translate("PresetFileBtn", "设备无法存储文件名中的字符：%1，设备上的场景名称未改为文件名。")
+    return QCoreApplication::translate("PresetFileBtn",
+                                       "设备无法存储文件名中的字符：%1，设备上的场景名称未改为文件名。")
         .arg(characters.join(QLatin1Char(' ')));
 }

@@ -432,16 +432,16 @@
         <translation>Saving to Preset %1 did not finish: the preset may hold a mix of old and new data!</translation>
     </message>
     <message>
-        <source>第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次调用该组。</source>
-        <translation>Recalling Preset %1 did not finish: the unit may hold a mix of old and new data, and its main output may be off! Connect again and recall the preset once more.</translation>
+        <source>第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次调用该组，并检查主音量是否静音。</source>
+        <translation>Recalling Preset %1 did not finish: the unit may hold a mix of old and new data, and its main output may be off! Connect again, recall the preset once more and check that Master Vol is not muted.</translation>
     </message>
     <message>
-        <source>场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件。</source>
-        <translation>Loading the PC preset did not finish: the unit may hold a mix of old and new data, and its main output may be off! Connect again and load the file once more.</translation>
+        <source>场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件，并检查主音量是否静音。</source>
+        <translation>Loading the PC preset did not finish: the unit may hold a mix of old and new data, and its main output may be off! Connect again, load the file once more and check that Master Vol is not muted.</translation>
     </message>
     <message>
-        <source>整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件。</source>
-        <translation>Loading All Presets did not finish: the unit and its presets may hold a mix of old and new data, and its main output may be off! Connect again and load the file once more.</translation>
+        <source>整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件，并检查主音量是否静音。</source>
+        <translation>Loading All Presets did not finish: the unit and its presets may hold a mix of old and new data, and its main output may be off! Connect again, load the file once more and check that Master Vol is not muted.</translation>
     </message>
     <message>
         <source>版本号与固件版本不匹配</source>

@@ -43,8 +43,8 @@ constexpr int kSaveSingleEntry = 1;
 constexpr int kLoadAllEntry = 2;
 
 const QString kCutSaveText = QStringLiteral("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！");
-const QString kCutRecallText = QStringLiteral(
-    "第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次调用该组。");
+const QString kCutRecallText = QStringLiteral("第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！"
+                                              "请重新连接后再次调用该组，并检查主音量是否静音。");
 
 int currentGroupOnTheDevice(SimulatedAmplifier *sim)
 {

@@ -36,10 +36,10 @@ constexpr int kLinkWaitMs = 15000;
 // The menu's entries in display order.
 enum Entry { LoadSingle, SaveSingle, LoadAll, SaveAll };
 
-const QString kCutSceneLoadText =
-    QStringLiteral("场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件。");
-const QString kCutCompleteLoadText = QStringLiteral(
-    "整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件。");
+const QString kCutSceneLoadText = QStringLiteral("场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！"
+                                                 "请重新连接后再次加载该文件，并检查主音量是否静音。");
+const QString kCutCompleteLoadText = QStringLiteral("整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，"
+                                                    "主输出可能已关闭！请重新连接后再次加载该文件，并检查主音量是否静音。");
 
 } // namespace
 
