@@ -49,6 +49,30 @@ void dropFocusedBox(QWidget *window)
     spin->clearFocus();
 }
 
+// What a transfer the link cut short may have left on the unit. The next
+// link reads a main output left off as the user's own setting and keeps it
+// through a second load or recall: the user is asked to look at the mute.
+QString cutTransferNotice(const DataCommunication::Transfer &transfer)
+{
+    using Kind = DataCommunication::Transfer::Kind;
+    switch (transfer.kind) {
+    case Kind::SlotSave:
+        // The names went first: the slot may now hold the new name over old records.
+        return Zentor::tr("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！").arg(transfer.group);
+    case Kind::SlotRecall:
+        return Zentor::tr("第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！"
+                          "请重新连接后再次调用该组，并检查主音量是否静音。")
+            .arg(transfer.group);
+    case Kind::SceneFile:
+        return Zentor::tr("场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！"
+                          "请重新连接后再次加载该文件，并检查主音量是否静音。");
+    case Kind::DeviceFile:
+        return Zentor::tr("整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，主输出可能已关闭！"
+                          "请重新连接后再次加载该文件，并检查主音量是否静音。");
+    }
+    return QString();
+}
+
 } // namespace
 
 void Zentor::scheduleAutoConnect()
@@ -215,7 +239,8 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
 {
     if (g_linkActive) {
         // Asked before the worker's queue is emptied.
-        const int cutSlotSave = m_worker ? m_worker->unfinishedSlotSave() : 0;
+        const QVector<DataCommunication::Transfer> cut =
+            m_worker ? m_worker->unfinishedTransfers() : QVector<DataCommunication::Transfer>();
         g_suppressDataErrorBox = 0;
         m_ui->QBtn_LinkUSB->setSelected(false);
         m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
@@ -243,10 +268,8 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         if (showDialog && !g_upgradeMode && !m_upgradeStarted && !m_unsentWatch->isWaiting())
             showMsgBox(tr("USB连接已断开"), MsgBoxKind::UsbDisconnected, MsgBoxButtonMode::NoButtons,
                        kMsgBoxNoticeMs);
-        // The names went first: the slot may now hold the new name over old records.
-        if (cutSlotSave)
-            showMsgBox(tr("第%1组预置场景保存未完成，该组可能存有新旧混合的数据！").arg(cutSlotSave),
-                       MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
+        for (const DataCommunication::Transfer &transfer : cut)
+            showMsgBox(cutTransferNotice(transfer), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
     }
     if (g_upgradeMode) {
         m_upgradeStarted = 0;

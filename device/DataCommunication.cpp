@@ -394,14 +394,25 @@ void DataCommunication::popAnsweredHead()
     if (!answersHead())
         return;
     popHead();
-    if (m_slotSaveFramesLeft > 0 && --m_slotSaveFramesLeft == 0)
-        m_slotSaveGroup = 0;
+    for (TransferInFlight &t : m_transfers)
+        --t.framesLeft;
+    m_transfers.erase(std::remove_if(m_transfers.begin(), m_transfers.end(),
+                                     [](const TransferInFlight &t) { return t.framesLeft <= 0; }),
+                      m_transfers.end());
 }
 
-int DataCommunication::unfinishedSlotSave() const
+void DataCommunication::trackTransfer(Transfer::Kind kind, int group)
+{
+    m_transfers.append({{kind, group}, int(g_sendQueue.size())});
+}
+
+QVector<DataCommunication::Transfer> DataCommunication::unfinishedTransfers() const
 {
     LinkDataGuard guard;
-    return m_slotSaveFramesLeft > 0 ? m_slotSaveGroup : 0;
+    QVector<Transfer> cut;
+    for (const TransferInFlight &t : m_transfers)
+        cut.append(t.transfer);
+    return cut;
 }
 
 DataCommunication::UnsentWrites DataCommunication::unsentWrites()
@@ -522,6 +533,7 @@ void DataCommunication::DownPresetFile()
     m_scanner.presetFileTaken();
     m_progressCounter = 0;
     setMainOutput(false);
+    const bool complete = g_requestPresetFileComplete != 0;
     if (g_requestPresetFileSingle) {
         g_requestPresetFileSingle = 0;
         queueRecordWrites(DeviceFrame::BlockInput, 0);
@@ -543,6 +555,7 @@ void DataCommunication::DownPresetFile()
         }
     }
     setMainOutput(true);
+    trackTransfer(complete ? Transfer::Kind::DeviceFile : Transfer::Kind::SceneFile);
     emit sendDownPresetFile(true);
 }
 
@@ -571,10 +584,9 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     }
     queueRecordWrites(DeviceFrame::BlockInput, group);
     queueRecordWrites(DeviceFrame::BlockOutput, group);
-    m_slotSaveGroup = group;
-    m_slotSaveFramesLeft = g_sendQueue.size();
     if (!nFlag)
         setMainOutput(true);
+    trackTransfer(Transfer::Kind::SlotSave, group);
     emit showProcessBar();
     emit updateEffName();
 }
@@ -596,6 +608,8 @@ void DataCommunication::UpMCUPreset()
     if (group != 0) {
         queueNameWrites(0, true);
         setMainOutput(true);
+        // Each read makes that record of the slot live on the unit.
+        trackTransfer(Transfer::Kind::SlotRecall, group);
     }
     emit showProcessBar();
     emit updateEffName();
@@ -645,7 +659,7 @@ bool DataCommunication::readDeviceVersion(int unit)
         g_sendQueue.clear();
         g_progressTags.clear();
         g_upgradeTags.clear();
-        m_slotSaveFramesLeft = 0;
+        m_transfers.clear();
     }
     qCDebug(lcHarlo) << "Read_MCU_Version----------" << unit;
     queueRead(DeviceFrame::BlockSystem, IdVersion, 0, 0, 0, unit);

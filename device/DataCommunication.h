@@ -18,6 +18,7 @@ class ByteQueue;
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
+#include <QVector>
 
 #include <atomic>
 
@@ -48,9 +49,17 @@ public:
     void markPresetCustom(bool force);
     // Main output on or off on every unit, as the next progress step.
     void setMainOutput(bool on);
-    // The preset group whose save to the device has frames still queued
-    // (0 none): a link lost now leaves that slot partly written.
-    int unfinishedSlotSave() const;
+    // A bulk transfer that changes what the unit holds. While frames up to
+    // its last one are still unanswered, a lost link leaves the unit (or the
+    // slot) part old, part new, and with main output off when the transfer
+    // switched it off first.
+    struct Transfer {
+        enum class Kind { SlotSave, SlotRecall, SceneFile, DeviceFile };
+        Kind kind = Kind::SlotSave;
+        int group = 0;   // the slot of a save or recall
+    };
+    // Those transfers not yet through, in the order they were queued.
+    QVector<Transfer> unfinishedTransfers() const;
     // What the unit has yet to take (GUI thread). `changes`: the scanner's
     // differences and flags still to find, and the untagged writes queued
     // for them; `bulk`: the queued writes of a bulk transfer, whose progress
@@ -154,6 +163,8 @@ private:
     void queueRecordWrites(int block, int group);
     void queueRecordReads(int block, int entry, int group);
     void queueNameWrites(int group, bool tagged);
+    // The transfer whose last frame has just been queued.
+    void trackTransfer(Transfer::Kind kind, int group = 0);
 
     // A record reply into its slot (true) or the live record and its shadow.
     bool storeRecordReply(bool output);
@@ -184,10 +195,13 @@ private:
     std::atomic<bool> m_linkLost{false};
     std::atomic<int> m_progressCounter{0};
     int m_repeatCount = 0;
-    // The slot save in flight: its group, and how many queued frames up to
-    // and including its last one are still to be answered.
-    int m_slotSaveGroup = 0;
-    int m_slotSaveFramesLeft = 0;
+    // The transfers in flight, each with how many queued frames up to and
+    // including its last one are still to be answered.
+    struct TransferInFlight {
+        Transfer transfer;
+        int framesLeft = 0;
+    };
+    QVector<TransferInFlight> m_transfers;
     QElapsedTimer m_cycleStart;
     int m_upgradeCommand = 0;
     bool m_upgradeCycle = false;   // the cycle in flight is an upgrade cycle

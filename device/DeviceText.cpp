@@ -42,6 +42,18 @@ QByteArray encodeGbk(const QString &text, int *invalidChars = nullptr)
     return bytes;
 }
 
+// The text's characters, a surrogate pair kept together.
+QStringList characters(const QString &text)
+{
+    QStringList list;
+    for (int i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        list << text.mid(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+    }
+    return list;
+}
+
 } // namespace
 
 QByteArray toGbk(const QString &text)
@@ -65,12 +77,32 @@ bool writeGbkField(char *field, int n, const QString &text)
 
 QString truncateGbk(const QString &text, int n)
 {
-    const QByteArray bytes = toGbk(text);
-    if (n >= bytes.size())
+    if (n >= toGbk(text).size())
         return text;
-    if (n <= 0)
-        return QString();
-    return decodeField(bytes.constData(), n);
+    // Cut between characters: decoding the first n bytes would turn the
+    // substitutes of unknown characters into real question marks.
+    const QString cut = beforeNul(text);
+    int bytes = 0;
+    int end = 0;
+    for (const QString &c : characters(cut)) {
+        bytes += encodeGbk(c).size();
+        if (bytes > n)
+            break;
+        end += c.size();
+    }
+    return cut.left(end);
+}
+
+QStringList charactersGbkLacks(const QString &text)
+{
+    QStringList lacking;
+    for (const QString &c : characters(beforeNul(text))) {
+        int invalid = 0;
+        encodeGbk(c, &invalid);
+        if (invalid > 0 && !lacking.contains(c))
+            lacking += c;
+    }
+    return lacking;
 }
 
 QString textFromField(const char *field, int n)

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The text as GBK bytes; anything after an embedded NUL is dropped.
 // Characters GBK has no code for come out as the codec's substitute.
@@ -17,8 +18,14 @@ QByteArray toGbk(const QString &text);
 // the field untouched when the text does not fit or GBK cannot encode it.
 bool writeGbkField(char *field, int n, const QString &text);
 
-// The text cut to its first n GBK bytes; unchanged when it is not longer.
+// The text cut to the whole characters that fit in its first n GBK bytes;
+// unchanged when it is not longer. A character GBK has no code for stays as
+// it is (counted as its substitute), so that the check below still finds it.
 QString truncateGbk(const QString &text, int n);
+
+// The characters of the text that GBK has no code for, each once, in the
+// order they first appear; empty when the unit can store the whole text.
+QStringList charactersGbkLacks(const QString &text);
 
 // The text of a fixed field of n bytes, up to the first zero byte, trimmed.
 QString textFromField(const char *field, int n);

@@ -143,9 +143,11 @@ void OptionMenuDlg::afterFileOperation(const QString &path, bool wholeDevice)
 {
     if (!g_linkActive)
         return;
-    storePresetNameFromFileName(path, wholeDevice);
+    const QStringList lacking = storePresetNameFromFileName(path, wholeDevice);
     emit updateEffName();
     g_requestNameSend = 1;
+    if (!lacking.isEmpty())
+        showMsgBox(unstorableFileNameNotice(lacking), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
 }
 
 void OptionMenuDlg::SLOT_ReadPGPC_Clicked()

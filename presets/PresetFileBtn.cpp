@@ -299,6 +299,7 @@ void PresetFileBtn::SaveAllPresetFile()
 
 void PresetFileBtn::afterSceneFileLoaded(const QString &path, bool wholeDevice)
 {
+    QStringList lacking;
     {
         LinkDataGuard guard;
         if (!g_linkActive)
@@ -306,11 +307,16 @@ void PresetFileBtn::afterSceneFileLoaded(const QString &path, bool wholeDevice)
         // No device slot is current any more; nothing is sent for this byte.
         g_systemBlocks[0][SystemByte::CurrentPreset] = 0;
         g_shadowSystemBlocks[0][SystemByte::CurrentPreset] = 0;
-        storePresetNameFromFileName(path, wholeDevice);
+        lacking = storePresetNameFromFileName(path, wholeDevice);
     }
     emit updateEffName();
-    LinkDataGuard guard;
-    g_requestNameSend = 1;
+    {
+        LinkDataGuard guard;
+        g_requestNameSend = 1;
+    }
+    // The unit keeps the name it had, and the user learns why.
+    if (!lacking.isEmpty())
+        showMsgBox(unstorableFileNameNotice(lacking), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);
 }
 
 void PresetFileBtn::On_Open_ConfigPrint_Dlg()

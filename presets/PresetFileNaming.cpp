@@ -4,6 +4,7 @@
 #include "device/GlobalConstants.h"
 #include "device/ParameterImage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QString presetNameFromFileName(const QString &filePath, bool wholeDevice)
@@ -16,8 +17,18 @@ QString presetNameFromFileName(const QString &filePath, bool wholeDevice)
     return truncateGbk(name, kPresetNameTextBytes);
 }
 
-void storePresetNameFromFileName(const QString &filePath, bool wholeDevice)
+QStringList storePresetNameFromFileName(const QString &filePath, bool wholeDevice)
 {
-    writeGbkField(reinterpret_cast<char *>(g_workImage.head), kPresetNameFieldBytes,
-                  presetNameFromFileName(filePath, wholeDevice));
+    const QString name = presetNameFromFileName(filePath, wholeDevice);
+    const QStringList lacking = charactersGbkLacks(name);
+    if (lacking.isEmpty())
+        writeGbkField(reinterpret_cast<char *>(g_workImage.head), kPresetNameFieldBytes, name);
+    return lacking;
+}
+
+QString unstorableFileNameNotice(const QStringList &characters)
+{
+    return QCoreApplication::translate("PresetFileBtn",
+                                       "设备无法存储文件名中的字符：%1，设备上的场景名称未改为文件名。")
+        .arg(characters.join(QLatin1Char(' ')));
 }

@@ -3,6 +3,7 @@
 // file gives the device. Shared by the file menu and the options panel.
 
 #include <QString>
+#include <QStringList>
 
 // Longest preset name a user gives, in GBK bytes, and the zero-filled field
 // it is written into at the start of a 16-byte name.
@@ -16,5 +17,11 @@ constexpr int kPresetNameFieldBytes = 14;
 QString presetNameFromFileName(const QString &filePath, bool wholeDevice);
 
 // Writes presetNameFromFileName into the preset name of g_workImage as a
-// 14-byte zero-filled GBK field. The caller holds the link data guard.
-void storePresetNameFromFileName(const QString &filePath, bool wholeDevice);
+// 14-byte zero-filled GBK field. A name with characters GBK lacks is not
+// written (the unit keeps the name it has); those characters are returned.
+// The caller holds the link data guard.
+QStringList storePresetNameFromFileName(const QString &filePath, bool wholeDevice);
+
+// Tells the user which characters of a file's name the unit cannot store,
+// and that its preset was not named after the file.
+QString unstorableFileNameNotice(const QStringList &characters);

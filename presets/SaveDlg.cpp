@@ -84,6 +84,12 @@ void SaveDlg::on_QB_next_clicked()
         showMsgBox(tr("名称不能为空！"), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
         return;
     }
+    const QStringList lacking = charactersGbkLacks(acceptedName);
+    if (!lacking.isEmpty()) {
+        showMsgBox(tr("设备无法存储名称中的字符：%1，请修改名称！").arg(lacking.join(QLatin1Char(' '))),
+                   MsgBoxKind::Error, MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
+        return;
+    }
     bool written;
     {
         LinkDataGuard guard;

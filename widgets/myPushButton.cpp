@@ -43,7 +43,6 @@ void myPushButton::setPixmaps(const QString &normal, const QString &hover, const
     loadImages(0);
     resize(m_normal.size());
     setFixedSize(m_normal.size());
-    updateCaptionTip();
 }
 
 void myPushButton::loadImages(int stretchedWidth)
@@ -91,7 +90,6 @@ void myPushButton::setFontPixelSize(int size)
 {
     m_fontPixelSize = size;
     m_font.setPixelSize(scaledFontPixels(size, g_uiScale));
-    updateCaptionTip();
 }
 
 void myPushButton::setTextTopOffset(int offset) { m_textTopOffset = offset; }
@@ -149,24 +147,16 @@ void myPushButton::fitWidthToCaption(int leastWidth)
     const int width = qMax(leastWidth < 0 ? face : leastWidth, held);
     loadImages(width != face ? width : 0);
     setFixedWidth(width);
-    updateCaptionTip();
     update();
 }
 
 void myPushButton::updateCaptionTip()
 {
-    if (!m_elideCaption)
-        return;
-    const QFontMetrics metrics(captionFont());
-    const int room = textRect().width();
-    const bool cut = metrics.horizontalAdvance(m_text) > room || metrics.horizontalAdvance(m_selectedText) > room;
-    setToolTip(cut ? m_text : QString());
-}
-
-void myPushButton::resizeEvent(QResizeEvent *event)
-{
-    QPushButton::resizeEvent(event);
-    updateCaptionTip();
+    // Always, not only once it is cut: whether a name was cut depends on the
+    // font and scale, and the user reads the whole name the same way on every
+    // button of the row.
+    if (m_elideCaption)
+        setToolTip(m_text);
 }
 
 QRect myPushButton::textRect() const
@@ -279,7 +269,6 @@ void myPushButton::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         if (m_fitted)
             fitWidthToCaption(m_fittedLeastWidth);
-        updateCaptionTip();
         update();
     }
 }

@@ -36,8 +36,9 @@ public:
     bool isSelected() const { return m_selected; }
     void setLabelMode(bool on);
     // For captions the user names (preset slots): one wider than the text
-    // rectangle ends in an ellipsis and the whole caption becomes the tool tip.
+    // rectangle ends in an ellipsis, and the whole caption is the tool tip.
     void setElideCaption(bool on);
+    bool elidesCaption() const { return m_elideCaption; }
     // Fixes the width to leastWidth (the face's width when negative), or
     // wider where a caption needs more; a face too narrow for the caption is
     // stretched to hold it. Called again after new images or texts.
@@ -67,7 +68,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateCaptionTip();

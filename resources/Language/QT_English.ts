@@ -432,6 +432,18 @@
         <translation>Saving to Preset %1 did not finish: the preset may hold a mix of old and new data!</translation>
     </message>
     <message>
+        <source>第%1组预置场景调用未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次调用该组，并检查主音量是否静音。</source>
+        <translation>Recalling Preset %1 did not finish: the unit may hold a mix of old and new data, and its main output may be off! Connect again, recall the preset once more and check that Master Vol is not muted.</translation>
+    </message>
+    <message>
+        <source>场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件，并检查主音量是否静音。</source>
+        <translation>Loading the PC preset did not finish: the unit may hold a mix of old and new data, and its main output may be off! Connect again, load the file once more and check that Master Vol is not muted.</translation>
+    </message>
+    <message>
+        <source>整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，主输出可能已关闭！请重新连接后再次加载该文件，并检查主音量是否静音。</source>
+        <translation>Loading All Presets did not finish: the unit and its presets may hold a mix of old and new data, and its main output may be off! Connect again, load the file once more and check that Master Vol is not muted.</translation>
+    </message>
+    <message>
         <source>版本号与固件版本不匹配</source>
         <translation>Version number does not match firmware version</translation>
     </message>
@@ -854,6 +866,10 @@
         <translation>Save All Presets Error</translation>
     </message>
     <message>
+        <source>设备无法存储文件名中的字符：%1，设备上的场景名称未改为文件名。</source>
+        <translation>The unit cannot store these characters of the file name: %1. Its preset was not renamed after the file.</translation>
+    </message>
+    <message>
         <source>加载 机器预置场景</source>
         <translation>Load Machine Preset</translation>
     </message>
@@ -918,6 +934,10 @@
     <message>
         <source>名称不能为空！</source>
         <translation>The name cannot be empty! </translation>
+    </message>
+    <message>
+        <source>设备无法存储名称中的字符：%1，请修改名称！</source>
+        <translation>The unit cannot store these characters of the name: %1. Please change the name!</translation>
     </message>
     <message>
         <source>字符长度错误！</source>

@@ -156,9 +156,12 @@ void tst_ZentorTexts::checkTopBar(const char *language)
     QCOMPARE(buttons.size(), 6);
     QCOMPARE(buttons[1]->captionText(), QStringLiteral("Bass Boost"));
     // Ordinary names fit whole; only a name wider than any slot is elided.
-    QVERIFY2(buttons[1]->toolTip().isEmpty(), language);
+    // Each is the tool tip, cut or not.
+    QVERIFY2(LayoutChecks::captionDrawnWhole(buttons[1]), language);
+    QCOMPARE(buttons[1]->toolTip(), QStringLiteral("Bass Boost"));
     for (myPushButton *b : buttons)
         QVERIFY2(LayoutChecks::captionFits(b).isEmpty(), qPrintable(LayoutChecks::captionFits(b).join('\n')));
+    QVERIFY2(!LayoutChecks::captionDrawnWhole(buttons[3]), language);
     QCOMPARE(buttons[3]->toolTip(), QStringLiteral("WWWWWWWWWWWWW"));
 
     // The connect button's caption, in both states, keeps right of its status dot.

@@ -105,6 +105,40 @@ private slots:
         QVERIFY(!cut.contains(QStringLiteral("左")));
     }
 
+    // What the unit cannot store is named character by character, each once;
+    // a surrogate pair is one character.
+    void charactersGbkLacks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lacking");
+        QTest::newRow("German") << QStringLiteral("Straße") << QStringList{QStringLiteral("ß")};
+        QTest::newRow("each once, in order") << QStringLiteral("ß名กßaก")
+                                             << QStringList{QStringLiteral("ß"), QStringLiteral("ก")};
+        QTest::newRow("emoji") << QStringLiteral("ab😀") << QStringList{QStringLiteral("😀")};
+        QTest::newRow("Chinese and ASCII") << QStringLiteral("低音 3way") << QStringList();
+        QTest::newRow("pinyin letters GBK has") << QStringLiteral("lǜ sè") << QStringList();
+        QTest::newRow("after a NUL: never stored") << QStringLiteral("ab") + QChar(0) + QStringLiteral("ß")
+                                                   << QStringList();
+    }
+    void charactersGbkLacks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lacking);
+        QCOMPARE(::charactersGbkLacks(text), lacking);
+        char field[kPresetNameSize];
+        QCOMPARE(writeGbkField(field, kPresetNameSize, text), lacking.isEmpty());
+    }
+
+    // A cut keeps the characters GBK lacks as they are: the check above then
+    // still finds them, where a question mark would be stored silently.
+    void truncateKeepsCharactersGbkLacks()
+    {
+        const QString cut = ::truncateGbk(QStringLiteral("Straßenbahnhofs"), 13);
+        QCOMPARE(cut, QStringLiteral("Straßenbahnho"));
+        QCOMPARE(::charactersGbkLacks(cut), QStringList{QStringLiteral("ß")});
+        QCOMPARE(::truncateGbk(QStringLiteral("ab😀cd"), 3), QStringLiteral("ab😀"));
+    }
+
     void textFromField_data()
     {
         QTest::addColumn<QByteArray>("bytes");

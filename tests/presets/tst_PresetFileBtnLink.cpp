@@ -1,6 +1,7 @@
 // The file menu in the main window against the simulated amplifier, through
 // the real link worker: a second file on one link goes out as the first did,
-// and what the link asked of one connection is never served by the next one.
+// a load the link cuts short is told, and what the link asked of one
+// connection is never served by the next one.
 #include "app/HarloApplication.h"
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
@@ -25,12 +26,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kLinkWaitMs = 15000;
 
 // The menu's entries in display order.
 enum Entry { LoadSingle, SaveSingle, LoadAll, SaveAll };
+
+const QString kCutSceneLoadText = QStringLiteral("场景文件加载未完成，设备可能存有新旧混合的数据，主输出可能已关闭！"
+                                                 "请重新连接后再次加载该文件，并检查主音量是否静音。");
+const QString kCutCompleteLoadText = QStringLiteral("整机场景加载未完成，设备及其预置场景可能存有新旧混合的数据，"
+                                                    "主输出可能已关闭！请重新连接后再次加载该文件，并检查主音量是否静音。");
 
 } // namespace
 
@@ -98,6 +107,149 @@ private slots:
         }
         QCOMPARE(transfers[1], transfers[0]);
         QCOMPARE(int(g_linkActive), 1);
+    }
+
+    // A file's frames go out as main output off, the records, main output
+    // on: a link lost among them leaves the unit part file, part old, with
+    // its main output off, and the user is told so. A load that finished
+    // tells nothing, not even at a later unplug.
+    void loadCutByAnUnplug_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("group");   // the group the cut falls in
+        QTest::newRow("scene file, cut among the live records") << false << true << 0;
+        QTest::newRow("complete file, cut among a slot's records") << true << true << 2;
+        QTest::newRow("scene file, finished, then unplugged") << false << false << 0;
+    }
+
+    void loadCutByAnUnplug()
+    {
+        QFETCH(bool, whole);
+        QFETCH(bool, cut);
+        QFETCH(int, group);
+        constexpr int cutAtOutput = 5;
+        const QString path = m_dir.filePath(whole ? QStringLiteral("Evening.qxah") : QStringLiteral("Evening.qxsh"));
+        m_window = new Zentor;
+        {
+            // Written before the link: the read-all replaces the marks.
+            LinkDataGuard guard;
+            for (int i = 0; i < kInputCount; ++i)
+                g_workImage.inputs[i].bands[0].gain = quint16(markedGain(3, i));
+            for (int o = 0; o < kOutputCount; ++o)
+                g_workImage.outputs[o].bands[0].gain = quint16(markedGain(3, o));
+            for (ParameterImage &slot : g_presetStore[0]) {
+                for (int i = 0; i < kUnitInputs; ++i)
+                    slot.inputs[i].bands[0].gain = quint16(markedGain(4, i));
+                for (int o = 0; o < kUnitOutputs; ++o)
+                    slot.outputs[o].bands[0].gain = quint16(markedGain(4, o));
+            }
+        }
+        QVERIFY(fileButton()->codec().saveFile(path, !whole));
+        m_sim->setSystemByte(1, SystemByte::MainOn, 1);
+        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        const QByteArray fromFile = fileRecords(path, 1, group);
+        QCOMPARE(differingRecords(deviceRecords(m_sim, 1, group), fromFile, 1).size(), kUnitInputs + kUnitOutputs);
+
+        FileDialogRecorder dialogs;
+        dialogs.answer(path);
+        choose(whole ? LoadAll : LoadSingle);
+        if (cut) {
+            // The worker takes the file's request; this thread builds its
+            // frames only when it next runs its events. Build them holding
+            // the lock, before any goes, and cut the device at one of them.
+            QVERIFY(waitUntilTheWorkerTakes(g_requestBulkPending, kLinkWaitMs));
+            LinkDataGuard guard;
+            QCoreApplication::sendPostedEvents(m_window->worker(), QEvent::MetaCall);
+            QStringList queued;
+            for (const QByteArray &f : qAsConst(g_sendQueue))
+                queued << frameText(f);
+            const int at = queued.indexOf(write(DeviceFrame::BlockOutput, 1, group, cutAtOutput, 0, kOutputRecordSize));
+            QVERIFY2(at > 0, qPrintable(queued.join(QStringLiteral(", "))));
+            m_sim->unplugAfterFrames(at + 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(differingRecords(deviceRecords(m_sim, 1, group), fromFile, 1), QStringList(),
+                                      kLinkWaitMs);
+            QVERIFY(idle());
+            m_sim->unplug();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(g_linkActive), 0, kLinkWaitMs);
+
+        const QStringList differ = differingRecords(deviceRecords(m_sim, 1, group), fromFile, 1);
+        if (cut) {
+            // Every record before the cut is the file's, the rest still the old ones.
+            QStringList old;
+            for (int o = cutAtOutput; o < kUnitOutputs; ++o)
+                old << QStringLiteral("output %1").arg(o);
+            QCOMPARE(differ, old);
+        } else {
+            QCOMPARE(differ, QStringList());
+        }
+        QCOMPARE(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainOn))), cut ? 0 : 1);
+        const QString notice = whole ? kCutCompleteLoadText : kCutSceneLoadText;
+        QCOMPARE(m_box.count(QStringLiteral("USB连接已断开")), 1);
+        QCOMPARE(m_box.count(notice), cut ? 1 : 0);
+        QCOMPARE(m_box.count(whole ? kCutSceneLoadText : kCutCompleteLoadText), 0);
+        if (cut) {
+            QCOMPARE(m_box.last().text, notice);
+            QCOMPARE(m_box.last().kind, MsgBoxKind::Warning);
+            QCOMPARE(m_box.last().mode, MsgBoxButtonMode::Ok);
+            QCOMPARE(m_box.last().ms, 0);
+        }
+    }
+
+    // A file name with characters the unit's GBK lacks names no preset: the
+    // file is written or loaded, the unit keeps the name it has (a load's:
+    // the file's own), and the user is told which characters it cannot store.
+    void fileNameTheUnitCannotStore_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("named");   // characters named, none: the name is stored
+        QTest::newRow("save") << int(SaveSingle) << "Straße.qxsh" << "ß";
+        QTest::newRow("save, cut to 13 bytes") << int(SaveSingle) << "Straßenbahnhof-Linie.qxsh" << "ß";
+        QTest::newRow("load") << int(LoadSingle) << "Ærø.qxsh" << "Æ ø";
+        QTest::newRow("save, a name it can store") << int(SaveSingle) << "Strasse.qxsh" << "";
+    }
+
+    void fileNameTheUnitCannotStore()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, file);
+        QFETCH(QString, named);
+        const QString path = m_dir.filePath(file);
+        m_window = new Zentor;
+        if (entry == LoadSingle) {
+            {
+                LinkDataGuard guard;
+                std::memset(g_workImage.head, 0, kPresetNameSize);
+                std::memcpy(g_workImage.head, "Abend", 5);
+            }
+            QVERIFY(fileButton()->codec().saveFile(path, true));
+        }
+        m_sim->setPresetName(1, 0, "Morgen");
+        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        auto *label = m_window->findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
+        QCOMPARE(label->text(), QStringLiteral("Morgen"));
+
+        FileDialogRecorder dialogs;
+        dialogs.answer(path);
+        choose(Entry(entry));
+        QVERIFY(idle());
+        QVERIFY(QFile::exists(path));
+        const QString expected = !named.isEmpty() ? QString::fromLatin1(entry == LoadSingle ? "Abend" : "Morgen")
+                                                  : QFileInfo(file).completeBaseName();
+        QCOMPARE(QString::fromLatin1(m_sim->presetName(1, 0)).section(QChar(0), 0, 0), expected);
+        QCOMPARE(label->text(), expected);
+        const QString notice =
+            QStringLiteral("设备无法存储文件名中的字符：%1，设备上的场景名称未改为文件名。").arg(named);
+        QCOMPARE(m_box.count(notice), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty()) {
+            auto call = std::find_if(m_box.calls.cbegin(), m_box.calls.cend(),
+                                     [&notice](const MsgBoxRecorder::Call &c) { return c.text == notice; });
+            QCOMPARE(call->kind, MsgBoxKind::Warning);
+            QCOMPARE(call->mode, MsgBoxButtonMode::Ok);
+        }
     }
 
     // The device goes while the save dialog is open; the file is chosen after.

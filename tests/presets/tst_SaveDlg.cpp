@@ -109,6 +109,41 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("ABCDEFGHIJKLM"));
     }
 
+    // A name with characters the unit's GBK lacks is refused naming them, not
+    // as a length error; a long one is cut with them kept, never turned into
+    // question marks that would be stored.
+    void unstorableCharactersNamed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("short") << "Straße" << "Straße" << "ß";
+        QTest::newRow("cut to 13 bytes") << "Straßenbahnhofs" << "Straßenbahnho" << "ß";
+        QTest::newRow("two kinds, each once") << "Ærø Ærø" << "Ærø Ærø" << "Æ ø";
+    }
+
+    void unstorableCharactersNamed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, named);
+        SaveDlg dialog;
+        dialog.setSlot(1);
+        auto *edit = dialog.findChild<QLineEdit *>("QEdit_Name");
+        edit->clear();
+        presettest::typeText(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        MsgBoxRecorder box;
+        dialog.on_QB_next_clicked();
+        QCOMPARE(box.calls.size(), 1);
+        QCOMPARE(box.last().text, QStringLiteral("设备无法存储名称中的字符：%1，请修改名称！").arg(named));
+        QCOMPARE(box.last().kind, MsgBoxKind::Error);
+        QCOMPARE(box.last().mode, MsgBoxButtonMode::Ok);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(enteredName(), QByteArray(kPresetNameSize, '\0'));
+    }
+
     void blanksCountAsEmpty()
     {
         SaveDlg dialog;

@@ -67,20 +67,28 @@ inline QStringList labelFits(const QLabel *label)
     return {};
 }
 
+// A skinned button's caption is drawn whole in its text rectangle.
+inline bool captionDrawnWhole(const myPushButton *button, const QString &caption)
+{
+    return QFontMetrics(button->captionFont()).horizontalAdvance(caption) <= button->textRect().width();
+}
+
+inline bool captionDrawnWhole(const myPushButton *button)
+{
+    return captionDrawnWhole(button, button->captionText());
+}
+
 // A skinned button's caption fits its text rectangle, or the button shows
 // it elided with the whole caption as its tool tip.
 inline QStringList captionFits(const myPushButton *button, const QString &caption)
 {
-    if (!button || caption.isEmpty())
+    if (!button || caption.isEmpty() || captionDrawnWhole(button, caption))
         return {};
-    const QFontMetrics metrics(button->captionFont());
-    const int need = metrics.horizontalAdvance(caption);
-    const int room = button->textRect().width();
-    if (need <= room)
-        return {};
-    if (button->toolTip() == caption)
+    if (button->elidesCaption() && button->toolTip() == caption)
         return {}; // drawn elided, readable as the tool tip
-    return {QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(name(button), caption).arg(need).arg(room)};
+    const int need = QFontMetrics(button->captionFont()).horizontalAdvance(caption);
+    return {QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(name(button), caption).arg(need)
+                .arg(button->textRect().width())};
 }
 
 inline QStringList captionFits(const myPushButton *button)

@@ -14,8 +14,10 @@
 #include "tests/device/LinkHarness.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -133,6 +135,26 @@ inline bool waitUntilLinkIdle(SimulatedAmplifier *sim, int ms)
             from = polls;
         return polls >= from + 3;
     }, ms);
+}
+
+// Waits until the worker has taken a request raised by this thread (its
+// flag is down again). Until this thread runs its events and builds the
+// request's frames the worker has nothing to send: a test holding the link
+// lock can build them and see the queue before any goes out.
+inline bool waitUntilTheWorkerTakes(const quint8 &flag, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        {
+            LinkDataGuard guard;
+            if (!flag)
+                return true;
+        }
+        if (waited.elapsed() > ms)
+            return false;
+        QThread::msleep(5);
+    }
 }
 
 // The write frames the simulator received, as text.

@@ -246,7 +246,8 @@ void TestMyPushButton::longCaptionElidedWithTip_data()
     QTest::addColumn<bool>("elide");
     QTest::addColumn<bool>("tip");
     QTest::addColumn<bool>("clearOfTheSides");
-    QTest::newRow("fits") << "Night" << true << false << true;
+    // A named caption is its tip whether it fits or not.
+    QTest::newRow("fits") << "Night" << true << true << true;
     QTest::newRow("too long: ellipsis, whole caption as tip") << "WWWWWWWWWW" << true << true << true;
     // Without the option a long caption is cut at both sides, as the kit draws it.
     QTest::newRow("too long, no eliding") << "WWWWWWWWWW" << false << false << false;
@@ -268,9 +269,9 @@ void TestMyPushButton::longCaptionElidedWithTip()
     const QPair<int, int> columns = captionColumns(button);
     QVERIFY(columns.first >= 0);
     QCOMPARE(columns.first > 0 && columns.second < button.width() - 1, clearOfTheSides);
-    // A caption that fits again takes the tip away.
+    // The tip follows every new caption.
     button.setTexts(QStringLiteral("Day"));
-    QCOMPARE(button.toolTip(), QString());
+    QCOMPARE(button.toolTip(), tip ? QStringLiteral("Day") : QString());
 }
 
 void TestMyPushButton::widthFollowsCaption_data()
