@@ -431,7 +431,7 @@ void ScreenChecks::initTestCase()
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    g_uiScale = computeUiScale(screen->logicalDotsPerInch(), area.width(), area.height());
+    g_uiScale = computeUiScale(screen->logicalDotsPerInch(), area.width(), area.height(), screen->devicePixelRatio());
     applyTheme(0);
 
     m_window = new Zentor;
