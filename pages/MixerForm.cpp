@@ -438,7 +438,9 @@ void MixerForm::layoutControls()
     myPushButton *first = m_groupSwitches[0];
     const int x = label0->width() / 2 - first->width() / 2 + scaled(13);
     auto top = [first](QLabel *l) { return centreY(l) - first->height() - scaled(20); };
-    m_groupSwitches[0]->move(x, top(label0) + scaled(8));
+    // Above the first name the text area ends: at large scales the switch
+    // would stand partly outside it.
+    m_groupSwitches[0]->move(x, qMax(0, top(label0) + scaled(8)));
     m_groupSwitches[1]->move(x, top(m_inputLabels[8]));
     m_groupSwitches[2]->move(x, top(m_inputLabels[10]));
     m_groupSwitches[3]->move(x, top(m_inputLabels[12]) - scaled(5));
