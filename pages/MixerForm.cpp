@@ -70,7 +70,8 @@ QRect drawnLamp(const ClipForm *clip)
     const QPoint at = lamp->mapTo(clip, QPoint(0, 0));
     if (image.isNull())
         return QRect(at, lamp->size());
-    return QRect(at.x(), at.y() + (lamp->height() - image.height()) / 2, image.width(), image.height());
+    const QSize size = logicalSize(image);
+    return QRect(at.x(), at.y() + (lamp->height() - size.height()) / 2, size.width(), size.height());
 }
 
 // Top of the lamp drawn by a clip form placed at height y.
