@@ -1,6 +1,5 @@
 #include "app/HoverIcon.h"
 
-#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 
 #include <QEvent>
@@ -20,8 +19,8 @@ HoverIcon *HoverIcon::apply(QPushButton *button, const QString &normal, const QS
     if (!icon)
         icon = new HoverIcon(button);
     icon->m_normal = scalePixmap(normal);
-    icon->m_hover = scaledToSize(loadPixmap(hover), icon->m_normal.size());
-    button->setIconSize(icon->m_normal.size());
+    icon->m_hover = scalePixmap(hover, logicalSize(icon->m_normal));
+    button->setIconSize(logicalSize(icon->m_normal));
     icon->show(button->underMouse());
     return icon;
 }

@@ -1,5 +1,6 @@
 #include "app/SplashScreen.h"
 
+#include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/SettingsStore.h"
@@ -19,9 +20,8 @@ SplashScreen::SplashScreen()
     : m_label(nullptr)
 {
     const float s = g_uiScale;
-    QPixmap picture(QStringLiteral(":/Theme/Default/Public/Start_Pic"));
-    picture = picture.scaled(int(picture.width() * s), int(picture.height() * s),
-                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QPixmap picture = scalePixmap(QStringLiteral(":/Theme/Default/Public/Start_Pic"));
+    const QSize size = logicalSize(picture);
 
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                    | Qt::WindowDoesNotAcceptFocus);
@@ -35,6 +35,7 @@ SplashScreen::SplashScreen()
 
     if (picture.hasAlphaChannel()) {
         QPixmap clear(picture.size());
+        clear.setDevicePixelRatio(picture.devicePixelRatio());
         clear.fill(Qt::transparent);
         QPainter painter(&clear);
         painter.drawPixmap(0, 0, picture);
@@ -45,7 +46,7 @@ SplashScreen::SplashScreen()
     }
 
     m_label = new QLabel(this);
-    m_label->setGeometry(0, picture.height() / 2 + int(145 * s), picture.width(), int(60 * s));
+    m_label->setGeometry(0, size.height() / 2 + int(145 * s), size.width(), int(60 * s));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setStyleSheet(labelStyle(s));
     m_label->setText(g_productName

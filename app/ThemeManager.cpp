@@ -235,24 +235,86 @@ void applyTheme(int themeNumber)
     g_themeButtonDir = g_themeDir + QStringLiteral("Button/");
 }
 
-QPixmap scaledByUi(const QPixmap &pixmap)
+qreal themeImageRatio()
 {
-    if (pixmap.isNull())
-        return pixmap;
-    const QSize size(int(pixmap.width() * g_uiScale), int(pixmap.height() * g_uiScale));
-    return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return qApp ? qMax(qreal(1), qApp->devicePixelRatio()) : qreal(1);
 }
 
-QPixmap scaledToSize(const QPixmap &pixmap, const QSize &size)
+QSize logicalSize(const QPixmap &pixmap)
 {
-    if (pixmap.isNull())
-        return pixmap;
-    return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return pixmap.size() / pixmap.devicePixelRatio();
+}
+
+namespace {
+
+// The image fitted into size in window pixels, its pixels made at the
+// theme's ratio. The window size is worked out as at ratio 1, so a layout
+// is the same whatever the ratio.
+QPixmap madeAt(const QPixmap &source, const QSize &size, Qt::AspectRatioMode mode)
+{
+    // As QPixmap::scaled: nothing for an empty size, a pixel at least else.
+    if (source.isNull() || size.isEmpty())
+        return QPixmap();
+    const QSize shown = logicalSize(source).scaled(size, mode).expandedTo(QSize(1, 1));
+    const qreal ratio = themeImageRatio();
+    QPixmap image = source.scaled(shown * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QSize uiScaled(const QSize &size)
+{
+    return QSize(int(size.width() * g_uiScale), int(size.height() * g_uiScale));
+}
+
+bool larger(const QSize &size, const QSize &than)
+{
+    return size.width() > than.width() || size.height() > than.height();
+}
+
+// The painting to scale from for design shown at shown (window pixels):
+// the theme's painting at twice the size (themegen's "@2x") where the screen
+// shows the theme's images larger than painted (Qt's own scaling, or a scale
+// that makes the image itself larger) and this one gets more pixels than it
+// has; else the image itself, as a screen at scale 1 always has it.
+QPixmap sourceFor(const QString &path, const QPixmap &design, const QSize &shown)
+{
+    const qreal ratio = themeImageRatio();
+    const bool screenEnlarges = ratio > 1 || larger(uiScaled(design.size()), design.size());
+    if (design.isNull() || !screenEnlarges || !larger(shown * ratio, design.size()))
+        return design;
+    QPixmap twice = loadPixmap(path + QLatin1String("@2x"));
+    if (twice.isNull())
+        return design;
+    twice.setDevicePixelRatio(2);
+    return twice;
+}
+
+} // namespace
+
+QPixmap scaledByUi(const QPixmap &pixmap)
+{
+    return madeAt(pixmap, uiScaled(logicalSize(pixmap)), Qt::KeepAspectRatio);
+}
+
+QPixmap scaledToSize(const QPixmap &pixmap, const QSize &size, Qt::AspectRatioMode mode)
+{
+    return madeAt(pixmap, size, mode);
 }
 
 QPixmap scalePixmap(const QString &path)
 {
     if (path.isEmpty())
         return QPixmap();
-    return scaledByUi(loadPixmap(path));
+    const QPixmap design = loadPixmap(path);
+    const QSize shown = uiScaled(design.size());
+    return madeAt(sourceFor(path, design, shown), shown, Qt::KeepAspectRatio);
+}
+
+QPixmap scalePixmap(const QString &path, const QSize &size, Qt::AspectRatioMode mode)
+{
+    if (path.isEmpty())
+        return QPixmap();
+    const QPixmap design = loadPixmap(path);
+    return madeAt(sourceFor(path, design, design.size().scaled(size, mode)), size, mode);
 }

@@ -74,10 +74,25 @@ void applyTheme(int themeNumber);
 // shrinking at kMinFontPixels. The text is returned unchanged at exactly 1.0.
 QString scaleStyleSheetPixels(const QString &styleSheet, double scale);
 
+// Every scaled theme image is made at this pixel ratio, the screens'
+// highest: where Qt scales the window (QT_SCALE_FACTOR and its kin) its
+// pixels are not doubled. 1 where Qt does not scale.
+qreal themeImageRatio();
+// A pixmap's size in the window's pixels: its own size over its pixel ratio.
+// Every size taken from a scaled theme image is this one.
+QSize logicalSize(const QPixmap &pixmap);
+
 // The image at path scaled by g_uiScale; a null image for an empty path.
+// Shown larger than painted, it is made from the theme's painting at twice
+// the size ("<path>@2x"), so it stays sharp.
 QPixmap scalePixmap(const QString &path);
+// The image at path fitted into size (window pixels), smooth; from the
+// twice-sized painting where Qt scales or the scale is above 1 and it is
+// shown larger than painted (at scale 1 from the image, as it always was).
+QPixmap scalePixmap(const QString &path, const QSize &size, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 
 // trunc(width x g_uiScale) by trunc(height x g_uiScale), smooth, aspect kept.
 QPixmap scaledByUi(const QPixmap &pixmap);
-// The image fitted into size (smooth, aspect kept); null when it is null.
-QPixmap scaledToSize(const QPixmap &pixmap, const QSize &size);
+// The image fitted into size (smooth, aspect kept unless told otherwise);
+// null when it is null.
+QPixmap scaledToSize(const QPixmap &pixmap, const QSize &size, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);

@@ -32,7 +32,7 @@ void computeScaleForScreen(int storedScreenIndex)
         return;
     const QScreen *screen = screens.at(chosen);
     const QRect area = screen->availableGeometry();
-    g_uiScale = computeUiScale(screen->logicalDotsPerInch(), area.width(), area.height());
+    g_uiScale = computeUiScale(screen->logicalDotsPerInch(), area.width(), area.height(), screen->devicePixelRatio());
 }
 
 void applyLanguage()

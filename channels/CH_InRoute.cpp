@@ -80,6 +80,10 @@ CH_InRoute::CH_InRoute(QWidget *parent)
     m_ui->widget->setFixedWidth(int(160 * s));
     m_ui->QBtn_Delay_Add->setFixedSize(int(34 * s), int(34 * s));
     m_ui->QBtn_Delay_Redu->setFixedSize(int(34 * s), int(34 * s));
+    // Its design size scaled: a strip shown before the window scales its
+    // children is polished first, and at a scale above 1 the style sheet's
+    // scaled least height would make the box the window then scales again.
+    spin->setFixedSize(int(73 * s), int(30 * s));
 
     connect(spin, qOverload<int, int>(&NumSpin::spinValue_Changed), this,
             [this](int value, int) { On_SPDelay_Changed(value); });

@@ -38,6 +38,7 @@ void CH_RouteName::paintEvent(QPaintEvent *)
     font.setPixelSize(scaledFontPixels(12, g_uiScale));
     p.setFont(font);
     p.setPen(QColor(m_highlighted ? "#3ca5ff" : "#bac6da"));
-    const QRect text(m_icon.width(), 0, width() - m_icon.width(), height());
+    const int icon = logicalSize(m_icon).width();
+    const QRect text(icon, 0, width() - icon, height());
     p.drawText(text, Qt::AlignCenter, m_name);
 }

@@ -23,10 +23,9 @@ FreeLinkButton::FreeLinkButton(QWidget *parent)
     buildMenu();
     const QString dir = g_themePublicDir;
     m_normal = scalePixmap(dir + QStringLiteral("FreeLink_Normal"));
-    const QSize size = m_normal.size();
+    const QSize size = logicalSize(m_normal);
     auto sameSize = [size](const QString &path) {
-        const QPixmap p(path);
-        return p.isNull() || size.isEmpty() ? p : p.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return size.isEmpty() ? QPixmap(path) : scalePixmap(path, size);
     };
     m_hoverPix = sameSize(dir + QStringLiteral("FreeLink_Focus"));
     m_linkedPix = sameSize(dir + QStringLiteral("FreeLink_Sel"));

@@ -5,9 +5,11 @@
 
 float g_uiScale = 1.0f;
 
-float computeUiScale(double logicalDpi, int availableWidth, int availableHeight)
+float computeUiScale(double logicalDpi, int availableWidth, int availableHeight, double pixelRatio)
 {
-    float s = float(logicalDpi / 96.0);
+    if (pixelRatio > 1.0 && logicalDpi < kDesignDpi)
+        logicalDpi = kDesignDpi;
+    float s = float(logicalDpi / kDesignDpi);
     if (!std::isfinite(s))
         return kMinUiScale;
     while (s > kMinUiScale && (kDesignWidth * s >= availableWidth || kDesignHeight * s >= availableHeight))

@@ -9,6 +9,8 @@ extern float g_uiScale;
 constexpr int kDesignWidth = 2258;
 constexpr int kDesignHeight = 1322;
 constexpr float kScaleStep = 0.05f;
+// The DPI the design sizes are drawn for: scale 1.
+constexpr double kDesignDpi = 96.0;
 // Smallest scale handed out, so an empty or tiny screen area never gives a
 // zero or negative size.
 constexpr float kMinUiScale = 0.1f;
@@ -23,8 +25,12 @@ constexpr int kMinFontPixels = 9;
 int scaledFontPixels(int designPixels, float s);
 
 // dpi / 96, stepped down by kScaleStep until the design size fits strictly
-// inside the available area.
-float computeUiScale(double logicalDpi, int availableWidth, int availableHeight);
+// inside the available area. pixelRatio is the screen's device pixel ratio:
+// where Qt scales the screen (above 1) the logical DPI counts as at least
+// 96, since Qt divides the DPI by its per-screen factor and a desktop that
+// asks for the factor alone (QT_SCREEN_SCALE_FACTORS at 96 dpi) would get
+// the window at a fraction of the size it asked for.
+float computeUiScale(double logicalDpi, int availableWidth, int availableHeight, double pixelRatio = 1.0);
 
 // The stored screen index when it names a screen; otherwise the first
 // non-primary screen, or the primary one when it is alone. -1 without screens.

@@ -101,7 +101,9 @@ void QCustomProgressbar::paintEvent(QPaintEvent *)
     const QRect textRect(inset, inset, side - int(40 * g_uiScale), side - int(40 * g_uiScale));
 
     painter.setPen(Qt::NoPen);
-    painter.drawPixmap(pie, m_back, QRect(0, 0, side, side));
+    // The source square in the image's own pixels.
+    const qreal ratio = m_back.devicePixelRatio();
+    painter.drawPixmap(QRectF(pie), m_back, QRectF(0, 0, side * ratio, side * ratio));
     painter.setBrush(QBrush(m_front));
     if (m_busy) {
         painter.drawPie(pie, m_angle * 16, m_angle * 16);

@@ -21,6 +21,8 @@
 
 namespace {
 
+QString watermarkPath() { return g_themeOutputDir + QStringLiteral("logo"); }
+
 constexpr double kGridFrequencies[28] = {20,   30,   40,   50,   60,   70,   80,   90,   100,  200,
                                          300,  400,  500,  600,  700,  800,  900,  1000, 2000, 3000,
                                          4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
@@ -137,7 +139,7 @@ void CCFStatic::setWholeUnitMode(bool on)
 void CCFStatic::applyThemeColours()
 {
     const bool gray = g_themeIndex != 0;
-    m_watermark = loadPixmap(g_themeOutputDir + QStringLiteral("logo"));
+    m_watermark = loadPixmap(watermarkPath());
     m_scaledWatermarkFor = QSize();
     m_frameColour = QColor(gray ? "#c1c1c1" : (m_wholeUnitMode ? "#3c3c3c" : "#343434"));
     m_gridColour = m_frameColour;
@@ -363,10 +365,11 @@ void CCFStatic::paintBackground(QPainter &painter)
         // Scaled once per plot size; the picture is the same every time.
         if (m_scaledWatermarkFor != watermarkSize) {
             m_scaledWatermarkFor = watermarkSize;
-            m_scaledWatermark = m_watermark.scaled(watermarkSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            m_scaledWatermark = scalePixmap(watermarkPath(), watermarkSize);
         }
-        painter.drawPixmap(int(55 * s + (w / 2 - m_scaledWatermark.width() / 2)),
-                           int(16 * s + h / 2 - m_scaledWatermark.height() / 2), m_scaledWatermark);
+        const QSize shown = logicalSize(m_scaledWatermark);
+        painter.drawPixmap(int(55 * s + (w / 2 - shown.width() / 2)), int(16 * s + h / 2 - shown.height() / 2),
+                           m_scaledWatermark);
     }
     painter.setPen(linePen(m_frameColour, 1));
     painter.setBrush(Qt::NoBrush);

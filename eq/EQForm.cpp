@@ -197,7 +197,7 @@ void EQForm::buildStripRow()
     for (int j = 0; j < kOutputCount; ++j) {
         auto *strip = new CH_OutRoute(ui->scrollAreaWidgetContents);
         strip->setChannel(j);
-        strip->setMinimumWidth(220);
+        strip->setMinimumWidth(scaled(220));
         strip->show();
         row->addWidget(strip);
         m_outputStrips[j] = strip;
@@ -230,7 +230,7 @@ void EQForm::buildBandRow()
         strip->setBand(j, j);
         strip->setSliderDisabledColor(g_themeIndex != 0 ? QStringLiteral("#e0e0e0") : QStringLiteral("#141414"));
         strip->show();
-        strip->setFixedWidth(88);
+        strip->setFixedWidth(scaled(88));
         strip->setAllpassHidden(false);
         row->addWidget(strip);
         m_bandStrips[j] = strip;

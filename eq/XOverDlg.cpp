@@ -174,7 +174,7 @@ void XOverDlg::paintEvent(QPaintEvent *)
     p.setBrush(QColor("#1b2128"));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     if (!m_topImage.isNull())
-        p.drawPixmap(QRect(0, 0, width(), m_topImage.height()), m_topImage);
+        p.drawPixmap(QRect(0, 0, width(), logicalSize(m_topImage).height()), m_topImage);
 }
 
 int XOverDlg::edgeAt(const QPoint &global) const

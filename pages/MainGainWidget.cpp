@@ -73,7 +73,7 @@ void MainGainWidget::setBackgroundPixmap(const QString &path)
 {
     m_backgroundPath = path;
     m_background = scalePixmap(path);
-    setFixedSize(m_background.size());
+    setFixedSize(logicalSize(m_background));
     update();
 }
 
@@ -82,7 +82,7 @@ void MainGainWidget::setFillPixmap(const QString &path)
     m_fillPath = path;
     m_fill = scalePixmap(path);
     if (m_backgroundPath.isEmpty())
-        setFixedSize(m_fill.size());
+        setFixedSize(logicalSize(m_fill));
     update();
 }
 

@@ -70,7 +70,8 @@ QRect drawnLamp(const ClipForm *clip)
     const QPoint at = lamp->mapTo(clip, QPoint(0, 0));
     if (image.isNull())
         return QRect(at, lamp->size());
-    return QRect(at.x(), at.y() + (lamp->height() - image.height()) / 2, image.width(), image.height());
+    const QSize size = logicalSize(image);
+    return QRect(at.x(), at.y() + (lamp->height() - size.height()) / 2, size.width(), size.height());
 }
 
 // Top of the lamp drawn by a clip form placed at height y.
@@ -438,7 +439,9 @@ void MixerForm::layoutControls()
     myPushButton *first = m_groupSwitches[0];
     const int x = label0->width() / 2 - first->width() / 2 + scaled(13);
     auto top = [first](QLabel *l) { return centreY(l) - first->height() - scaled(20); };
-    m_groupSwitches[0]->move(x, top(label0) + scaled(8));
+    // Above the first name the text area ends: at large scales the switch
+    // would stand partly outside it.
+    m_groupSwitches[0]->move(x, qMax(0, top(label0) + scaled(8)));
     m_groupSwitches[1]->move(x, top(m_inputLabels[8]));
     m_groupSwitches[2]->move(x, top(m_inputLabels[10]));
     m_groupSwitches[3]->move(x, top(m_inputLabels[12]) - scaled(5));

@@ -86,16 +86,18 @@ void ComBoxBtn::fitFaceToFont()
 {
     if (m_normalFace.isNull())
         return;
-    const int height = heightForFont(m_normalFace.height());
+    const int height = heightForFont(logicalSize(m_normalFace).height());
     const auto fitted = [height](const QPixmap &face) {
-        return face.isNull() || face.height() == height
+        const QSize size = logicalSize(face);
+        return face.isNull() || size.height() == height
                    ? face
-                   : face.scaled(face.width(), height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                   : scaledToSize(face, QSize(size.width(), height), Qt::IgnoreAspectRatio);
     };
     m_normal = fitted(m_normalFace);
     m_hoverPix = fitted(m_hoverFace);
-    m_display->setFixedSize(qMax(0, m_normal.width() - m_arrowWidth), m_normal.height());
-    setFixedSize(m_normal.size());
+    const QSize size = logicalSize(m_normal);
+    m_display->setFixedSize(qMax(0, size.width() - m_arrowWidth), size.height());
+    setFixedSize(size);
 }
 
 bool ComBoxBtn::eventFilter(QObject *watched, QEvent *event)

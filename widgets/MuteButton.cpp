@@ -21,7 +21,7 @@ void MuteButton::setPixmaps(const QString &normal, const QString &hover)
     m_normal = scalePixmap(normal);
     m_hover = scalePixmap(hover);
     if (!m_normal.isNull())
-        setFixedSize(m_normal.size());
+        setFixedSize(logicalSize(m_normal));
     update();
 }
 

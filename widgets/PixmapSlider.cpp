@@ -1,7 +1,6 @@
 #include "widgets/PixmapSlider.h"
 
 #include "device/DisplayScale.h"
-#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 
 #include <QMouseEvent>
@@ -21,20 +20,22 @@ PixmapSlider::PixmapSlider(QWidget *parent)
 
 void PixmapSlider::setGroovePixmaps(const QString &groove, const QString &fill)
 {
-    m_groove = scaledByUi(loadPixmap(groove));
-    m_fill = scaledToSize(loadPixmap(fill), m_groove.size());
-    m_grooveRect = QRect(QPoint(0, 0), QPoint(m_groove.width() - 1, m_groove.height() - 1));
-    setFixedSize(m_groove.size());
-    m_vertical = m_groove.height() >= m_groove.width();
+    m_groove = scalePixmap(groove);
+    const QSize size = logicalSize(m_groove);
+    m_fill = scalePixmap(fill, size);
+    m_grooveRect = QRect(QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1));
+    setFixedSize(size);
+    m_vertical = size.height() >= size.width();
     update();
 }
 
 void PixmapSlider::setThumbPixmaps(const QString &thumb, const QString &focusThumb)
 {
-    m_thumb = scaledByUi(loadPixmap(thumb));
-    m_focusThumb = scaledToSize(loadPixmap(focusThumb), m_thumb.size());
-    m_thumbHeight = m_thumb.height();
-    m_thumbWidth = m_thumb.width();
+    m_thumb = scalePixmap(thumb);
+    const QSize size = logicalSize(m_thumb);
+    m_focusThumb = scalePixmap(focusThumb, size);
+    m_thumbHeight = size.height();
+    m_thumbWidth = size.width();
     update();
 }
 

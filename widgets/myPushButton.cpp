@@ -1,7 +1,6 @@
 #include "widgets/myPushButton.h"
 
 #include "device/DisplayScale.h"
-#include "app/ResourcePixmap.h"
 #include "app/ThemeManager.h"
 #include "widgets/LayoutTimer.h"
 
@@ -41,23 +40,20 @@ void myPushButton::setPixmaps(const QString &normal, const QString &hover, const
     m_imagePaths = QStringList{normal, hover, selected, selectedHover, fifth, sixth};
     m_fitted = false;
     loadImages(0);
-    resize(m_normal.size());
-    setFixedSize(m_normal.size());
+    resize(logicalSize(m_normal));
+    setFixedSize(logicalSize(m_normal));
 }
 
 void myPushButton::loadImages(int stretchedWidth)
 {
     const QString selectedHover = m_imagePaths.value(3);
-    m_normal = scaledByUi(loadPixmap(m_imagePaths.value(0)));
+    m_normal = scalePixmap(m_imagePaths.value(0));
     if (stretchedWidth > 0 && !m_normal.isNull())
-        m_normal = loadPixmap(m_imagePaths.value(0)).scaled(QSize(stretchedWidth, m_normal.height()), Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation);
-    const QSize size = m_normal.size();
+        m_normal = scalePixmap(m_imagePaths.value(0), QSize(stretchedWidth, logicalSize(m_normal).height()),
+                               Qt::IgnoreAspectRatio);
+    const QSize size = logicalSize(m_normal);
     const Qt::AspectRatioMode mode = stretchedWidth > 0 ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio;
-    auto load = [&size, mode](const QString &path) {
-        const QPixmap image = loadPixmap(path);
-        return image.isNull() ? image : image.scaled(size, mode, Qt::SmoothTransformation);
-    };
+    auto load = [&size, mode](const QString &path) { return scalePixmap(path, size, mode); };
     m_hoverPix = load(m_imagePaths.value(1));
     m_selectedPix = load(m_imagePaths.value(2));
     const QPixmap five = load(m_imagePaths.value(4));
@@ -143,7 +139,7 @@ void myPushButton::fitWidthToCaption(int leastWidth)
     // no border is cut off at the sides.
     const int air = qMax(qRound(kCaptionAir * g_uiScale), kLeastCaptionAirPx);
     const int held = caption + 2 * air;
-    const int face = scaledByUi(loadPixmap(m_imagePaths.value(0))).width();
+    const int face = logicalSize(scalePixmap(m_imagePaths.value(0))).width();
     const int width = qMax(leastWidth < 0 ? face : leastWidth, held);
     loadImages(width != face ? width : 0);
     setFixedWidth(width);
@@ -201,8 +197,9 @@ void myPushButton::paintEvent(QPaintEvent *event)
         }
         reference = &m_fifth;
     }
-    const int x = (width() - reference->width()) / 2;
-    const int y = (height() - reference->height()) / 2;
+    const QSize face = logicalSize(*reference);
+    const int x = (width() - face.width()) / 2;
+    const int y = (height() - face.height()) / 2;
 
     painter.setFont(m_font);
     if (m_text.isEmpty()) {

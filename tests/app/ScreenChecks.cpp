@@ -10,12 +10,15 @@
 // The look table (looks) captures the main pages, the locked window and the
 // dialogs once per theme and language, as look_<theme>_<language>_<page>.png,
 // and reads every text of each capture (tests/support/TextChecks.h: inside
-// its widget, clear of its siblings, 4.5:1 against its face); what else a
+// its widget, clear of its siblings, 4.5:1 against its face) and finds no
+// control cut by a widget around it; what else a
 // reader needs of a widget there is one entry in lookChecks() under the page
 // it shows on. On laptop screens of their own at the desktop's 96 dpi
 // (1366x768, 1440x900, 1600x900: the app_screens_1366_*, _1440_ and
 // _1600_x11 runs) the table runs again, its captures named
-// look_<size>_<theme>_<language>_<page>.png.
+// look_<size>_<theme>_<language>_<page>.png. On a 4K screen at 192 dpi and
+// on a 1920x1080 one (app_screens_2160_x11, app_screens_1080_x11) the pages
+// run once per theme (ownScreenPages).
 #include "app/HarloApplication.h"
 #include "app/SetLanguage.h"
 #include "app/ShellGlobals.h"
@@ -285,8 +288,10 @@ private slots:
     // Every theme and language: the pages and dialogs a reader must read.
     void looks_data();
     void looks();
-    // Run by its own Xvfb at 1920x1080 (app_screens_1080_x11); skipped here.
-    void outputPageSmallScreen();
+    // Run by screens of their own, 3840x2160 at 192 dpi and 1920x1080
+    // (app_screens_2160_x11, app_screens_1080_x11); skipped elsewhere.
+    void ownScreenPages_data();
+    void ownScreenPages();
     void readersFindTextsInPlace();
 
 private:
@@ -298,7 +303,7 @@ private:
         QWidget *widget = nullptr;   // the page or dialog captured
         bool checked = false;         // checked already, inside the dialog's own loop
     };
-    void runChecks(const Look &look);
+    void runChecks(const Look &look, bool wholeControls = false);
     void fileDialogLook(const QString &fileName, Look *look);
     // Per page the checks of what a reader needs; add a widget's check to
     // the list of the page it shows on.
@@ -432,7 +437,7 @@ void ScreenChecks::initTestCase()
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    g_uiScale = computeUiScale(screen->logicalDotsPerInch(), area.width(), area.height());
+    g_uiScale = computeUiScale(screen->logicalDotsPerInch(), area.width(), area.height(), screen->devicePixelRatio());
     applyTheme(0);
 
     m_window = new Zentor;
@@ -1263,25 +1268,47 @@ void ScreenChecks::looks()
     settle(200);
 }
 
-void ScreenChecks::outputPageSmallScreen()
+// The pages once per theme at a scale above 1 (1.6 on a 4K screen at
+// 192 dpi) and at 0.8 (every 1920x1080 screen at 96 dpi): every text
+// whole and in place, no control cut by a widget around it.
+void ScreenChecks::ownScreenPages_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("page");
+    for (int theme : {0, 1})
+        for (const char *page : {"output", "input", "delay", "mixer", "wholeunit"})
+            QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(theme == 0 ? "dark" : "gray"),
+                                                                 QLatin1String(page))))
+                << theme << QString::fromLatin1(page);
+}
+
+void ScreenChecks::ownScreenPages()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    if (screen != QSize(1920, 1080))
-        QSKIP("runs on a 1920x1080 screen of its own");
-    switchLook(1, 1);
-    const Look look = openLook(QStringLiteral("output"), QStringLiteral("look_1920x1080_gray_en_output.png"));
-    runChecks(look);
+    if (screen != QSize(1920, 1080) && screen != QSize(3840, 2160))
+        QSKIP("runs on a 3840x2160 or 1920x1080 screen of its own");
+    QFETCH(int, theme);
+    QFETCH(QString, page);
+    switchLook(theme, 1);
+    const QString fileName = QStringLiteral("look_%1x%2_%3_en_%4.png")
+                                 .arg(screen.width()).arg(screen.height())
+                                 .arg(QLatin1String(theme == 0 ? "dark" : "gray"), page);
+    const Look look = openLook(page, fileName);
+    runChecks(look, true);
+    const QStringList placed = readerProblems(m_window);
+    QVERIFY2(placed.isEmpty(), qPrintable(placed.join('\n')));
 }
 
 namespace {
 
 // A text problem by capture, widget, text and rule, without the figures,
-// which move a little between runs on gradient faces.
+// which move a little between runs on gradient faces; a cut control by
+// capture, control and the widget that cuts it.
 QString problemKey(const QString &capture, const QString &problem)
 {
     const int at = problem.indexOf(QLatin1String("\": "));
     if (at < 0)
-        return capture + QLatin1Char('\t') + problem;
+        return capture + QLatin1Char('\t') + problem.left(problem.lastIndexOf(QLatin1String(": ")));
     return capture + QLatin1Char('\t') + problem.left(at + 3) + problem.mid(at + 3).section(QLatin1Char(' '), 0, 0);
 }
 
@@ -1303,26 +1330,33 @@ const QSet<QString> &knownProblems()
 
 } // namespace
 
-// The page's own checks, then every text of the window or dialog captured.
-void ScreenChecks::runChecks(const Look &look)
+// The page's own checks, then every text of the window or dialog captured
+// and, with wholeControls, every control of it: none shown only in part.
+void ScreenChecks::runChecks(const Look &look, bool wholeControls)
 {
     QWidget *root = look.widget && look.widget->isWindow() ? look.widget : m_window;
     QElapsedTimer reading;
     reading.start();
-    QStringList texts;
+    QStringList found = TextChecks::problems(look.shot, root, screenRect(root).topLeft());
+    const int textCount = found.size();
+    if (wholeControls)
+        found << LayoutChecks::cutControls(root);
+    QStringList texts, cut;
     QSet<QString> seen;
-    for (const QString &problem : TextChecks::problems(look.shot, root, screenRect(root).topLeft())) {
+    for (int i = 0; i < found.size(); ++i) {
+        const QString &problem = found.at(i);
+        const bool text = i < textCount;
         const QString key = problemKey(look.fileName, problem);
         seen.insert(key);
         const bool known = knownProblems().contains(key);
-        std::printf("%s in %s: %s\n", known ? "known text problem" : "text problem", qPrintable(look.fileName),
-                    qPrintable(problem));
+        std::printf("%s%s in %s: %s\n", known ? "known " : "", text ? "text problem" : "cut control",
+                    qPrintable(look.fileName), qPrintable(problem));
         if (!known)
-            texts << problem;
+            (text ? texts : cut) << problem;
     }
     for (const QString &key : knownProblems())
         if (key.startsWith(look.fileName + QLatin1Char('\t')) && !seen.contains(key))
-            std::printf("known text problem gone: %s\n", qPrintable(key));
+            std::printf("known problem gone: %s\n", qPrintable(key));
     std::printf("texts of %s read in %lld ms\n", qPrintable(look.fileName), reading.elapsed());
     for (const auto &check : lookChecks())
         if (check.first == look.page) {
@@ -1331,6 +1365,7 @@ void ScreenChecks::runChecks(const Look &look)
                 return;
         }
     QVERIFY2(texts.isEmpty(), qPrintable(QStringLiteral("%1 texts a reader cannot read in place").arg(texts.size())));
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 controls shown only in part").arg(cut.size())));
 }
 
 // Qt's own open dialog through the program's hook, on a folder with two
@@ -1442,7 +1477,8 @@ static QStringList checkArguments(const QObject &checks, int argc, char **argv)
         } else if (a == QLatin1String("--size-in-names")) {
             ScreenChecks::s_sizeInNames = true;
         } else if (a == QLatin1String("--pages")) {
-            const QStringList own{"initTestCase", "cleanupTestCase", "looks", "looks_data", "outputPageSmallScreen"};
+            const QStringList own{"initTestCase", "cleanupTestCase", "looks", "looks_data", "ownScreenPages",
+                                  "ownScreenPages_data"};
             const QMetaObject *meta = checks.metaObject();
             for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
                 const QMetaMethod method = meta->method(m);

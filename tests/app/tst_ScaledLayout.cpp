@@ -49,11 +49,18 @@ namespace {
 struct Screen {
     const char *name;
     int width, height;
+    double dpi = 96;
+    float scale() const { return computeUiScale(dpi, width, height); }
 };
 // Every scale start-up hands out for these screens at 96 dpi: 0.55, 0.60,
-// 0.65, 0.70, 0.80 and 1.0.
+// 0.65, 0.70, 0.80 and 1.0; and 1.6 on a 4K panel at 192 dpi.
 const Screen kScreens[] = {{"1366x768", 1366, 768},   {"1440x900", 1440, 900},   {"1600x900", 1600, 900},
-                           {"1680x1050", 1680, 1050}, {"1920x1080", 1920, 1080}, {"2560x1440", 2560, 1440}};
+                           {"1680x1050", 1680, 1050}, {"1920x1080", 1920, 1080}, {"2560x1440", 2560, 1440},
+                           {"3840x2160_192dpi", 3840, 2160, 192}};
+
+// The output strips the design's row shows whole (2560x1440, scale 1):
+// every scale shows as many.
+constexpr int kWholeOutputStrips = 7;
 
 // No text smaller, at any scale.
 constexpr int kReadablePixels = 9;
@@ -272,7 +279,7 @@ Zentor *tst_ScaledLayout::window(float scale, int language, int theme)
 void tst_ScaledLayout::fontFloor()
 {
     for (const Screen &screen : kScreens) {
-        const float s = computeUiScale(96, screen.width, screen.height);
+        const float s = screen.scale();
         for (int design : {12, 14, 16, 22})
             QVERIFY(scaledFontPixels(design, s) >= kReadablePixels);
         QCOMPARE(scaledFontPixels(40, s), qRound(40 * s));
@@ -305,7 +312,7 @@ void tst_ScaledLayout::rowsLayOut_data()
                 QTest::newRow(qPrintable(QStringLiteral("%1_%2_%3").arg(QLatin1String(screen.name),
                                                                         QLatin1String(language == 1 ? "en" : "zh"),
                                                                         QLatin1String(page))))
-                    << computeUiScale(96, screen.width, screen.height) << language << QString::fromLatin1(page);
+                    << screen.scale() << language << QString::fromLatin1(page);
 }
 
 void tst_ScaledLayout::rowsLayOut()
@@ -376,7 +383,7 @@ void tst_ScaledLayout::grayTextsRead_data()
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(screen.name),
                                                                         QLatin1String(language == 1 ? "en" : "zh"),
                                                                         QLatin1String(p.name))))
-                    << computeUiScale(96, screen.width, screen.height) << language << QString::fromLatin1(p.tab)
+                    << screen.scale() << language << QString::fromLatin1(p.tab)
                     << QString::fromLatin1(p.part) << QString::fromLatin1(p.only);
 }
 
@@ -527,6 +534,9 @@ QStringList tst_ScaledLayout::outputBands(Zentor *w)
         return {QStringLiteral("the output page never settled")};
     QStringList problems = LayoutChecks::bandRows(g_outputEqPage);
     problems << textsFit(g_outputEqPage);
+    // Every box of every band strip whole in its strip.
+    if (const QWidget *number = g_outputEqPage->findChild<QWidget *>(QStringLiteral("QLabel_EQ_Number")))
+        problems << LayoutChecks::cutControls(number->parentWidget()->parentWidget());
     return problems;
 }
 
@@ -536,12 +546,18 @@ QStringList tst_ScaledLayout::outputStrips(Zentor *w)
     if (!lookSettled(g_outputEqPage->stripScrollArea()))
         return {QStringLiteral("the output strip row never settled")};
     QStringList problems;
+    const QWidget *view = g_outputEqPage->stripScrollArea()->viewport();
+    int whole = 0;
     for (CH_OutRoute *strip : g_outputEqPage->m_outputStrips) {
         if (!strip || !strip->isVisible())
             continue;
         problems << handleInside(strip->findChild<PixmapSlider *>(QStringLiteral("QSlider_Gain")));
         problems << textsFit(strip);
+        problems << LayoutChecks::cutControls(strip);
+        whole += view->rect().contains(QRect(strip->mapTo(view, QPoint(0, 0)), strip->size())) ? 1 : 0;
     }
+    if (whole != kWholeOutputStrips)
+        problems << QStringLiteral("the strip row shows %1 strips whole, the design %2").arg(whole).arg(kWholeOutputStrips);
     return problems;
 }
 

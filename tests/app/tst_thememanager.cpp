@@ -33,6 +33,8 @@ private slots:
     void namedImagesExistInBothThemes_data();
     void namedImagesExistInBothThemes();
     void scalePixmapTruncatesScaledSize();
+    void imagesShownLargerComeFromTheTwiceSizedPainting_data();
+    void imagesShownLargerComeFromTheTwiceSizedPainting();
     void channelColoursRepeatForSecondUnit();
     void readableTextColourKeepsHue_data();
     void readableTextColourKeepsHue();
@@ -217,6 +219,51 @@ void TestThemeManager::scalePixmapTruncatesScaledSize()
     QMovie movie(g_themeDir + QStringLiteral("Face/bridging.gif"));
     QVERIFY(movie.isValid());
     QVERIFY(movie.frameCount() > 1);
+}
+
+void TestThemeManager::imagesShownLargerComeFromTheTwiceSizedPainting_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<double>("fitted");   // 0: scaled by the scale; else fitted into that many times its size
+    QTest::addColumn<bool>("fromTwice");
+    for (const char *image : {"Public/logo", "Button/EQ_Btn_Normal"}) {
+        const auto row = [image](const char *what) {
+            return qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(image), QLatin1String(what)));
+        };
+        // A screen of 96.02 dpi scales by a hair over 1 and shows every
+        // image at its own size: the design's pixels, untouched.
+        QTest::newRow(row("at 1")) << QString::fromLatin1(image) << 1.0f << 0.0 << false;
+        QTest::newRow(row("at a hair over 1")) << QString::fromLatin1(image) << 1.0002f << 0.0 << false;
+        QTest::newRow(row("at 0.8")) << QString::fromLatin1(image) << 0.8f << 0.0 << false;
+        QTest::newRow(row("at 1.25")) << QString::fromLatin1(image) << 1.25f << 0.0 << true;
+        QTest::newRow(row("at 1.6")) << QString::fromLatin1(image) << 1.6f << 0.0 << true;
+        // Fitted larger than painted (the curve's watermark): at scale 1 as
+        // it always was, from the design; at a larger scale from the finer painting.
+        QTest::newRow(row("fitted larger at 1")) << QString::fromLatin1(image) << 1.0f << 2.5 << false;
+        QTest::newRow(row("fitted larger at a hair over 1")) << QString::fromLatin1(image) << 1.0002f << 2.5 << false;
+        QTest::newRow(row("fitted larger at 1.6")) << QString::fromLatin1(image) << 1.6f << 2.5 << true;
+    }
+}
+
+void TestThemeManager::imagesShownLargerComeFromTheTwiceSizedPainting()
+{
+    QFETCH(QString, image);
+    QFETCH(float, scale);
+    QFETCH(double, fitted);
+    QFETCH(bool, fromTwice);
+    applyTheme(0);
+    g_uiScale = scale;
+    const QString path = g_themeDir + image;
+    const QImage design(path);
+    const double by = fitted > 0 ? fitted : double(scale);
+    const QSize size(int(design.width() * by), int(design.height() * by));
+    QImage from = fromTwice ? QImage(path + QStringLiteral("@2x")) : design;
+    from.setDevicePixelRatio(1);   // the name's "@2x" says 2
+    const QImage expected = from.size() == size ? from : from.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage shown = (fitted > 0 ? scalePixmap(path, size) : scalePixmap(path)).toImage();
+    QCOMPARE(shown.devicePixelRatio(), 1.0);
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestThemeManager::readableTextColourKeepsHue_data()

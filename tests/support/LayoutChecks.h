@@ -13,8 +13,12 @@
 #include "widgets/myPushButton.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
@@ -250,6 +254,63 @@ inline QStringList titleLamps(const QList<ClipForm *> &lamps, const QList<QLabel
             problems << QStringLiteral("lamp %1 at rows %2..%3, \"%4\" at %5..%6")
                             .arg(k).arg(lamp.top()).arg(lamp.bottom()).arg(title->text())
                             .arg(text.top()).arg(text.bottom());
+    }
+    return problems;
+}
+
+// Where w draws as a control a reader sees and uses, in w's coordinates: a
+// button, number or drop-down box, slider or line edit draws over all of
+// itself, a picture label where its picture lies (a label's text is read by
+// TextChecks). Null for anything else; a box's own line edit is part of its
+// box.
+inline QRect drawnControl(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    if (qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent))
+        return QRect();
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        const QPixmap picture = label->pixmap(Qt::ReturnByValue);
+        if (picture.isNull())
+            return QRect();
+        if (label->hasScaledContents())
+            return label->contentsRect();
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                   picture.size() / picture.devicePixelRatio(), label->contentsRect());
+    }
+    if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const PixmapSlider *>(w))
+        return w->rect();
+    return QRect();
+}
+
+// Controls of root's window that a widget around them shows only in part.
+// A scroll area's viewport cuts on purpose (the user scrolls to what it
+// cuts), and a control wholly outside a widget around it is not shown.
+inline QStringList cutControls(const QWidget *root)
+{
+    QStringList problems;
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->window() != root->window())
+            continue;
+        const QRect drawn = drawnControl(w);
+        if (drawn.isEmpty())
+            continue;
+        for (const QWidget *a = w->parentWidget(); a; a = a == root ? nullptr : a->parentWidget()) {
+            const QRect inA = drawn.translated(w->mapTo(a, QPoint(0, 0)));
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(a->parentWidget());
+            if (!a->rect().intersects(inA) || (area && area->viewport() == a))
+                break;
+            // A pixel over an edge: where Qt rounds a scaled place, not a cut.
+            if (!a->rect().adjusted(-1, -1, 1, 1).contains(inA)) {
+                const QRect shown = a->rect().intersected(inA);
+                problems << QStringLiteral("%1 (%2) cut by %3 (%4): %5x%6 px, %7x%8 shown")
+                                .arg(name(w), QLatin1String(w->metaObject()->className()), name(a),
+                                     QLatin1String(a->metaObject()->className()))
+                                .arg(inA.width()).arg(inA.height()).arg(shown.width()).arg(shown.height());
+                break;
+            }
+        }
     }
     return problems;
 }

@@ -41,15 +41,16 @@ QColor captionColour(const ManifestLayer &layer)
 
 } // namespace
 
-QImage ThemeImagePainter::paint(const ManifestImage &image)
+QImage ThemeImagePainter::paint(const ManifestImage &image, int ratio)
 {
-    QImage result(image.width, image.height, QImage::Format_ARGB32_Premultiplied);
+    QImage result(image.width * ratio, image.height * ratio, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(ratio, ratio);
     for (const ManifestLayer &layer : image.layers)
-        paintLayer(painter, result.rect(), layer);
+        paintLayer(painter, QRect(0, 0, image.width, image.height), layer);
     painter.end();
     return result;
 }

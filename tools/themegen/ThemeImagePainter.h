@@ -1,5 +1,6 @@
 #pragma once
-// Paints one manifest image into a transparent ARGB image.
+// Paints one manifest image into a transparent ARGB image, at its canvas
+// size times ratio (the same picture with ratio times the pixels).
 
 #include "ThemeManifest.h"
 
@@ -8,7 +9,7 @@
 class ThemeImagePainter
 {
 public:
-    static QImage paint(const ManifestImage &image);
+    static QImage paint(const ManifestImage &image, int ratio = 1);
 
 private:
     static void paintLayer(class QPainter &painter, const QRect &canvas, const ManifestLayer &layer);

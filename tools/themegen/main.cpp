@@ -2,6 +2,9 @@
 // writes a resource file that maps them to ":/Theme/<Theme>/<path>". The
 // desktop's images (the program's icon) are painted beside them, into
 // <output folder>/Desktop/<path>.png, and stay out of the resource file.
+// Every theme image is painted a second time at twice its size, as
+// ":/Theme/<Theme>/<path>@2x": the program scales from it where it shows an
+// image larger than painted (a high-DPI screen, Qt's own scaling).
 //
 //   themegen <manifest.tsv> <output folder> <qrc name>
 
@@ -28,10 +31,18 @@ QString xmlEscaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// Relative to the output folder: <theme or Desktop>/<path>.png
-QString imageFile(const ManifestImage &image)
+// The suffix Qt gives a painting with twice the pixels.
+const QString kTwiceSuffix = QStringLiteral("@2x");
+
+// Relative to the output folder: <theme or Desktop>/<path>[@2x].png
+QString imageFile(const ManifestImage &image, const QString &suffix = QString())
 {
-    return image.theme + QLatin1Char('/') + image.path + QStringLiteral(".png");
+    return image.theme + QLatin1Char('/') + image.path + suffix + QStringLiteral(".png");
+}
+
+bool isThemeImage(const ManifestImage &image)
+{
+    return image.theme != ThemeManifest::desktopFolder();
 }
 
 } // namespace
@@ -60,6 +71,9 @@ int main(int argc, char **argv)
         QDir().mkpath(QFileInfo(target).path());
         if (!ThemeImagePainter::paint(image).save(target, "PNG"))
             return fail(QStringLiteral("cannot write %1").arg(target));
+        const QString twice = out.filePath(imageFile(image, kTwiceSuffix));
+        if (isThemeImage(image) && !ThemeImagePainter::paint(image, 2).save(twice, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(twice));
     }
 
     QString qrc;
@@ -68,9 +82,12 @@ int main(int argc, char **argv)
     for (const QString &theme : ThemeManifest::themes()) {
         xml << "  <qresource prefix=\"/Theme/" << theme << "\">\n";
         for (const ManifestImage &image : manifest.images()) {
-            if (image.theme == theme)
-                xml << "    <file alias=\"" << xmlEscaped(image.path) << "\">" << xmlEscaped(imageFile(image))
-                    << "</file>\n";
+            if (image.theme != theme)
+                continue;
+            xml << "    <file alias=\"" << xmlEscaped(image.path) << "\">" << xmlEscaped(imageFile(image))
+                << "</file>\n";
+            xml << "    <file alias=\"" << xmlEscaped(image.path + kTwiceSuffix) << "\">"
+                << xmlEscaped(imageFile(image, kTwiceSuffix)) << "</file>\n";
         }
         xml << "  </qresource>\n";
     }
