@@ -25,11 +25,16 @@ public:
     QList<Call> calls;
     // Used once the scripted answers run out: a cancel / close.
     MsgBoxOutcome fallback{false, 0};
+    // When set, every box is recorded and then handed to it (the real box,
+    // say) instead of taking a scripted answer.
+    MsgBoxHook showWith;
 
     MsgBoxRecorder()
     {
         setMsgBoxHook([this](const QString &text, int kind, int mode, int ms) {
             calls.append({text, kind, mode, ms});
+            if (showWith)
+                return showWith(text, kind, mode, ms);
             return m_answers.isEmpty() ? fallback : m_answers.takeFirst();
         });
     }
