@@ -418,9 +418,17 @@ void Zentor::SLOT_Show_CurEffName()
 
 void Zentor::SLOT_showProcessBar()
 {
-    if (!m_loadingVeil->isHidden())
+    const int maximum = m_worker ? m_worker->queuedFrameCount() : m_loadingVeil->maximum();
+    if (!m_loadingVeil->isHidden()) {
+        // Over a backlog's progress the transfer takes the veil, which holds
+        // the pages' input again; a quit's wait counts the transfer itself.
+        if (m_unsentWatch->showsOnVeil() && !m_unsentWatch->isWaiting()) {
+            m_unsentWatch->yieldVeil();
+            m_loadingVeil->setMaxRange(maximum);
+        }
         return;
-    showLoadingVeil(m_worker ? m_worker->queuedFrameCount() : m_loadingVeil->maximum());
+    }
+    showLoadingVeil(maximum);
 }
 
 void Zentor::placeLoadingVeil()

@@ -319,6 +319,7 @@ void tst_ZentorQuit::waitsForEveryBand()
     QVERIFY(veil->isVisible());
     QVERIFY(w.advancedDialog()->isHidden());   // it would cover the progress
     QVERIFY(veil->coversTransfer());
+    QVERIFY(veil->holdsInput());   // nothing is edited under the quit's wait
     QVERIFY(veil->maximum() >= 100);
     int shown = 0;
     bool faded = false;
@@ -338,8 +339,9 @@ void tst_ZentorQuit::waitsForEveryBand()
 }
 
 // A Q unify's backlog lays the veil over the whole window, the close button
-// left out: a click there, as the window system delivers it, waits under
-// the veil until the unit holds every band, then quits.
+// left out, and lets the page's clicks through: a click on the close
+// button, as the window system delivers it, waits under the veil, which
+// now holds the page, until the unit holds every band, then quits.
 void tst_ZentorQuit::closeButtonAnswersUnderTheBacklog()
 {
     QVERIFY(connectRecordedWindow());
@@ -355,12 +357,15 @@ void tst_ZentorQuit::closeButtonAnswersUnderTheBacklog()
     QVERIFY(close);
     const QPoint at = close->mapTo(&w, close->rect().center());
     QCOMPARE(w.childAt(at), close);
-    QWidget *middle = w.childAt(w.rect().center());
-    QVERIFY(middle == veil || veil->isAncestorOf(middle));
+    const auto underVeil = [&](QWidget *widget) { return widget && (widget == veil || veil->isAncestorOf(widget)); };
+    QVERIFY(!underVeil(w.childAt(w.rect().center())));
+    QVERIFY(!veil->holdsInput());
     int missingAtStop = -1;
     m_atStop = [&] { missingAtStop = bandsWithout(m_sim, true, q); };
 
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(underVeil(w.childAt(w.rect().center())));
+    QVERIFY(veil->holdsInput());
     bool faded = false;
     QVERIFY(QTest::qWaitFor([&] {
         if (!faded)
