@@ -31,8 +31,19 @@ bool UnsentWritesWatch::waitForAll(int limitMs)
     m_waiting = true;
     m_limitMs = limitMs;
     m_waitClock.start();
+    // The backlog's veil becomes the wait's: nothing is edited under it now.
+    if (m_ownVeil)
+        m_veil->setSeeThrough(false);
     follow(unsent->total(), 0);
     return true;
+}
+
+void UnsentWritesWatch::yieldVeil()
+{
+    if (!m_ownVeil || m_waiting)
+        return;
+    m_ownVeil = false;
+    m_veil->setSeeThrough(false);
 }
 
 void UnsentWritesWatch::check()
@@ -78,6 +89,7 @@ void UnsentWritesWatch::follow(int left, int threshold)
         m_maximum = left;
         m_shown = 0;
         m_showVeil(left);
+        m_veil->setSeeThrough(!m_waiting);
         m_veil->setPersent(0);
         return;
     }

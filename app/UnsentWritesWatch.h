@@ -2,8 +2,10 @@
 // Follows the writes the unit has yet to take. While they are more than
 // about a second of sending (a Q unify, a reset of all bands), the loading
 // veil shows them going out as it shows a file load, so the user sees that
-// the unit is not there yet. A quit waits here until the unit holds all of
-// it, the link ends or the time limit runs out.
+// the unit is not there yet; that veil lets the user's clicks and keys
+// through, as the user goes on editing. A quit waits here, under a veil
+// that holds them, until the unit holds all of it, the link ends or the
+// time limit runs out.
 
 #include "device/DataCommunication.h"
 
@@ -36,6 +38,9 @@ public:
     bool isWaiting() const { return m_waiting; }
     // The veil is this watch's, showing writes going out.
     bool showsOnVeil() const { return m_ownVeil; }
+    // A transfer's progress takes over the veil the backlog shows on, and
+    // the veil holds input again; the quit's wait keeps its own.
+    void yieldVeil();
     // One look now; a timer looks every 100 ms.
     void check();
 

@@ -20,6 +20,7 @@
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
 #include "dialogs/LoadDisplayDlg.h"
+#include "dialogs/MsgBoxInputHold.h"
 #include "dialogs/SourcePresetDialog.h"
 #include "eq/EQForm.h"
 #include "eq/EQGlobalForm.h"
@@ -52,9 +53,11 @@ Zentor::Zentor(QWidget *parent)
     m_ui->setupUi(this);
     m_quit.saveWindowState = [this] { saveWindowState(); };
     m_quit.dropDeviceClaim = [this] { dropDeviceClaim(); };
-    m_quit.stopWorker = [this] { shutdownLink(); };
+    m_quit.stopWorker = [this] { m_unsentAtStop = shutdownLink(); };
     m_quit.tellLauncher = [this](int command) { Parent_Window_Communication(command); };
     initWindow();
+    // A message box leaves the way out open: the close button and the window's close.
+    MsgBoxInputHold::setWayOut([this](QObject *watched, QEvent *event) { return isWayOut(watched, event); });
     assignDefaultChannelTypes();
     refreshAllPages(false);
     refreshCascadeDisplay();
@@ -64,6 +67,7 @@ Zentor::Zentor(QWidget *parent)
 
 Zentor::~Zentor()
 {
+    MsgBoxInputHold::setWayOut(nullptr);
     saveWindowState();
     shutdownLink();
     if (g_mainWindow == this)

@@ -8,11 +8,10 @@
 #include "device/HID_UsbTool.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QRect>
-
-#include <functional>
 
 class AdvDlg;
 class DataCommunication;
@@ -101,8 +100,9 @@ public:
     void startCommunication();
     void stopCommunication();
     void onCommunicationFinished();
-    // Stops the worker and waits for its thread to end.
-    void shutdownLink();
+    // Stops the worker and waits for its thread to end; the writes the unit
+    // then never got (0 without a worker).
+    int shutdownLink();
     // Waits for the thread to end while delivering the blocking-queued calls
     // it makes to receiver, so such a call can never deadlock the wait.
     static void waitForWorkerThread(QThread *thread, QObject *receiver);
@@ -154,15 +154,11 @@ public slots:
     void SLOT_ReLampDataOver(int unit);
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Min_clicked();
-    // Waits until the unit holds every edit, fades the window out over
-    // 1000 ms, then quits.
+    // The quit (askQuit) with the fade: the window fades out over 1000 ms
+    // once the unit holds every edit. Does nothing while firmware is written.
     void on_btnMenu_Close_clicked();
-    // Waits until the unit holds every edit (or the link ends, or the time
-    // limit runs out, which is told), then stores the window state, drops
-    // the device claim, stops the link and waits for its thread, tells the
-    // launcher command and leaves the event loop. Runs once. While the
-    // firmware is being written it is held and runs once the writing has
-    // ended.
+    // The quit (askQuit) telling the launcher command. While the firmware
+    // is being written it is held and runs once the writing has ended.
     void SLOT_CloseWindows(int command = 0);
     void Parent_Window_Communication(int command);
     void onScreenChanged(QScreen *screen);
@@ -243,14 +239,32 @@ private:
     static QString restartQuestionText();
     void closeRestartQuestion();
     void dropDeviceClaim();
+    // An event for this window that a message box lets through: its way out.
+    bool isWayOut(QObject *watched, QEvent *event) const;
     void setupUnsentWritesWatch();
     // The veil over the whole window but the close button.
     void placeLoadingVeil();
     // Lays the veil over the whole window with the given progress maximum.
     void showLoadingVeil(int maximum);
-    // Runs then once the unit holds every edit, or at once when it does; a
-    // later call while waiting replaces then. The veil shows the wait.
-    void whenUnitHoldsAll(std::function<void()> then);
+    // How the first ask leaves: with the close button's fade, by a restart,
+    // telling the launcher command.
+    struct QuitAsk {
+        bool fade = false;
+        bool restart = false;
+        int command = 0;
+    };
+    // Every way out: the first ask commits the typed text of the focused
+    // box, closes the message boxes open and starts the quit; later ones
+    // join it. The quit waits, under the veil, until the unit holds every
+    // edit (one time limit for the whole quit; a lost link or the limit
+    // ends the wait for good, and is told with the link stopped), fades
+    // for the close button (an edit made meanwhile is waited for at the
+    // fade's end), then stores the window state, drops the device claim,
+    // stops the link, tells the launcher and leaves the event loop, or
+    // starts the program again.
+    void askQuit(QuitAsk ask);
+    // The quit's next step: the wait, the fade, the way out.
+    void proceedQuit();
     void onUnsentWaitEnded(UnsentWritesWatch::End end);
     void startCloseFade();
     // A move or resize the window manager ran for us has ended.
@@ -325,8 +339,12 @@ private:
     QPropertyAnimation *m_fade = nullptr;
     bool m_closing = false;
     UnsentWritesWatch *m_unsentWatch = nullptr;
-    // What follows the wait for the unit.
-    std::function<void()> m_afterUnsentWrites;
+    bool m_quitAsked = false;
+    QuitAsk m_quitAsk;
+    // Since the quit was asked: its wait's time limit counts from there.
+    QElapsedTimer m_quitClock;
+    // What the quit's stop of the link left unsent.
+    int m_unsentAtStop = 0;
     // A quit asked for while the firmware is being written, or -1.
     int m_heldQuitCommand = -1;
     QuitSequence m_quit;

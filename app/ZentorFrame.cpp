@@ -10,7 +10,6 @@
 #include "app/SwichGuiForm.h"
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
-#include "device/LauncherArguments.h"
 #include "device/MessageHelper.h"
 #include "device/SettingsStore.h"
 #include "dialogs/LoadDisplayDlg.h"
@@ -510,20 +509,3 @@ void Zentor::askRestartForDisplay()
     else
         keepTopBandAndCloseButtonOnScreen(); // the scale stays, maybe too large for this screen
 }
-
-void Zentor::restartForDisplay()
-{
-    if (m_closing)
-        return;
-    whenUnitHoldsAll([this] {
-        if (m_closing)
-            return;
-        m_closing = true;
-        // The arguments as started: Qt never saw a launcher's, so its own list lacks them.
-        QStringList arguments = LauncherArguments::commandLine();
-        if (arguments.isEmpty())
-            arguments = QCoreApplication::arguments();
-        m_quit.restart(QCoreApplication::applicationFilePath(), arguments.mid(1));
-    });
-}
-

@@ -46,7 +46,7 @@ bool fileDialogIsActive()
 bool Zentor::heldUnderVeil(QObject *watched) const
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    return widget && m_loadingVeil && m_loadingVeil->coversTransfer() && widget->window() == this;
+    return widget && m_loadingVeil && m_loadingVeil->holdsInput() && widget->window() == this;
 }
 
 void Zentor::dropAutoDefault(QObject *watched)

@@ -105,7 +105,8 @@ void Zentor::on_QBtn_LinkUSB_clicked()
 
 void Zentor::tryConnect(bool automatic)
 {
-    if (g_linkActive)
+    // A quit under way starts no link.
+    if (g_linkActive || m_quitAsked)
         return;
     if (m_worker) {
         if (!automatic)
@@ -222,17 +223,20 @@ void Zentor::waitForWorkerThread(QThread *thread, QObject *receiver)
         QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
 }
 
-void Zentor::shutdownLink()
+int Zentor::shutdownLink()
 {
     if (!m_worker)
-        return;
+        return 0;
     DataCommunication *worker = m_worker;
     m_worker = nullptr;
     disconnect(worker, nullptr, this, nullptr);
     worker->stop();
     waitForWorkerThread(worker, this);
+    // Counted once nothing more can go out.
+    const int unsent = worker->unsentWrites().total();
     delete worker;
     m_hidTool.closeDevice();
+    return unsent;
 }
 
 void Zentor::SLOT_USB_UnLink(bool showDialog)
@@ -442,9 +446,17 @@ void Zentor::SLOT_Show_CurEffName()
 
 void Zentor::SLOT_showProcessBar()
 {
-    if (!m_loadingVeil->isHidden())
+    const int maximum = m_worker ? m_worker->queuedFrameCount() : m_loadingVeil->maximum();
+    if (!m_loadingVeil->isHidden()) {
+        // Over a backlog's progress the transfer takes the veil, which holds
+        // the pages' input again; the quit's wait counts the transfer itself.
+        if (m_unsentWatch->showsOnVeil() && !m_unsentWatch->isWaiting()) {
+            m_unsentWatch->yieldVeil();
+            m_loadingVeil->setMaxRange(maximum);
+        }
         return;
-    showLoadingVeil(m_worker ? m_worker->queuedFrameCount() : m_loadingVeil->maximum());
+    }
+    showLoadingVeil(maximum);
 }
 
 void Zentor::placeLoadingVeil()

@@ -1,20 +1,29 @@
-// The main window's quit: the wait for the unit to take every edit, the
-// close button's fade, the window manager's close, the launcher's quit
-// command and what is put away on the way out.
+// The main window's quit: every way out (the close button with its fade,
+// the window manager's close, a quit signal, the launcher's commands, the
+// restart after a display change) asks here, and the first ask's quit runs
+// once: typed text committed, notices closed, one wait for the unit to take
+// every edit within one time limit, then what is put away on the way out.
 
 #include "app/Zentor.h"
+#include "ui_Zentor.h"
 
 #include "app/LauncherLink.h"
 #include "device/DiagnosticLog.h"
 #include "device/GlobalConstants.h"
+#include "device/LauncherArguments.h"
 #include "device/LinkTimings.h"
 #include "device/MessageHelper.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"
+#include "dialogs/QMsgBox.h"
+#include "widgets/NumSpin.h"
+#include "widgets/SpinNavigation.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPropertyAnimation>
+#include <QPushButton>
 
 namespace {
 // The notice that the unit lacks some edits closes itself: a quit nobody
@@ -22,54 +31,11 @@ namespace {
 constexpr int kQuitNoticeMs = 8000;
 }
 
-void Zentor::whenUnitHoldsAll(std::function<void()> then)
-{
-    m_afterUnsentWrites = std::move(then);
-    if (m_unsentWatch->isWaiting())
-        return;
-    if (m_unsentWatch->waitForAll(LinkTimings::current().quitWaitLimitMs)) {
-        // A fade that has run shows the window again, under the veil; the
-        // advanced dialog would hide the veil's progress.
-        setWindowOpacity(1.0);
-        m_advancedDialog->hide();
-        return;
-    }
-    const auto next = std::move(m_afterUnsentWrites);
-    m_afterUnsentWrites = nullptr;
-    next();
-}
-
-void Zentor::onUnsentWaitEnded(UnsentWritesWatch::End end)
-{
-    const auto next = std::move(m_afterUnsentWrites);
-    m_afterUnsentWrites = nullptr;
-    if (end == UnsentWritesWatch::End::TimedOut)
-        showMsgBox(tr("设备未能及时接收全部修改，部分修改未写入设备，程序即将关闭"), MsgBoxKind::Warning,
-                   MsgBoxButtonMode::Ok, kQuitNoticeMs);
-    else if (end == UnsentWritesWatch::End::LinkLost)
-        showMsgBox(tr("USB连接已断开，部分修改未写入设备，程序即将关闭"), MsgBoxKind::UsbDisconnected,
-                   MsgBoxButtonMode::Ok, kQuitNoticeMs);
-    if (next)
-        next();
-}
-
 void Zentor::on_btnMenu_Close_clicked()
 {
-    if (m_fade || m_closing || upgradeWriting() || m_unsentWatch->isWaiting())
+    if (upgradeWriting())
         return;
-    whenUnitHoldsAll([this] { startCloseFade(); });
-}
-
-void Zentor::startCloseFade()
-{
-    if (m_fade || m_closing)
-        return;
-    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
-    m_fade->setDuration(1000);
-    m_fade->setStartValue(1.0);
-    m_fade->setEndValue(0.0);
-    connect(m_fade, &QPropertyAnimation::finished, this, [this] { SLOT_CloseWindows(); });
-    m_fade->start();
+    askQuit({true, false, LauncherCommand::Close});
 }
 
 void Zentor::SLOT_CloseWindows(int command)
@@ -81,12 +47,101 @@ void Zentor::SLOT_CloseWindows(int command)
         m_heldQuitCommand = command;
         return;
     }
-    whenUnitHoldsAll([this, command] {
-        if (m_closing)
-            return;
-        m_closing = true;
-        m_quit.quit(command);
-    });
+    askQuit({false, false, command});
+}
+
+void Zentor::restartForDisplay()
+{
+    askQuit({false, true, LauncherCommand::Close});
+}
+
+void Zentor::askQuit(QuitAsk ask)
+{
+    // Later asks join the quit under way: a second signal cuts no wait short.
+    if (m_quitAsked || m_closing)
+        return;
+    m_quitAsked = true;
+    m_quitAsk = ask;
+    m_quitClock.start();
+    // What the box shows is what the unit gets, as a focus change would take it.
+    if (NumSpin *spin = focusedSpin())
+        spin->commitTypedText();
+    // A notice open now says nothing the quit has to wait for.
+    QMsgBox::closeOpenBoxes();
+    proceedQuit();
+}
+
+void Zentor::proceedQuit()
+{
+    if (m_closing)
+        return;
+    if (m_unsentWatch->isWaiting())
+        return;
+    // One time limit for the whole quit. A wait that the limit or a lost
+    // link ended leaves no link to wait for.
+    const int leftMs = LinkTimings::current().quitWaitLimitMs - int(m_quitClock.elapsed());
+    if (m_unsentWatch->waitForAll(qMax(leftMs, 0))) {
+        // A fade that has run shows the window again, under the veil; the
+        // advanced dialog would hide the veil's progress.
+        setWindowOpacity(1.0);
+        m_advancedDialog->hide();
+        return;   // onUnsentWaitEnded goes on
+    }
+    if (m_quitAsk.fade && !m_fade) {
+        startCloseFade();
+        return;
+    }
+    m_closing = true;
+    if (m_quitAsk.restart) {
+        // The arguments as started: Qt never saw a launcher's, so its own list lacks them.
+        QStringList arguments = LauncherArguments::commandLine();
+        if (arguments.isEmpty())
+            arguments = QCoreApplication::arguments();
+        m_quit.restart(QCoreApplication::applicationFilePath(), arguments.mid(1));
+    } else {
+        m_quit.quit(m_quitAsk.command);
+    }
+}
+
+void Zentor::onUnsentWaitEnded(UnsentWritesWatch::End end)
+{
+    if (end == UnsentWritesWatch::End::TimedOut) {
+        // Nothing more goes out: the notice must stay true while it shows,
+        // and it shows only when the unit lacks something.
+        m_unsentAtStop = 0;
+        if (m_quit.stopWorker)
+            m_quit.stopWorker();
+        if (m_unsentAtStop > 0)
+            showMsgBox(tr("设备未能及时接收全部修改，部分修改未写入设备，程序即将关闭"), MsgBoxKind::Warning,
+                       MsgBoxButtonMode::Ok, kQuitNoticeMs);
+    } else if (end == UnsentWritesWatch::End::LinkLost) {
+        showMsgBox(tr("USB连接已断开，部分修改未写入设备，程序即将关闭"), MsgBoxKind::UsbDisconnected,
+                   MsgBoxButtonMode::Ok, kQuitNoticeMs);
+    }
+    proceedQuit();
+}
+
+void Zentor::startCloseFade()
+{
+    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_fade->setDuration(1000);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    // An edit made during the fade is waited for at its end.
+    connect(m_fade, &QPropertyAnimation::finished, this, &Zentor::proceedQuit);
+    m_fade->start();
+}
+
+bool Zentor::isWayOut(QObject *watched, QEvent *event) const
+{
+    // The close button, and the window's close, however they come.
+    if (watched == this)
+        return event->type() == QEvent::Close;
+    if (watched != m_ui->btnMenu_Close)
+        return false;
+    const QEvent::Type type = event->type();
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
 }
 
 void Zentor::Parent_Window_Communication(int command)

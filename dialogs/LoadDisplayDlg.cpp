@@ -56,6 +56,12 @@ void LoadDisplayDlg::setPersent(int value)
         emit transferEnded();
 }
 
+void LoadDisplayDlg::setSeeThrough(bool on)
+{
+    m_seeThrough = on;
+    setAttribute(Qt::WA_TransparentForMouseEvents, on);
+}
+
 void LoadDisplayDlg::setMaxRange(int maximum)
 {
     m_maximum = maximum;
@@ -107,6 +113,9 @@ void LoadDisplayDlg::hideEvent(QHideEvent *event)
 {
     const bool ended = !m_finished;
     m_finished = false;
+    // Not when only the window went (minimised): the veil comes back with it.
+    if (isHidden())
+        setSeeThrough(false);
     QDialog::hideEvent(event);
     if (ended)
         emit transferEnded();

@@ -26,6 +26,13 @@ public:
     // Shown over a transfer whose maximum has not come yet; the fade-out
     // after it does not count.
     bool coversTransfer() const { return isVisible() && !m_finished; }
+    // A veil that only shows progress lets clicks and keys through to the
+    // pages beneath: the user goes on editing while edits go out. Every
+    // showing starts as one that holds them; hiding ends the see-through.
+    void setSeeThrough(bool on);
+    bool isSeeThrough() const { return m_seeThrough; }
+    // Covers a transfer and takes the clicks and keys meant for the pages.
+    bool holdsInput() const { return coversTransfer() && !m_seeThrough; }
     QCustomProgressbar *indicator() const;
 
     // Spare operations nothing calls yet.
@@ -55,6 +62,7 @@ private:
     Ui::LoadDisplayDlg *m_ui;
     int m_maximum = 0;
     bool m_finished = false;
+    bool m_seeThrough = false;
     QRect m_overlay;
     QTimer *m_idleTimer;
 };

@@ -6,9 +6,16 @@
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "dialogs/MsgBoxInputHold.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+
+namespace {
+QList<QPointer<QMsgBox>> s_openBoxes;
+}
 
 QMsgBox::QMsgBox(QWidget *parent, const QString &text, int kind, int buttonMode, int timeoutMs)
     : QDialog(parent)
@@ -45,15 +52,48 @@ QMsgBox::~QMsgBox()
 
 void QMsgBox::installAsMessageHook()
 {
-    setMsgBoxHook([](const QString &text, int kind, int mode, int ms) {
-        QMsgBox box(nullptr, text, kind, mode, ms);
-        // Moved before it shows, so the platform leaves the place as it is.
-        const QRect area = msgBoxArea();
-        if (area.isValid())
-            box.move(area.center() - box.rect().center());
-        const bool accepted = box.exec() == QDialog::Accepted;
-        return MsgBoxOutcome{accepted, box.resultCode};
-    });
+    setMsgBoxHook(&QMsgBox::run);
+}
+
+MsgBoxOutcome QMsgBox::run(const QString &text, int kind, int buttonMode, int timeoutMs)
+{
+    QMsgBox box(nullptr, text, kind, buttonMode, timeoutMs);
+    // Moved before it shows, so the platform leaves the place as it is.
+    const QRect area = msgBoxArea();
+    if (area.isValid())
+        box.move(area.center() - box.rect().center());
+    // Over another modal dialog the box is one more modal window; that
+    // dialog blocks the others anyway.
+    QWidget *modal = QApplication::activeModalWidget();
+    const bool held = MsgBoxInputHold::hasWayOut() && (!modal || modal == MsgBoxInputHold::innermost());
+    if (held) {
+        // Modal to no window: it has none to belong to.
+        box.setWindowModality(Qt::WindowModal);
+        MsgBoxInputHold::open(&box);
+    }
+    s_openBoxes.append(&box);
+    const bool accepted = box.exec() == QDialog::Accepted;
+    s_openBoxes.removeAll(&box);
+    if (held)
+        MsgBoxInputHold::close(&box);
+    return MsgBoxOutcome{accepted, box.resultCode};
+}
+
+void QMsgBox::closeOpenBoxes()
+{
+    // Innermost first: each box's caller goes on as its box closes.
+    const QList<QPointer<QMsgBox>> boxes = s_openBoxes;
+    for (int k = boxes.size() - 1; k >= 0; --k)
+        if (boxes.at(k))
+            boxes.at(k)->close();
+}
+
+int QMsgBox::openBoxes()
+{
+    int n = 0;
+    for (const QPointer<QMsgBox> &box : s_openBoxes)
+        n += box && box->isVisible() ? 1 : 0;
+    return n;
 }
 
 void QMsgBox::applyKind()

@@ -74,6 +74,9 @@ NumSpin::NumSpin(QWidget *parent)
     // text that reads as no number can give it back.
     setKeyboardTracking(false);
     setRange(m_minimum, m_maximum);
+    // A box with a suffix puts it back as the user types, and the line edit
+    // takes that for a text of the program's own: the typing stays typed.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { lineEdit()->setModified(true); });
 }
 
 void NumSpin::setMode(int mode, bool refresh)

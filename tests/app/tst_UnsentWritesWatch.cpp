@@ -50,6 +50,8 @@ private slots:
     void waitsNotUnderAHeldButton();
     void quitWait_data();
     void quitWait();
+    void backlogsVeilBecomesTheWaits();
+    void transferTakesTheBacklogsVeil();
 
 private:
     QWidget *m_window = nullptr;
@@ -123,8 +125,12 @@ void tst_UnsentWritesWatch::veilFollowsTheBacklog()
             continue;
         QCOMPARE(m_veil->maximum(), step.maximum);
         QCOMPARE(m_veil->indicator()->value(), step.value);
-        // Keys and files wait under it as under a file load, until its end.
+        // Files wait under it as under a file load, until its end; the
+        // page's clicks and keys go through.
         QCOMPARE(m_veil->coversTransfer(), step.value < step.maximum);
+        QVERIFY(m_veil->isSeeThrough());
+        QVERIFY(!m_veil->holdsInput());
+        QVERIFY(m_veil->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
     if (m_veil->isVisible() && !m_veil->coversTransfer())
         QTRY_VERIFY(m_veil->isHidden());   // faded out at the end
@@ -205,12 +211,57 @@ void tst_UnsentWritesWatch::quitWait()
         if (step.shown) {
             QCOMPARE(m_veil->maximum(), step.maximum);
             QCOMPARE(m_veil->indicator()->value(), step.value);
+            // Nothing is edited under the quit's wait.
+            QCOMPARE(m_veil->holdsInput(), step.value < step.maximum);
         }
         QCOMPARE(ended.count(), k == steps.size() - 1 && end >= 0 ? 1 : 0);
     }
     if (end >= 0)
         QCOMPARE(ended.first().first().value<UnsentWritesWatch::End>(), UnsentWritesWatch::End(end));
     QVERIFY(!m_watch->isWaiting());
+}
+
+void tst_UnsentWritesWatch::backlogsVeilBecomesTheWaits()
+{
+    m_unsent = changes(100);
+    m_watch->check();
+    QVERIFY(m_veil->isVisible());
+    QVERIFY(!m_veil->holdsInput());
+    m_unsent = changes(80);
+    QVERIFY(m_watch->waitForAll(60000));
+    QVERIFY(m_veil->holdsInput());
+    QVERIFY(!m_veil->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(m_shownWith, QList<int>{100});   // the same veil, not a new one
+    QCOMPARE(m_veil->indicator()->value(), 20);
+    // The wait keeps its veil from a transfer.
+    m_watch->yieldVeil();
+    QVERIFY(m_watch->showsOnVeil());
+    QVERIFY(m_veil->holdsInput());
+}
+
+void tst_UnsentWritesWatch::transferTakesTheBacklogsVeil()
+{
+    m_unsent = changes(100);
+    m_watch->check();
+    QVERIFY(m_watch->showsOnVeil());
+    m_watch->yieldVeil();
+    QVERIFY(!m_watch->showsOnVeil());
+    QVERIFY(m_veil->holdsInput());
+    // The transfer's progress is left alone while it shows.
+    m_veil->setMaxRange(33);
+    m_veil->setPersent(5);
+    m_unsent = changes(90);
+    m_watch->check();
+    QCOMPARE(m_veil->maximum(), 33);
+    QCOMPARE(m_veil->indicator()->value(), 5);
+    QVERIFY(m_veil->holdsInput());
+    // Hidden, the next showing starts as one that holds input; the backlog's
+    // own makes it see-through again.
+    m_veil->hide();
+    QVERIFY(!m_veil->isSeeThrough());
+    m_watch->check();
+    QVERIFY(m_veil->isVisible());
+    QVERIFY(!m_veil->holdsInput());
 }
 
 QTEST_MAIN(tst_UnsentWritesWatch)

@@ -12,6 +12,7 @@
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "eq/EQForm.h"
 #include "eq/OutEQControls.h"
@@ -31,6 +32,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <functional>
@@ -49,6 +51,8 @@ private slots:
     void typingOutlivesTheSecondUnitsRead();
     void takenTypingLeavesTheNextPollAlone_data();
     void takenTypingLeavesTheNextPollAlone();
+    void editingGoesOnUnderTheBacklog_data();
+    void editingGoesOnUnderTheBacklog();
 
 private:
     bool showPage(const QString &tab);
@@ -242,6 +246,73 @@ void tst_ZentorTypedText::takenTypingLeavesTheNextPollAlone()
     QCOMPARE(edit->text(), volume.spin->textFromValue(30));
     QVERIFY(!volume.spin->hasTypedText());
     QCOMPARE(volume.onDevice(), 30);
+}
+
+void tst_ZentorTypedText::editingGoesOnUnderTheBacklog_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("band gain, typed and Return") << "band gain" << "keys" << "-3.5";
+    QTest::newRow("CH1 gain, clicked, typed and Return") << "output gain" << "click" << "-9";
+    QTest::newRow("main volume, the wheel") << "main volume" << "wheel" << QString();
+}
+
+// A Q unify leaves seconds of writes on a slow link, and the veil shows
+// them going out; the user goes on editing the page under it: the click
+// lands on the box, the keys and the wheel reach it, and the unit ends
+// with what the screen shows.
+void tst_ZentorTypedText::editingGoesOnUnderTheBacklog()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QVERIFY(connectedWindow());
+    m_sim->setReplyDelay(15);
+    m_window->SLOT_Show_AdvDlg();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->advancedDialog()));
+    auto *q = m_window->advancedDialog()->findChild<NumSpin *>(QStringLiteral("QSpin_QValue"));
+    typeKeys(q, QStringLiteral("3"));
+    QTest::keyClick(q->findChild<QLineEdit *>(), Qt::Key_Return);
+    LoadDisplayDlg *veil = m_window->loadingVeil();
+    QTRY_VERIFY_WITH_TIMEOUT(veil->coversTransfer(), kLinkWaitMs);
+    QVERIFY(!veil->holdsInput());
+    m_window->advancedDialog()->hide();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    const PageBox b = box(boxName);
+    QVERIFY(b.spin);
+    QLineEdit *edit = b.spin->findChild<QLineEdit *>();
+    const int before = b.spin->value();
+    int expected = typed.isEmpty() ? before : b.spin->valueFromDisplayText(typed);
+    if (way == QLatin1String("click")) {
+        const QPoint at = b.spin->mapTo(m_window, b.spin->rect().center());
+        QCOMPARE(m_window->childAt(at), edit);
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(b.spin->hasFocus());
+        QTRY_VERIFY(edit->hasSelectedText());   // the click's own selection
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else if (way == QLatin1String("keys")) {
+        typeKeys(b.spin, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else {
+        b.spin->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(b.spin->hasFocus());
+        const QPointF at = edit->rect().center();
+        QWheelEvent wheel(at, edit->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(edit, &wheel);
+        expected = b.spin->value();
+        QVERIFY(expected != before);
+    }
+    QVERIFY(veil->coversTransfer());   // all of it came under the veil
+    QCOMPARE(b.spin->value(), expected);
+    QCOMPARE(b.inImage(), expected);
+    // Every later write of its entry carries it too.
+    QTRY_COMPARE_WITH_TIMEOUT(b.onDevice(), expected, 60000);
+    QCOMPARE(b.spin->value(), expected);
     QVERIFY(m_box.calls.isEmpty());
 }
 

@@ -76,6 +76,7 @@ private slots:
     void veilGoesWithItsLink_data();
     void veilGoesWithItsLink();
     void backlogShowsOnTheVeil();
+    void transferTakesTheBacklogsVeil();
     void secondUnitCheckEndsWithTheLink_data();
     void secondUnitCheckEndsWithTheLink();
     void waitDeliversBlockingCalls();
@@ -481,6 +482,41 @@ void tst_ZentorLink::backlogShowsOnTheVeil()
     m_sim->unplug();
     QVERIFY(QTest::qWaitFor([veil] { return veil->isHidden(); }, kLinkWaitMs));
     QCOMPARE(int(g_linkActive), 0);
+}
+
+// The backlog's veil lets the page's clicks through; a slot recall clicked
+// under it takes the veil over, with its own progress, and the veil holds
+// the pages again until the recall has ended.
+void tst_ZentorLink::transferTakesTheBacklogsVeil()
+{
+    // A fresh window: in the one kept, the test before left the Advanced
+    // dialog hidden by its backlog.
+    Zentor *w = newWindow();
+    QVERIFY(connectAndWaitForReadAll(w, kLinkWaitMs));
+    LoadDisplayDlg *veil = w->loadingVeil();
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isHidden(); }, kLinkWaitMs));
+    qApp->installEventFilter(w);
+    const auto removeFilter = qScopeGuard([w] { qApp->removeEventFilter(w); });
+    w->SLOT_Show_AdvDlg();
+    AdvDlg *dialog = w->advancedDialog();
+    const auto hideDialog = qScopeGuard([dialog] { dialog->hide(); });
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    m_sim->setReplyDelay(15);
+    auto *q = dialog->findChild<NumSpin *>(QStringLiteral("QSpin_QValue"));
+    typeKeys(q, QStringLiteral("3"));
+    QTest::keyClick(q->findChild<QLineEdit *>(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([veil] { return veil->coversTransfer(); }, kLinkWaitMs));
+    QVERIFY(!veil->holdsInput());
+    QVERIFY(w->unsentWritesWatch()->showsOnVeil());
+
+    m_box.answerChoice(2);   // "调用"
+    myPushButton *slot = w->findChild<PGForm *>(QStringLiteral("widget_PG"))->slotButtons().at(0);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, slot->mapTo(w, slot->rect().center()));
+    QCOMPARE(m_box.calls.size(), 1);   // the click came through
+    QVERIFY(QTest::qWaitFor([w] { return !w->unsentWritesWatch()->showsOnVeil(); }, kLinkWaitMs));
+    QVERIFY(veil->holdsInput());
+    QCOMPARE(veil->maximum(), w->worker()->queuedFrameCount());
+    QVERIFY(QTest::qWaitFor([veil] { return veil->isHidden(); }, 60000));
 }
 
 // The version check of a second unit waits for the veil; a link that ends

@@ -16,12 +16,18 @@
 #include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/QCustomProgressbar.h"
+#include "dialogs/QMsgBox.h"
+#include "presets/PGForm.h"
+#include "presets/PresetFileBtn.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
 #include "tests/support/FakeLauncher.h"
+#include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/PageBoxes.h"
 #include "tests/support/SimulatorPlug.h"
+#include "widgets/myPushButton.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -29,6 +35,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -67,16 +74,36 @@ bool typeIntoAdvanced(Zentor &w, const QString &field, const QString &text)
     return true;
 }
 
+// The close button's fade while it runs, or null.
+QPropertyAnimation *runningFade(Zentor &w)
+{
+    for (auto *a : w.findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (a->targetObject() == &w && a->propertyName() == "windowOpacity" && a->state() != QAbstractAnimation::Stopped)
+            return a;
+    }
+    return nullptr;
+}
+
 // Stepped to its end instead of waited for.
 bool finishCloseFade(Zentor &w)
 {
-    for (auto *a : w.findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (a->targetObject() == &w && a->propertyName() == "windowOpacity" && a->state() == QAbstractAnimation::Running) {
-            a->setCurrentTime(a->totalDuration());
-            return true;
-        }
+    QPropertyAnimation *fade = runningFade(w);
+    if (fade)
+        fade->setCurrentTime(fade->totalDuration());
+    return fade;
+}
+
+// The ways out a user or the desktop takes, as the window system delivers them.
+void askToQuit(Zentor &w, const QString &way)
+{
+    if (way == QLatin1String("close button")) {
+        auto *close = w.findChild<QPushButton *>(QStringLiteral("btnMenu_Close"));
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, close->mapTo(&w, close->rect().center()));
+    } else if (way == QLatin1String("window manager close")) {
+        w.windowHandle()->close();
+    } else {
+        w.SLOT_CloseWindows(LauncherCommand::Close);   // what a quit signal runs
     }
-    return false;
 }
 }
 
@@ -96,6 +123,14 @@ private slots:
     void waitsForTheLastEdit();
     void lostLinkEndsTheWait();
     void timeLimitEndsTheWait();
+    void oneWaitAndATrueNotice_data();
+    void oneWaitAndATrueNotice();
+    void editDuringTheFadeIsWaitedFor();
+    void advancedDialogStepsAsideOverATransfer();
+    void quitTakesTypedText_data();
+    void quitTakesTypedText();
+    void quitUnderANotice_data();
+    void quitUnderANotice();
 
 private:
     // A connected window whose outward quit steps are recorded in m_steps;
@@ -124,6 +159,7 @@ void tst_ZentorQuit::init()
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     g_uiScale = computeUiScale(96, area.width(), area.height());
     m_box.calls.clear();
+    m_box.showWith = nullptr;
     m_steps.clear();
     m_framesAtStop = -1;
     m_atStop = nullptr;
@@ -158,6 +194,10 @@ bool tst_ZentorQuit::connectRecordedWindow()
         m_framesAtStop = m_sim->receivedFrames().size();
     };
     quit.tellLauncher = [this](int command) { m_steps << QStringLiteral("launcher %1: %2").arg(command).arg(quitState()); };
+    quit.startProgram = [this](const QString &, const QStringList &) {
+        m_steps << QStringLiteral("start: %1").arg(quitState());
+        return true;
+    };
     quit.exitEventLoop = [this](int code) { m_steps << QStringLiteral("exit %1").arg(code); };
     return true;
 }
@@ -288,6 +328,9 @@ void tst_ZentorQuit::waitsForEveryBand_data()
     QTest::newRow("inputs, quit signal") << "QSpin_InQValue" << "signal" << 1;
     // 240 bands: unit 2's records are on their way behind unit 1's.
     QTest::newRow("outputs of two units, close button") << "QSpin_QValue" << "button" << 2;
+    // The restart question answered while the bands go out: the new copy
+    // starts once the unit holds them.
+    QTest::newRow("outputs, restart after a display change") << "QSpin_QValue" << "restart" << 1;
 }
 
 void tst_ZentorQuit::waitsForEveryBand()
@@ -305,20 +348,35 @@ void tst_ZentorQuit::waitsForEveryBand()
         QVERIFY(waitUntilLinkIdle(m_sim, kLinkWaitMs));
     }
     const bool outputs = field == QLatin1String("QSpin_QValue");
+    const bool restart = way == QLatin1String("restart");
+    if (restart)   // a resize before it is start-up's own
+        QTRY_VERIFY_WITH_TIMEOUT(w.startupSettled(), kLinkWaitMs);
     QVERIFY(typeIntoAdvanced(w, field, QStringLiteral("3")));
     const int q = w.advancedDialog()->findChild<NumSpin *>(field)->value();
     QCOMPARE(bandsWithout(m_sim, outputs, q, units), (outputs ? 120 : 108) * units);
     int missingAtStop = -1;
     m_atStop = [&] { missingAtStop = bandsWithout(m_sim, outputs, q, units); };
 
-    if (way == QLatin1String("button"))
+    int missingAtQuestion = -1;
+    if (way == QLatin1String("button")) {
         w.on_btnMenu_Close_clicked();
-    else
+    } else if (restart) {
+        // The display changes; OK to the question that follows.
+        m_box.showWith = [&](const QString &, int, int, int) {
+            missingAtQuestion = bandsWithout(m_sim, outputs, q, units);
+            return MsgBoxOutcome{true, 0};
+        };
+        w.resize(w.size() + QSize(20, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 1, kLinkWaitMs);
+        QVERIFY2(missingAtQuestion > 0, qPrintable(QString::number(missingAtQuestion)));
+    } else {
         w.SLOT_CloseWindows(LauncherCommand::Close);   // what a quit signal runs
+    }
     LoadDisplayDlg *veil = w.loadingVeil();
     QVERIFY(veil->isVisible());
     QVERIFY(w.advancedDialog()->isHidden());   // it would cover the progress
     QVERIFY(veil->coversTransfer());
+    QVERIFY(veil->holdsInput());   // nothing is edited under the quit's wait
     QVERIFY(veil->maximum() >= 100);
     int shown = 0;
     bool faded = false;
@@ -330,16 +388,18 @@ void tst_ZentorQuit::waitsForEveryBand()
     }, kSendAllMs));
     QCOMPARE(missingAtStop, 0);
     QVERIFY2(shown > veil->maximum() / 2, qPrintable(QString::number(shown)));
-    QCOMPARE(m_steps, (QStringList{"launcher 0: stored 1, claim dropped 1, worker ended 1", "exit 0"}));
-    QCOMPARE(m_box.calls.size(), 0);
+    const QString done = QStringLiteral("stored 1, claim dropped 1, worker ended 1");
+    QCOMPARE(m_steps, (QStringList{(restart ? "start: " : "launcher 0: ") + done, "exit 0"}));
+    QCOMPARE(m_box.calls.size(), restart ? 1 : 0);
     // Nothing goes out after the link has been stopped.
     QTest::qWait(100);
     QCOMPARE(m_sim->receivedFrames().size(), m_framesAtStop);
 }
 
 // A Q unify's backlog lays the veil over the whole window, the close button
-// left out: a click there, as the window system delivers it, waits under
-// the veil until the unit holds every band, then quits.
+// left out, and lets the page's clicks through: a click on the close
+// button, as the window system delivers it, waits under the veil, which
+// now holds the page, until the unit holds every band, then quits.
 void tst_ZentorQuit::closeButtonAnswersUnderTheBacklog()
 {
     QVERIFY(connectRecordedWindow());
@@ -355,12 +415,15 @@ void tst_ZentorQuit::closeButtonAnswersUnderTheBacklog()
     QVERIFY(close);
     const QPoint at = close->mapTo(&w, close->rect().center());
     QCOMPARE(w.childAt(at), close);
-    QWidget *middle = w.childAt(w.rect().center());
-    QVERIFY(middle == veil || veil->isAncestorOf(middle));
+    const auto underVeil = [&](QWidget *widget) { return widget && (widget == veil || veil->isAncestorOf(widget)); };
+    QVERIFY(!underVeil(w.childAt(w.rect().center())));
+    QVERIFY(!veil->holdsInput());
     int missingAtStop = -1;
     m_atStop = [&] { missingAtStop = bandsWithout(m_sim, true, q); };
 
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(underVeil(w.childAt(w.rect().center())));
+    QVERIFY(veil->holdsInput());
     bool faded = false;
     QVERIFY(QTest::qWaitFor([&] {
         if (!faded)
@@ -445,11 +508,27 @@ void tst_ZentorQuit::waitsForTheLastEdit()
     QCOMPARE(m_box.calls.size(), 0);
 }
 
-// A lost link ends the wait at once, and the program says what it means.
+// A lost link ends the wait at once, and the program says what it means;
+// the unit plugged in again while that is said is not linked again.
 void tst_ZentorQuit::lostLinkEndsTheWait()
 {
     QVERIFY(connectRecordedWindow());
     Zentor &w = *m_window;
+    int linkedDuringNotice = -1;
+    m_box.showWith = [&](const QString &, int, int, int) {
+        m_sim->plugIn();
+        QEventLoop box;   // as the box's own loop, until the old link has gone
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &box, [&] {
+            if (!w.worker())
+                box.quit();
+        });
+        poll.start(10);
+        box.exec();
+        w.SLOT_AutoConnectUSB();   // what an arrival or the relink timer runs
+        linkedDuringNotice = g_linkActive;
+        return MsgBoxOutcome{};
+    };
     QVERIFY(typeIntoAdvanced(w, QStringLiteral("QSpin_QValue"), QStringLiteral("3")));
     const int before = m_sim->receivedFrames().size();
     w.SLOT_CloseWindows(LauncherCommand::Close);
@@ -462,6 +541,7 @@ void tst_ZentorQuit::lostLinkEndsTheWait()
     QVERIFY2(sinceLoss.elapsed() < 3000, qPrintable(QString::number(sinceLoss.elapsed())));
     QCOMPARE(m_box.calls.size(), 1);
     QCOMPARE(m_box.last().text, kLinkLostText);
+    QCOMPARE(linkedDuringNotice, 0);
     QCOMPARE(m_steps, (QStringList{"launcher 0: stored 1, claim dropped 1, worker ended 1", "exit 0"}));
 }
 
@@ -487,6 +567,225 @@ void tst_ZentorQuit::timeLimitEndsTheWait()
     QCOMPARE(m_box.calls.size(), 1);
     QCOMPARE(m_box.last().text, kTimedOutText);
     QVERIFY(m_window->loadingVeil()->isHidden());
+}
+
+// A unit slower than the limit, by every way out: the quit waits once, for
+// the limit, and stops the link before it says that some changes did not
+// reach the unit; the unit then holds what it held when that was said.
+void tst_ZentorQuit::oneWaitAndATrueNotice_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("close button") << "close button";
+    QTest::newRow("quit signal") << "quit signal";
+    QTest::newRow("window manager close") << "window manager close";
+}
+
+void tst_ZentorQuit::oneWaitAndATrueNotice()
+{
+    QFETCH(QString, way);
+    LinkTimings limits;
+    limits.quitWaitLimitMs = 800;
+    LinkTimings::setForTests(limits);
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    QVERIFY(typeIntoAdvanced(w, QStringLiteral("QSpin_QValue"), QStringLiteral("3")));
+    const int q = w.advancedDialog()->findChild<NumSpin *>(QStringLiteral("QSpin_QValue"))->value();
+    m_sim->setReplyDelay(40);   // the bands take seconds more than the limit
+    int framesAtNotice = -1;
+    int missingAtNotice = -1;
+    m_box.showWith = [&](const QString &, int, int, int) {
+        framesAtNotice = m_sim->receivedFrames().size();
+        missingAtNotice = bandsWithout(m_sim, true, q);
+        // The box is up a while, its loop waiting for the user as exec() does.
+        QEventLoop box;
+        QTimer::singleShot(300, &box, &QEventLoop::quit);
+        box.exec();
+        return MsgBoxOutcome{};
+    };
+    int missingAtStop = -1;
+    m_atStop = [&] { missingAtStop = bandsWithout(m_sim, true, q); };
+
+    askToQuit(w, way);
+    QVERIFY(QTest::qWaitFor([&] {
+        finishCloseFade(w);
+        return m_steps.contains(QStringLiteral("exit 0"));
+    }, kLinkWaitMs));
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, kTimedOutText);
+    QVERIFY2(missingAtNotice > 0, qPrintable(QString::number(missingAtNotice)));
+    QCOMPARE(missingAtStop, missingAtNotice);
+    QTest::qWait(100);
+    QCOMPARE(m_sim->receivedFrames().size(), framesAtNotice);
+    QCOMPARE(m_steps, (QStringList{"launcher 0: stored 1, claim dropped 1, worker ended 1", "exit 0"}));
+}
+
+// Nothing was left when the close button was clicked, then an edit came
+// during the fade (a slow unit answers it late): at the fade's end the
+// window shows again with the veil over it, and the program ends once the
+// unit holds the edit.
+void tst_ZentorQuit::editDuringTheFadeIsWaitedFor()
+{
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    askToQuit(w, QStringLiteral("close button"));
+    QPropertyAnimation *fade = runningFade(w);
+    QVERIFY(fade);
+    fade->pause();   // stepped by the test from here
+    fade->setCurrentTime(fade->totalDuration() / 2);
+    QVERIFY(w.windowOpacity() < 1.0);
+    const int before = quint8(m_sim->systemBlock(1).at(SystemByte::PowerOnDelay));
+    const int typed = before == 0 ? 7 : 0;
+    m_sim->setReplyDelay(1000);
+    QVERIFY(typeIntoAdvanced(w, QStringLiteral("QSpin_DelayOn"), QString::number(typed)));
+    int heldAtStop = -1;
+    m_atStop = [&] { heldAtStop = quint8(m_sim->systemBlock(1).at(SystemByte::PowerOnDelay)); };
+
+    fade->setCurrentTime(fade->totalDuration());
+    QVERIFY(m_steps.isEmpty());
+    QCOMPARE(w.windowOpacity(), 1.0);
+    LoadDisplayDlg *veil = w.loadingVeil();
+    QVERIFY(veil->isVisible());
+    QVERIFY(veil->holdsInput());
+    QVERIFY(w.advancedDialog()->isHidden());
+    QVERIFY(QTest::qWaitFor([&] { return m_steps.contains(QStringLiteral("exit 0")); }, kLinkWaitMs));
+    QCOMPARE(heldAtStop, typed);
+    QCOMPARE(m_box.calls.size(), 0);
+    // The wait did not fade the window a second time.
+    QVERIFY(!runningFade(w));
+}
+
+// A slot recall's veil is up when the quit is asked for: the Advanced
+// dialog steps aside at once, not only when the wait's own veil comes, and
+// the quit waits for the recall's last write (the unit's main output on).
+void tst_ZentorQuit::advancedDialogStepsAsideOverATransfer()
+{
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    w.SLOT_Show_AdvDlg();
+    QVERIFY(QTest::qWaitForWindowActive(w.advancedDialog()));
+    m_sim->setReplyDelay(20);   // the recall takes a while
+    m_box.answerChoice(2);      // "调用"
+    myPushButton *slot = w.findChild<PGForm *>(QStringLiteral("widget_PG"))->slotButtons().at(0);
+    QTest::mouseClick(slot, Qt::LeftButton);
+    LoadDisplayDlg *veil = w.loadingVeil();
+    QTRY_VERIFY_WITH_TIMEOUT(veil->holdsInput(), kLinkWaitMs);
+    QVERIFY(!w.unsentWritesWatch()->showsOnVeil());   // the recall's own
+    QVERIFY(w.advancedDialog()->isVisible());
+    int unsentAtStop = -1;
+    m_atStop = [&] { unsentAtStop = w.worker() ? w.worker()->unsentWrites().total() : -1; };
+
+    w.SLOT_CloseWindows(LauncherCommand::Close);
+    QVERIFY(w.advancedDialog()->isHidden());
+    QVERIFY(m_steps.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return m_steps.contains(QStringLiteral("exit 0")); }, kLinkWaitMs));
+    QCOMPARE(unsentAtStop, 0);
+    QCOMPARE(int(quint8(m_sim->systemBlock(1).at(SystemByte::MainOn))), 1);
+}
+
+// Text typed into a box and left by a click on a caption: the box keeps
+// it, with the focus. Every way out takes it as a focus change would, and
+// waits for the unit to hold it.
+void tst_ZentorQuit::quitTakesTypedText_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("band gain, close button") << "band gain" << "-4.5" << "close button";
+    QTest::newRow("output gain, quit signal") << "output gain" << "-7" << "quit signal";
+    QTest::newRow("crossover frequency, window manager close") << "crossover frequency" << "150" << "window manager close";
+    QTest::newRow("power-on delay, quit signal") << "power-on delay" << "4" << "quit signal";
+}
+
+void tst_ZentorQuit::quitTakesTypedText()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const PageBox box = pageBox(&w, m_sim, boxName);
+    QVERIFY(box.spin);
+    const int value = box.spin->valueFromDisplayText(typed);
+    QVERIFY(value != box.onDevice());
+    typeKeys(box.spin, typed);
+    // A caption takes no focus: the box keeps it and the text.
+    QLabel *caption = nullptr;
+    for (QLabel *label : box.spin->window()->findChildren<QLabel *>())
+        if (!caption && label->isVisible() && !label->text().isEmpty())
+            caption = label;
+    QVERIFY(caption);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    QVERIFY2(box.spin->hasFocus(), qPrintable(caption->objectName()));
+    QVERIFY2(box.spin->hasTypedText(), qPrintable(caption->objectName() + " " + box.spin->findChild<QLineEdit *>()->text()));
+    int onDeviceAtStop = -1;
+    m_atStop = [&] { onDeviceAtStop = box.onDevice(); };
+
+    askToQuit(w, way);
+    QVERIFY(QTest::qWaitFor([&] {
+        finishCloseFade(w);
+        return m_steps.contains(QStringLiteral("exit 0"));
+    }, kLinkWaitMs));
+    QCOMPARE(box.spin->value(), value);
+    QCOMPARE(box.inImage(), value);
+    QCOMPARE(onDeviceAtStop, value);
+    QCOMPARE(m_box.calls.size(), 0);
+}
+
+// A notice is up (the tip after a save, "USB disconnected!") when the
+// window is closed: the close is not lost, the notice goes and the quit
+// runs.
+void tst_ZentorQuit::quitUnderANotice_data()
+{
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("way");
+    for (const char *notice : {"tip after a save", "USB disconnected"})
+        for (const char *way : {"close button", "window manager close"})
+            QTest::addRow("%s, %s", notice, way) << QString::fromLatin1(notice) << QString::fromLatin1(way);
+}
+
+void tst_ZentorQuit::quitUnderANotice()
+{
+    QFETCH(QString, notice);
+    QFETCH(QString, way);
+    QVERIFY(connectRecordedWindow());
+    Zentor &w = *m_window;
+    int boxesAtAsk = -1;
+    int boxesAfterAsk = -1;
+    // The real box, and the user's close while it is up.
+    m_box.showWith = [&](const QString &text, int kind, int mode, int ms) {
+        QTimer::singleShot(0, &w, [&] {
+            boxesAtAsk = QMsgBox::openBoxes();
+            askToQuit(w, way);
+            boxesAfterAsk = QMsgBox::openBoxes();
+        });
+        return QMsgBox::run(text, kind, mode, ms);
+    };
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FileDialogRecorder files;
+    QString text;
+    if (notice == QLatin1String("tip after a save")) {
+        files.answer(dir.filePath(QStringLiteral("Saved.qxsh")));
+        auto *fileButton = w.findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu"));
+        QVERIFY(QMetaObject::invokeMethod(fileButton, "OnSaveSiglePreset"));
+        text = QStringLiteral("保存场景成功");
+    } else {
+        m_sim->unplug();
+        text = QStringLiteral("USB连接已断开");
+    }
+    QVERIFY(QTest::qWaitFor([&] {
+        finishCloseFade(w);
+        return m_steps.contains(QStringLiteral("exit 0"));
+    }, kLinkWaitMs));
+    QCOMPARE(m_box.calls.size(), 1);
+    QCOMPARE(m_box.last().text, text);
+    QCOMPARE(m_box.last().mode, MsgBoxButtonMode::NoButtons);
+    QCOMPARE(boxesAtAsk, 1);
+    QCOMPARE(boxesAfterAsk, 0);
+    QCOMPARE(QMsgBox::openBoxes(), 0);
+    QCOMPARE(m_steps, (QStringList{"launcher 0: stored 1, claim dropped 1, worker ended 1", "exit 0"}));
 }
 
 int main(int argc, char **argv)

@@ -26,6 +26,9 @@ public:
     QList<Call> calls;
     // Used once the scripted answers run out: a cancel / close.
     MsgBoxOutcome fallback{false, 0};
+    // When set, every box is recorded and then handed to it (the real box,
+    // say) instead of taking a scripted answer.
+    MsgBoxHook showWith;
 
     MsgBoxRecorder() { install(); }
     // Takes the hook back after a test lent it to the real box.
@@ -33,6 +36,8 @@ public:
     {
         setMsgBoxHook([this](const QString &text, int kind, int mode, int ms) {
             calls.append({text, kind, mode, ms, msgBoxArea()});
+            if (showWith)
+                return showWith(text, kind, mode, ms);
             return m_answers.isEmpty() ? fallback : m_answers.takeFirst();
         });
     }

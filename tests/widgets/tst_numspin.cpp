@@ -92,6 +92,7 @@ private slots:
     void typingAndLeavingCommits();
     void focusInAndOutWithoutTyping();
     void typedTextIsKnownUntilTaken();
+    void typedTextBeforeTheBoxsUnit();
     void textWithoutANumberKeepsTheValue_data();
     void textWithoutANumberKeepsTheValue();
     void unitOfTheBoxIsNoPartOfTheNumber_data();
@@ -445,6 +446,36 @@ void TestNumSpin::typedTextIsKnownUntilTaken()
     QTest::keyClicks(edit, QStringLiteral("1"));
     spin->stepUpValue();
     QVERIFY(!spin->hasTypedText());
+}
+
+// The whole text selected (Ctrl+A) and a digit typed: the line edit puts
+// the box's unit back, which it takes for a text of the program's own.
+// What the user typed is typed still, and taken once.
+void TestNumSpin::typedTextBeforeTheBoxsUnit()
+{
+    const QString unit = QString::fromUtf8("秒");
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, Setup{12, 0, 1, 0, 255});
+    spin->setSuffix(unit);
+    spin->setValueChecked(7);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    spin->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(spin->hasFocus());
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText(), QStringLiteral("7") + unit);
+    QTest::keyClicks(edit, QStringLiteral("4"));
+    QCOMPARE(edit->text(), QStringLiteral("4") + unit);
+    QVERIFY(spin->hasTypedText());
+    spin->commitTypedText();
+    QCOMPARE(spin->value(), 4);
+    QVERIFY(!spin->hasTypedText());
+    spin->commitTypedText();
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestNumSpin::textWithoutANumberKeepsTheValue_data()
