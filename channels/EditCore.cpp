@@ -662,24 +662,21 @@ QVector<int> copyInputBandShape(int n, int band)
 
 bool bridgeBitOf(int s, int *unit, int *bit)
 {
-    int u = -1, b = 0;
-    if (s == 4 || s == 6) {
-        u = 0;
-        b = s == 4 ? 2 : 3;
-    } else if (g_cascadePresent) {
-        const int first = g_secondUnitModel == 1 ? 12 : 16;
-        if (s == first || s == first + 2) {
-            u = 1;
-            b = s == first ? 2 : 3;
-        }
-    }
-    if (u < 0)
+    const int k = bridgePairIndex(s);
+    // Unit 2's pairs are pairs only while it is chained.
+    if (k < 0 || (bridgePairUnit(k) != 0 && !g_cascadePresent))
         return false;
     if (unit)
-        *unit = u;
+        *unit = bridgePairUnit(k);
     if (bit)
-        *bit = b;
+        *bit = bridgePairBit(k);
     return true;
+}
+
+bool pairBridged(int s)
+{
+    int unit, bit;
+    return bridgeBitOf(s, &unit, &bit) && (g_systemBlocks[unit][SystemByte::BridgeBits] >> bit & 1);
 }
 
 OutputChanges setPairBridged(int s, bool on)

@@ -213,9 +213,12 @@ QVector<int> copyInputBandShape(int n, int band);
 
 // --- Bridge pairs --------------------------------------------------------------
 // The system block (0 unit 1, 1 unit 2) and bit of byte 35 that pair s's
-// bridge is stored in, for the pairs of the current configuration; false for
-// any s that starts no pair now (unit 2's pairs without a second unit too).
+// bridge is stored in, for the pairs of the current configuration (the
+// channel model's pair table); false for any s that starts no pair now
+// (unit 2's pairs without a second unit too).
 bool bridgeBitOf(int s, int *unit, int *bit);
+// Pair s of the current configuration is bridged.
+bool pairBridged(int s);
 // Bridges (on) or unbridges pair s. Bridging copies s's whole record over
 // s + 1. Nothing for an s that starts no pair now. Types are not checked here.
 OutputChanges setPairBridged(int s, bool on);

@@ -816,6 +816,74 @@ private slots:
                      qPrintable(QStringLiteral("%1%2 is %3").arg(t.field).arg(t.output).arg(inputValue(t.field, t.output))));
     }
 
+    // Pair starts come from the channel model's table: per model and cascade
+    // state the unit and bit of byte 35, or no pair.
+    void bridgePairs_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("unit"); // -1: no pair now
+        QTest::addColumn<int>("bit");
+        QTest::newRow("unit 1 first") << 0 << false << 4 << 0 << 2;
+        QTest::newRow("unit 1 second") << 2 << true << 6 << 0 << 3;
+        QTest::newRow("no pair starts at 5") << 0 << false << 5 << -1 << 0;
+        QTest::newRow("unit 2's pair without unit 2") << 2 << false << 16 << -1 << 0;
+        QTest::newRow("model 2 first") << 2 << true << 16 << 1 << 2;
+        QTest::newRow("model 2 second") << 2 << true << 18 << 1 << 3;
+        QTest::newRow("model 3 first") << 3 << true << 16 << 1 << 2;
+        QTest::newRow("model 2 has no pair at 12") << 2 << true << 12 << -1 << 0;
+        QTest::newRow("model 1 first") << 1 << true << 12 << 1 << 2;
+        QTest::newRow("model 1 second") << 1 << true << 14 << 1 << 3;
+        QTest::newRow("model 1 has no pair at 16") << 1 << true << 16 << -1 << 0;
+    }
+    void bridgePairs()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, cascade);
+        QFETCH(int, start);
+        QFETCH(int, unit);
+        QFETCH(int, bit);
+        g_secondUnitModel = model;
+        setBridgePairStartsForModel(model);
+        g_cascadePresent = cascade;
+        // Other bits of byte 35 are the device's and stay.
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0x21;
+        g_systemBlocks[1][SystemByte::BridgeBits] = 0x42;
+        g_workImage.outputs[start].gain = 444;
+        const QByteArray before(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage);
+        int gotUnit = -1, gotBit = -1;
+        QCOMPARE(bridgeBitOf(start, &gotUnit, &gotBit), unit >= 0);
+        if (unit < 0) {
+            QVERIFY(!setPairBridged(start, true).any());
+            QVERIFY(!pairBridged(start));
+            QCOMPARE(int(g_systemBlocks[0][SystemByte::BridgeBits]), 0x21);
+            QCOMPARE(int(g_systemBlocks[1][SystemByte::BridgeBits]), 0x42);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage), before);
+            return;
+        }
+        QCOMPARE(gotUnit, unit);
+        QCOMPARE(gotBit, bit);
+        const int kept[2] = {0x21, 0x42};
+        QVERIFY(!pairBridged(start));
+        QCOMPARE(setPairBridged(start, true).outputs(FieldRecord), IntList{start + 1});
+        QVERIFY(pairBridged(start));
+        QCOMPARE(int(g_systemBlocks[unit][SystemByte::BridgeBits]), kept[unit] | 1 << bit);
+        QCOMPARE(int(g_systemBlocks[1 - unit][SystemByte::BridgeBits]), kept[1 - unit]);
+        // The channel model reads the same bit: the partner follows its first.
+        QVERIFY(isBridged(start, false));
+        QVERIFY(isBridged(start + 1, true));
+        QCOMPARE(int(g_workImage.outputs[start + 1].gain), 444);
+        QVERIFY(!setPairBridged(start, false).any());
+        QVERIFY(!pairBridged(start));
+        QCOMPARE(int(g_systemBlocks[unit][SystemByte::BridgeBits]), kept[unit]);
+        // Both units' pairs at once come apart; the device's bits stay.
+        setPairBridged(start, true);
+        clearBridgeBits();
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::BridgeBits]), 0x21);
+        QCOMPARE(int(g_systemBlocks[1][SystemByte::BridgeBits]), 0x42);
+    }
+
     void inputResetRoundTrip()
     {
         // A linked input at 0 that was reset earlier keeps its save, so a
