@@ -466,13 +466,7 @@ void EQForm::SLOT_UpdateEQData2(int band)
     {
         // Frequency and bandwidth follow the link group whatever the kinds.
         LinkDataGuard guard;
-        const EqBandEntry &source = g_workImage.outputs[o].bands[band];
-        for (int other : linkedOutputs(o)) {
-            EqBandEntry &target = g_workImage.outputs[other].bands[band];
-            target.frequency = source.frequency;
-            target.bandwidth = source.bandwidth;
-            copyToBridgePartner(other);
-        }
+        copyOutputBandShape(o, band);
     }
     SLOT_Update_EQMap(band);
     const int p = qBound(0, bandDisplayPosition(o, band, true), kBandCount - 1);
@@ -535,11 +529,7 @@ void EQForm::switchEqMode(int mode)
     {
         // The mode follows the link group whatever the kinds.
         LinkDataGuard guard;
-        for (int other : linkedOutputs(o)) {
-            g_workImage.outputs[other].eqMode = quint8(mode);
-            settleBandsAfterEqModeSwitch(other, true, mode != 0);
-            copyToBridgePartner(other);
-        }
+        spreadOutputEqMode(o, mode);
     }
     ui->QOutputEQ_Map->refreshCurve(-1);
     updateFocusList();
