@@ -3,6 +3,7 @@
 #include "device/ChannelModel.h"
 
 #include <algorithm>
+#include <cstring>
 
 QVector<int> linkedOutputsIn(const int *groups, int n)
 {
@@ -414,7 +415,7 @@ void addSorted(QVector<int> &list, int i)
     }
 }
 
-quint16 clampedBandGain(int code) { return quint16(qBound(kInputBandGainMin, code, kInputBandGainMax)); }
+quint16 clampedBandGain(int code) { return quint16(qBound(kBandGainMin, code, kBandGainMax)); }
 
 } // namespace
 
@@ -545,7 +546,7 @@ QVector<int> setInputBandGain(int n, int band, int code)
     QVector<int> changed;
     if (!validInputBand(n, band))
         return changed;
-    code = qBound(kInputBandGainMin, code, kInputBandGainMax);
+    code = qBound(kBandGainMin, code, kBandGainMax);
     EqBandEntry &own = inBand(g_workImage, n, band);
     const int delta = code - int(own.gain);
     if (delta == 0)
@@ -658,28 +659,373 @@ QVector<int> copyInputBandShape(int n, int band)
     return changed;
 }
 
+namespace {
+
+// What an edit of input bands changed, told by comparing the records.
+struct InputRecordsBefore {
+    InputChannelRecord records[kInputCount];
+    InputRecordsBefore() { std::copy(std::begin(g_workImage.inputs), std::end(g_workImage.inputs), records); }
+    QVector<int> changedSince() const
+    {
+        QVector<int> out;
+        for (int i = 0; i < kInputCount; ++i)
+            if (std::memcmp(&records[i], &inRec(i), sizeof(InputChannelRecord)) != 0)
+                out.append(i);
+        return out;
+    }
+};
+
+} // namespace
+
+QVector<int> dragInputBand(int n, int band, int hertz, int gain)
+{
+    if (!validInputBand(n, band))
+        return {};
+    const InputRecordsBefore before;
+    EqBandEntry &own = inBand(g_workImage, n, band);
+    const int difference = gain - own.gain;
+    own.gain = quint16(gain);
+    own.frequency = quint16(hertz);
+    for (int i : eqLinkedInputs(n)) {
+        EqBandEntry &e = inBand(g_workImage, i, band);
+        e.gain = clampedBandGain(e.gain + difference);
+    }
+    return before.changedSince();
+}
+
+QVector<int> bypassAllInputBands(int n, bool bypass)
+{
+    if (!validInput(n))
+        return {};
+    const InputRecordsBefore before;
+    QVector<int> members = eqLinkedInputs(n);
+    members.prepend(n);
+    for (int i : members)
+        for (int b = 0; b < kInputEqBands; ++b)
+            bypassAllBandEntry(inBand(g_workImage, i, b), inBand(g_bypassAllImage, i, b),
+                               inBand(g_defaultImage, i, b).gain, bypass, i != n);
+    return before.changedSince();
+}
+
+QVector<int> resetInputBands(int n)
+{
+    if (!validInput(n))
+        return {};
+    const InputRecordsBefore before;
+    QVector<int> members = eqLinkedInputs(n);
+    members.prepend(n);
+    for (int i : members) {
+        for (int b = 0; b < kInputEqBands; ++b) {
+            EqBandEntry &work = inBand(g_workImage, i, b);
+            const EqBandEntry &def = inBand(g_defaultImage, i, b);
+            work.frequency = def.frequency;
+            work.gain = def.gain;
+            work.bandwidth = def.bandwidth;
+            inBand(g_bypassAllImage, i, b).gain = def.gain;
+        }
+    }
+    return before.changedSince();
+}
+
+// --- Output bands and crossover ------------------------------------------------
+
+namespace {
+
+constexpr quint8 kPeaking = 0;
+constexpr quint8 kAllpass = 3;
+
+bool validOutputBand(int n, int band) { return validOutput(n) && band >= 0 && band < kOutputEqBands; }
+
+EqBandEntry &outBand(ParameterImage &image, int o, int band) { return image.outputs[o].bands[band]; }
+
+// What an output band or crossover edit changed, told by comparing the
+// records: the spreads and the partner copies write whole entries and records.
+struct OutputRecordsBefore {
+    OutputChannelRecord records[kOutputCount];
+    OutputRecordsBefore() { std::copy(std::begin(g_workImage.outputs), std::end(g_workImage.outputs), records); }
+    OutputChanges changesSince() const
+    {
+        OutputChanges c;
+        for (int o = 0; o < kOutputCount; ++o) {
+            const OutputChannelRecord &was = records[o];
+            const OutputChannelRecord &now = rec(o);
+            if (std::memcmp(&was, &now, sizeof now) == 0)
+                continue;
+            const bool eq = std::memcmp(was.bands, now.bands, sizeof now.bands) != 0 || was.eqMode != now.eqMode;
+            const bool crossover = std::memcmp(&was.crossover, &now.crossover, sizeof now.crossover) != 0;
+            OutputChannelRecord rest = was;
+            std::copy(std::begin(now.bands), std::end(now.bands), rest.bands);
+            rest.eqMode = now.eqMode;
+            rest.crossover = now.crossover;
+            c.mark(o, quint8((eq ? FieldEq : 0) | (crossover ? FieldCrossover : 0)
+                             | (std::memcmp(&rest, &now, sizeof now) != 0 ? FieldRecord : 0)));
+        }
+        return c;
+    }
+};
+
+quint16 &crossoverFrequency(int o, bool highPass)
+{
+    CrossoverEntry &x = rec(o).crossover;
+    return highPass ? x.highPassFrequency : x.lowPassFrequency;
+}
+
+void spreadCrossover(int n, bool highPass, int difference)
+{
+    for (int i : crossoverLinkedOutputs(n)) {
+        CrossoverEntry &x = rec(i).crossover;
+        if (highPass) {
+            int h = qMin(x.highPassFrequency + difference, kCrossoverFrequencyMax);
+            h = qMax(h, kCrossoverFrequencyMin);
+            x.highPassFrequency = quint16(qMin(h, int(x.lowPassFrequency)));
+        } else {
+            const int l = qMin(x.lowPassFrequency + difference, kCrossoverFrequencyMax);
+            x.lowPassFrequency = quint16(qMax(l, qMax(int(x.highPassFrequency), kCrossoverFrequencyMin)));
+        }
+        copyToBridgePartner(i);
+    }
+    copyToBridgePartner(n);
+}
+
+} // namespace
+
+QVector<int> eqLinkedOutputs(int n)
+{
+    return g_linkKindEnabled[LinkKindEq] ? linkedOutputs(n) : QVector<int>();
+}
+
+QVector<int> crossoverLinkedOutputs(int n)
+{
+    return g_linkKindEnabled[LinkKindCrossover] ? linkedOutputs(n) : QVector<int>();
+}
+
+OutputChanges setOutputBandGain(int n, int band, int code)
+{
+    if (!validOutputBand(n, band) || code == outBand(g_workImage, n, band).gain)
+        return {};
+    const OutputRecordsBefore before;
+    EqBandEntry &own = outBand(g_workImage, n, band);
+    const int delta = code - own.gain;
+    own.gain = quint16(code);
+    for (int o : eqLinkedOutputs(n)) {
+        EqBandEntry &linked = outBand(g_workImage, o, band);
+        linked.gain = clampedBandGain(linked.gain + delta);
+        linked.type = kPeaking;
+        copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+    return before.changesSince();
+}
+
+OutputChanges setOutputBandFrequency(int n, int band, int hertz)
+{
+    if (!validOutputBand(n, band) || hertz == outBand(g_workImage, n, band).frequency)
+        return {};
+    const OutputRecordsBefore before;
+    outBand(g_workImage, n, band).frequency = quint16(hertz);
+    for (int o : eqLinkedOutputs(n)) {
+        outBand(g_workImage, o, band).frequency = quint16(hertz);
+        copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+    return before.changesSince();
+}
+
+OutputChanges setOutputBandBandwidth(int n, int band, int index)
+{
+    if (!validOutputBand(n, band))
+        return {};
+    const OutputRecordsBefore before;
+    outBand(g_workImage, n, band).bandwidth = quint16(index);
+    for (int o : eqLinkedOutputs(n)) {
+        outBand(g_workImage, o, band).bandwidth = quint16(index);
+        copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+    return before.changesSince();
+}
+
+OutputChanges bypassOutputBand(int n, int band, bool bypass)
+{
+    if (!validOutputBand(n, band))
+        return {};
+    const OutputRecordsBefore before;
+    const auto one = [band, bypass](int o, bool linked) {
+        bypassBandEntry(outBand(g_workImage, o, band), outBand(g_bypassImage, o, band),
+                        outBand(g_bypassAllImage, o, band), bypass, linked);
+        copyToBridgePartner(o);
+    };
+    one(n, false);
+    for (int o : eqLinkedOutputs(n))
+        one(o, true);
+    return before.changesSince();
+}
+
+OutputChanges setOutputBandAllpass(int n, int band, bool allpass)
+{
+    if (!validOutputBand(n, band))
+        return {};
+    const OutputRecordsBefore before;
+    const quint8 type = allpass ? kAllpass : kPeaking;
+    // A stale boost is not kept on an all-pass band.
+    const quint16 defaultGain = outBand(g_defaultImage, n, band).gain;
+    const auto one = [band, type, allpass, defaultGain](int o) {
+        EqBandEntry &e = outBand(g_workImage, o, band);
+        e.type = type;
+        if (allpass)
+            e.gain = defaultGain;
+        copyToBridgePartner(o);
+    };
+    one(n);
+    for (int o : eqLinkedOutputs(n))
+        one(o);
+    return before.changesSince();
+}
+
+OutputChanges copyOutputBandShape(int n, int band)
+{
+    if (!validOutputBand(n, band))
+        return {};
+    const OutputRecordsBefore before;
+    const EqBandEntry &source = outBand(g_workImage, n, band);
+    for (int o : linkedOutputs(n)) {
+        EqBandEntry &target = outBand(g_workImage, o, band);
+        target.frequency = source.frequency;
+        target.bandwidth = source.bandwidth;
+        copyToBridgePartner(o);
+    }
+    return before.changesSince();
+}
+
+OutputChanges dragOutputBand(int n, int band, int hertz, int gain)
+{
+    if (!validOutputBand(n, band))
+        return {};
+    const OutputRecordsBefore before;
+    EqBandEntry &own = outBand(g_workImage, n, band);
+    const int difference = gain - own.gain;
+    own.gain = quint16(gain);
+    own.frequency = quint16(hertz);
+    for (int o : eqLinkedOutputs(n)) {
+        EqBandEntry &e = outBand(g_workImage, o, band);
+        e.frequency = quint16(hertz);
+        e.gain = clampedBandGain(e.gain + difference);
+        copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+    return before.changesSince();
+}
+
+OutputChanges bypassAllOutputBands(int n, bool bypass)
+{
+    if (!validOutput(n))
+        return {};
+    const OutputRecordsBefore before;
+    QVector<int> members = eqLinkedOutputs(n);
+    members.prepend(n);
+    for (int o : members) {
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            EqBandEntry &work = outBand(g_workImage, o, b);
+            const quint16 flat = outBand(g_defaultImage, o, b).gain;
+            // A band already flat hides nothing: a single bypass saved
+            // before keeps its value.
+            if (bypass && work.gain != flat)
+                outBand(g_bypassImage, o, b).gain = work.gain;
+            bypassAllBandEntry(work, outBand(g_bypassAllImage, o, b), flat, bypass, o != n);
+        }
+        if (o != n)
+            copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+    return before.changesSince();
+}
+
+OutputChanges resetOutputBands(int n)
+{
+    if (!validOutput(n))
+        return {};
+    const OutputRecordsBefore before;
+    QVector<int> members = eqLinkedOutputs(n);
+    members.prepend(n);
+    for (int o : members) {
+        for (int b = 0; b < kOutputEqBands; ++b) {
+            EqBandEntry &work = outBand(g_workImage, o, b);
+            const EqBandEntry &def = outBand(g_defaultImage, o, b);
+            work.frequency = def.frequency;
+            work.gain = def.gain;
+            work.bandwidth = def.bandwidth;
+            work.reserved = def.reserved;
+            work.type = kPeaking;
+            outBand(g_bypassImage, o, b).gain = def.gain;
+            outBand(g_bypassAllImage, o, b).gain = def.gain;
+        }
+        if (o != n)
+            copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+    return before.changesSince();
+}
+
+OutputChanges setOutputCrossoverFrequency(int n, bool highPass, int hertz)
+{
+    if (!validOutput(n))
+        return {};
+    const OutputRecordsBefore before;
+    quint16 &stored = crossoverFrequency(n, highPass);
+    const int difference = hertz - stored;
+    stored = quint16(hertz);
+    spreadCrossover(n, highPass, difference);
+    return before.changesSince();
+}
+
+OutputChanges spreadCrossoverFrequency(int n, bool highPass, int difference)
+{
+    if (!validOutput(n))
+        return {};
+    const OutputRecordsBefore before;
+    spreadCrossover(n, highPass, difference);
+    return before.changesSince();
+}
+
+OutputChanges setOutputCrossoverCode(int n, bool highPass, CrossoverCode which, int code)
+{
+    if (!validOutput(n))
+        return {};
+    const OutputRecordsBefore before;
+    const auto field = [highPass, which](int o) -> quint8 & {
+        CrossoverEntry &x = rec(o).crossover;
+        if (which == CrossoverCode::Slope)
+            return highPass ? x.highPassSlope : x.lowPassSlope;
+        return highPass ? x.highPassType : x.lowPassType;
+    };
+    field(n) = quint8(code);
+    for (int o : crossoverLinkedOutputs(n)) {
+        field(o) = quint8(code);
+        copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+    return before.changesSince();
+}
+
 // --- Bridge pairs --------------------------------------------------------------
 
 bool bridgeBitOf(int s, int *unit, int *bit)
 {
-    int u = -1, b = 0;
-    if (s == 4 || s == 6) {
-        u = 0;
-        b = s == 4 ? 2 : 3;
-    } else if (g_cascadePresent) {
-        const int first = g_secondUnitModel == 1 ? 12 : 16;
-        if (s == first || s == first + 2) {
-            u = 1;
-            b = s == first ? 2 : 3;
-        }
-    }
-    if (u < 0)
+    const int k = bridgePairIndex(s);
+    // Unit 2's pairs are pairs only while it is chained.
+    if (k < 0 || (bridgePairUnit(k) != 0 && !g_cascadePresent))
         return false;
     if (unit)
-        *unit = u;
+        *unit = bridgePairUnit(k);
     if (bit)
-        *bit = b;
+        *bit = bridgePairBit(k);
     return true;
+}
+
+bool pairBridged(int s)
+{
+    int unit, bit;
+    return bridgeBitOf(s, &unit, &bit) && (g_systemBlocks[unit][SystemByte::BridgeBits] >> bit & 1);
 }
 
 OutputChanges setPairBridged(int s, bool on)
@@ -709,3 +1055,15 @@ void settleBandsAfterEqModeSwitch(int channel, bool isOutput, bool graphic)
     }
 }
 
+OutputChanges spreadOutputEqMode(int n, int mode)
+{
+    if (!validOutput(n))
+        return {};
+    const OutputRecordsBefore before;
+    for (int o : linkedOutputs(n)) {
+        rec(o).eqMode = quint8(mode);
+        settleBandsAfterEqModeSwitch(o, true, mode != 0);
+        copyToBridgePartner(o);
+    }
+    return before.changesSince();
+}

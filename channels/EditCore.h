@@ -34,6 +34,8 @@ enum OutputField : quint8 {
     FieldDelay = 1 << 3,
     FieldSolo = 1 << 4,
     FieldRecord = 1 << 5, // the whole record (type defaults, partner copy)
+    FieldEq = 1 << 6,     // an equaliser band or the equaliser mode
+    FieldCrossover = 1 << 7,
 };
 
 // Which outputs an edit changed, by field.
@@ -132,13 +134,16 @@ OutputChanges chooseChannelType(int n, int type);
 // and nothing written when n or g is out of range.
 constexpr int kLinkGroupMax = 15;
 bool setLinkGroupFromMenu(bool output, int n, int g);
+// Gain codes a band strip offers and a spread band gain is clamped to, on
+// inputs and outputs alike.
+constexpr int kBandGainMin = 480; // -12 dB
+constexpr int kBandGainMax = 720; // +12 dB
+
 // --- Inputs ----------------------------------------------------------------------
 // Input edits return the inputs they changed, ascending (the edited one
 // included), so the strips refresh only those.
 
 constexpr int kInputDelayMax = 480;
-constexpr int kInputBandGainMin = 480; // -12 dB
-constexpr int kInputBandGainMax = 720; // +12 dB
 
 // Whether input n belongs to a unit that is there (the second unit's inputs
 // only while it is chained).
@@ -211,11 +216,93 @@ QVector<int> setInputBandAllpass(int n, int band, bool allpass);
 // of n go to every input of inputEqGroup(n), whatever the kinds.
 QVector<int> copyInputBandShape(int n, int band);
 
+// A drag step of n's band handle on the curve: n's band takes the frequency
+// and gain as they are (the curve has limited them); each linked input's
+// gain moves by the difference to n's stored gain, clamped to 480..720, and
+// keeps its own frequency.
+QVector<int> dragInputBand(int n, int band, int hertz, int gain);
+// The curve's bypass-all (bypass true) or restore-all of n's six bands
+// (bypassAllBandEntry against the default gains, for n and each linked
+// input), and its reset: frequency, gain and bandwidth of n's and the linked
+// inputs' bands from the defaults, their bypass-all saves the default gains.
+QVector<int> bypassAllInputBands(int n, bool bypass);
+QVector<int> resetInputBands(int n);
+
+// --- Output bands and crossover ---------------------------------------------------
+// Edits of output n's bands 0..9 and its crossover, from the band strips,
+// the curve and the crossover panels. Each writes g_workImage, spreads to
+// the outputs its kind links and copies every output it wrote over its
+// bridged partner. They mark FieldEq on the outputs whose bands or mode byte
+// changed, FieldCrossover where the crossover did, FieldRecord where a
+// partner copy changed anything else.
+
+// The outputs a band edit of n spreads to: linkedOutputs(n) while the
+// equaliser kind is on, else none.
+QVector<int> eqLinkedOutputs(int n);
+// The same for crossover edits and the crossover kind.
+QVector<int> crossoverLinkedOutputs(int n);
+
+// Band strip edits. Gain: nothing when it is the stored code; each linked
+// output's gain moves by the difference, clamped to 480..720, and its band
+// becomes a peaking band. Frequency: nothing when stored; the linked outputs
+// take the same frequency.
+OutputChanges setOutputBandGain(int n, int band, int code);
+OutputChanges setOutputBandFrequency(int n, int band, int hertz);
+// n's band takes the bandwidth index and so does each linked output, also
+// when n's already held it: a curve drag step writes its value out whole.
+// The strip calls it only for a new index.
+OutputChanges setOutputBandBandwidth(int n, int band, int index);
+// Single bypass (true) or restore (bypassBandEntry for n, then each linked
+// output).
+OutputChanges bypassOutputBand(int n, int band, bool bypass);
+// All-pass on: type 3 and the default gain of n's band for n and each linked
+// output; off: type 0 (peaking), gains unchanged.
+OutputChanges setOutputBandAllpass(int n, int band, bool allpass);
+// After a gain edit on the output page: the band's frequency and bandwidth
+// of n go to every output of linkedOutputs(n), whatever the kinds.
+OutputChanges copyOutputBandShape(int n, int band);
+
+// A drag step of n's band handle on the curve: n's band takes the frequency
+// and gain as they are (the curve has limited them); each linked output takes
+// the same frequency and moves its gain by the difference to n's stored gain,
+// clamped to 480..720; band types stay.
+OutputChanges dragOutputBand(int n, int band, int hertz, int gain);
+// The curve's bypass-all (bypass true) or restore-all of n's ten bands: a
+// bypass saves each band's gain that is not the default one in g_bypassImage
+// as well; then bypassAllBandEntry against the default gains, for n and each
+// linked output.
+OutputChanges bypassAllOutputBands(int n, bool bypass);
+// The curve's reset of n's ten bands and those of each linked output:
+// frequency, gain, bandwidth and byte 6 from the defaults, peaking, both
+// bypass saves the default gains.
+OutputChanges resetOutputBands(int n);
+
+// Crossover frequencies a panel offers and a spread frequency is held in.
+constexpr int kCrossoverFrequencyMin = 20;
+constexpr int kCrossoverFrequencyMax = 20000;
+
+// n's high-pass (highPass) or low-pass frequency := hertz (the caller keeps
+// it on its side of the other filter); spreadCrossoverFrequency moves the
+// linked outputs by the difference to the stored frequency.
+OutputChanges setOutputCrossoverFrequency(int n, bool highPass, int hertz);
+// Moves each crossover-linked output's high-pass or low-pass by difference:
+// a high-pass held in 20..20000 Hz and at most its own low-pass, a low-pass
+// at most 20000 Hz and at least its own high-pass (itself at least 20). Then
+// every partner copy, n's last.
+OutputChanges spreadCrossoverFrequency(int n, bool highPass, int difference);
+// The type or slope code of n's high-pass or low-pass := code, and the same
+// code for each crossover-linked output. No test against the stored code.
+enum class CrossoverCode { Type, Slope };
+OutputChanges setOutputCrossoverCode(int n, bool highPass, CrossoverCode which, int code);
+
 // --- Bridge pairs --------------------------------------------------------------
 // The system block (0 unit 1, 1 unit 2) and bit of byte 35 that pair s's
-// bridge is stored in, for the pairs of the current configuration; false for
-// any s that starts no pair now (unit 2's pairs without a second unit too).
+// bridge is stored in, for the pairs of the current configuration (the
+// channel model's pair table); false for any s that starts no pair now
+// (unit 2's pairs without a second unit too).
 bool bridgeBitOf(int s, int *unit, int *bit);
+// Pair s of the current configuration is bridged.
+bool pairBridged(int s);
 // Bridges (on) or unbridges pair s. Bridging copies s's whole record over
 // s + 1. Nothing for an s that starts no pair now. Types are not checked here.
 OutputChanges setPairBridged(int s, bool on);
@@ -223,4 +310,9 @@ OutputChanges setPairBridged(int s, bool on);
 // After a GEQ/PEQ switch of a channel: in GEQ every band is peaking, and no
 // band keeps a saved bypass gain (the switch drops every setting).
 void settleBandsAfterEqModeSwitch(int channel, bool isOutput, bool graphic);
+
+// After output n's GEQ/PEQ switch to mode: every output of linkedOutputs(n),
+// whatever the kinds, takes the mode byte and settles its bands as n's did;
+// each is copied over its bridged partner.
+OutputChanges spreadOutputEqMode(int n, int mode);
 

@@ -25,8 +25,8 @@ const int g_leftRightTypePairs[kLeftRightTypePairCount][2] = {
 
 namespace {
 
-constexpr quint8 kFirstBridgeBit = 1 << 2;
-constexpr quint8 kSecondBridgeBit = 1 << 3;
+constexpr int kBridgePairsPerUnit = kBridgePairStartCount / 2;
+constexpr int kFirstBridgeBit = 2;
 
 bool validOutput(int output) { return output >= 0 && output < kOutputCount; }
 bool validInput(int input) { return input >= 0 && input < kInputCount; }
@@ -104,34 +104,41 @@ void applyDefaultMixForType(int output)
         writeDefaultMixForType(g_workImage.outputBytes(output), channelTypeOf(output));
 }
 
+int bridgePairIndex(int start)
+{
+    const int *at = std::find(std::begin(g_bridgePairStarts), std::end(g_bridgePairStarts), start);
+    return at == std::end(g_bridgePairStarts) ? -1 : int(at - std::begin(g_bridgePairStarts));
+}
+
+int bridgePairUnit(int k)
+{
+    return k / kBridgePairsPerUnit;
+}
+
+int bridgePairBit(int k)
+{
+    return kFirstBridgeBit + k % kBridgePairsPerUnit;
+}
+
+void clearBridgeBits()
+{
+    for (int k = 0; k < kBridgePairStartCount; ++k)
+        g_systemBlocks[bridgePairUnit(k)][SystemByte::BridgeBits] &= quint8(~(1 << bridgePairBit(k)));
+}
+
 bool isBridgePairChannel(int output, bool asPartner)
 {
     if (!validOutput(output))
         return false;
-    const int start = asPartner ? output - 1 : output;
-    return std::find(std::begin(g_bridgePairStarts), std::end(g_bridgePairStarts), start)
-        != std::end(g_bridgePairStarts);
+    return bridgePairIndex(asPartner ? output - 1 : output) >= 0;
 }
 
 bool isBridged(int output, bool asPartner)
 {
     if (!isBridgePairChannel(output, asPartner))
         return false;
-    const int start = asPartner ? output - 1 : output;
-    if (output < kUnitOutputs) {
-        const quint8 bits = g_systemBlocks[0][SystemByte::BridgeBits];
-        return bits & (start == 6 ? kSecondBridgeBit : kFirstBridgeBit);
-    }
-    // Unit 2's bridgeable pairs depend on its model.
-    const quint8 bits = g_systemBlocks[1][SystemByte::BridgeBits];
-    const bool modelA = g_secondUnitModel == 1;
-    const int firstStart = modelA ? 12 : 16;
-    const int secondStart = modelA ? 14 : 18;
-    if (start == firstStart)
-        return bits & kFirstBridgeBit;
-    if (start == secondStart)
-        return bits & kSecondBridgeBit;
-    return false;
+    const int k = bridgePairIndex(asPartner ? output - 1 : output);
+    return g_systemBlocks[bridgePairUnit(k)][SystemByte::BridgeBits] >> bridgePairBit(k) & 1;
 }
 
 bool copyToBridgePartner(int output)

@@ -32,6 +32,15 @@ void applyDefaultCrossovers();
 void applyDefaultMixForType(int output);
 
 // --- Bridged pairs ---------------------------------------------------------------
+// Pair k of g_bridgePairStarts is bridged by a bit of byte 35 of a unit's
+// system block: pairs 0 and 1 by unit 1's bits 2 and 3, pairs 2 and 3 by
+// unit 2's. The one place that ties a pair to its unit and bit.
+// k for pair start s, -1 when s starts no pair of the table.
+int bridgePairIndex(int start);
+int bridgePairUnit(int k);   // 0 unit 1, 1 unit 2
+int bridgePairBit(int k);    // bit of byte 35
+// No pair of either unit bridged; the other bits of byte 35 stay.
+void clearBridgeBits();
 // asPartner: the output is the second of the pair, so the pair starts one before.
 bool isBridgePairChannel(int output, bool asPartner);
 bool isBridged(int output, bool asPartner);

@@ -175,17 +175,24 @@ void applyOutputSnapshot(int output) { apply(outputs(), output); }
 void applyInputSnapshot(int input) { apply(inputs(), input); }
 void clearOutputHistory() { clear(outputs()); }
 
-bool outputHasUnrecordedEdit(int output)
+void clearInputHistory() { clear(inputs()); }
+
+namespace {
+
+bool hasUnrecordedEdit(const HistoryKind &kind, int channel)
 {
-    const HistoryKind &kind = outputs();
-    if (!kind.valid(output))
+    if (!kind.valid(channel))
         return false;
-    const ChannelHistory &h = kind.histories[output];
+    const ChannelHistory &h = kind.histories[channel];
     if (h.position < 0 || h.position >= h.snapshots.size())
         return false;
-    return !kind.sameState(snapshotBytes(h.snapshots.at(h.position)), kind.record(output));
+    return !kind.sameState(snapshotBytes(h.snapshots.at(h.position)), kind.record(channel));
 }
-void clearInputHistory() { clear(inputs()); }
+
+} // namespace
+
+bool outputHasUnrecordedEdit(int output) { return hasUnrecordedEdit(outputs(), output); }
+bool inputHasUnrecordedEdit(int input) { return hasUnrecordedEdit(inputs(), input); }
 
 namespace {
 std::function<void()> s_newImageHistoryStart;

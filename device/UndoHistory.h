@@ -30,6 +30,7 @@ void clearInputHistory();
 // from the output's state now: an edit not recorded yet (it is when the
 // edited control loses the focus).
 bool outputHasUnrecordedEdit(int output);
+bool inputHasUnrecordedEdit(int input);
 
 // Every path that replaces the whole image (the read-all end, a preset-file
 // load, a slot recall) calls this: the undo histories of both kinds are

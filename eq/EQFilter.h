@@ -159,10 +159,7 @@ private:
     void computeCrossover(bool highPass);
     void computeTotal();
     void mapTotalToPoints();
-    // Edit helpers: image records of the bound channel and its link group.
     quint8 *recordBytes(int channel) const;
-    QVector<int> linkedChannels() const;
-    void copyBridge(int output) const;
     void clearHistories() const;
 
     int m_mode = 0;

@@ -1,7 +1,8 @@
 // The edits made by dragging the graph's handles and the bulk edits of the
-// shown channel: written into g_workImage at once, spread over the link
-// group and copied to bridged partners. Each edit takes a short scoped guard
-// of the link data and never waits for the worker.
+// shown channel: written into g_workImage at once through the edit core,
+// which spreads them over the link group and copies bridged partners. Each
+// edit takes a short scoped guard of the link data and never waits for the
+// worker.
 #include "eq/EQFilter.h"
 
 #include "channels/EditCore.h"
@@ -15,14 +16,10 @@
 
 namespace {
 
-constexpr int kLinkedGainMin = 480; // -12 dB
-constexpr int kLinkedGainMax = 720; // +12 dB
 constexpr int kShelfLimitHz = 2000;
 constexpr int kLowShelf = 1;
 constexpr int kHighShelf = 2;
 constexpr int kAllPass = 3;
-constexpr int kEqKind = 0;
-constexpr int kCrossoverKind = 1;
 constexpr double kMaxOctaves = 3.0;
 constexpr double kMinOctaves = 0.05;
 
@@ -32,31 +29,7 @@ EqBandEntry &workBand(int mode, int channel, int band)
                                          : g_workImage.inputs[channel].bands[band];
 }
 
-EqBandEntry &bandOf(ParameterImage &image, int mode, int channel, int band)
-{
-    return mode == EQFilter::kOutputMode ? image.outputs[channel].bands[band] : image.inputs[channel].bands[band];
-}
-
-quint16 linkedGain(int gain, int difference)
-{
-    return quint16(std::clamp(gain + difference, kLinkedGainMin, kLinkedGainMax));
-}
-
 } // namespace
-
-QVector<int> EQFilter::linkedChannels() const
-{
-    // Inputs follow the same rule as the input band strips.
-    if (m_mode != kOutputMode)
-        return eqLinkedInputs(m_channel);
-    return g_linkKindEnabled[kEqKind] ? linkedOutputs(m_channel) : QVector<int>();
-}
-
-void EQFilter::copyBridge(int output) const
-{
-    if (m_mode == kOutputMode)
-        copyToBridgePartner(output);
-}
 
 void EQFilter::clearHistories() const
 {
@@ -73,7 +46,7 @@ int EQFilter::gainCodeForRow(int gy, int height)
     const int step = g_eqGainStep > 0 ? g_eqGainStep : 1;
     const double tenths = 10.0 * (12.0 - 24.0 * gy / height);
     const int code = kGainZero + int(std::lround(tenths / step)) * step;
-    return std::clamp(code, kLinkedGainMin, kLinkedGainMax);
+    return std::clamp(code, kBandGainMin, kBandGainMax);
 }
 
 void EQFilter::setGrabOffset(int x, int y, int item)
@@ -115,7 +88,6 @@ bool EQFilter::dragBand(int x, int y, int band)
         return false;
     if (b.type != kAllPass)
         b.gain = code;
-    const int difference = b.gain - oldGain;
 
     LinkDataGuard guard;
     if (m_mode == kOutputMode) {
@@ -125,18 +97,10 @@ bool EQFilter::dragBand(int x, int y, int band)
             frequency = std::max(frequency, kShelfLimitHz);
     }
     b.frequency = frequency;
-    EqBandEntry &entry = workBand(m_mode, m_channel, band);
-    entry.gain = quint16(b.gain);
-    entry.frequency = quint16(b.frequency);
-    for (int other : linkedChannels()) {
-        EqBandEntry &e = workBand(m_mode, other, band);
-        // Linked inputs keep their own frequency.
-        if (m_mode == kOutputMode)
-            e.frequency = quint16(b.frequency);
-        e.gain = linkedGain(e.gain, difference);
-        copyBridge(other);
-    }
-    copyBridge(m_channel);
+    if (m_mode == kOutputMode)
+        dragOutputBand(m_channel, band, b.frequency, b.gain);
+    else
+        dragInputBand(m_channel, band, b.frequency, b.gain);
     updateBandHandle(band);
     updateQHandles(band);
     updateCurve(band);
@@ -169,14 +133,11 @@ bool EQFilter::setBandwidth(int band, double octaves)
         b.bandwidth = index;
 
     LinkDataGuard guard;
-    workBand(m_mode, m_channel, band).bandwidth = quint16(b.bandwidth);
-    if (m_mode == kOutputMode) {
-        for (int other : linkedChannels()) {
-            workBand(m_mode, other, band).bandwidth = quint16(b.bandwidth);
-            copyBridge(other);
-        }
-        copyBridge(m_channel);
-    }
+    // Linked inputs keep their own bandwidth.
+    if (m_mode == kOutputMode)
+        setOutputBandBandwidth(m_channel, band, b.bandwidth);
+    else
+        g_workImage.inputs[m_channel].bands[band].bandwidth = quint16(b.bandwidth);
     updateQHandles(band);
     updateCurve(band);
     return b.bandwidth != old;
@@ -217,29 +178,7 @@ void EQFilter::writeCrossoverFrequency(int item)
                                                                           : m_lowPass.frequency);
         return;
     }
-    CrossoverEntry &x = g_workImage.outputs[m_channel].crossover;
-    int difference;
-    if (high) {
-        difference = m_highPass.frequency - x.highPassFrequency;
-        x.highPassFrequency = quint16(m_highPass.frequency);
-    } else {
-        difference = m_lowPass.frequency - x.lowPassFrequency;
-        x.lowPassFrequency = quint16(m_lowPass.frequency);
-    }
-    if (g_linkKindEnabled[kCrossoverKind]) {
-        for (int other : linkedOutputs(m_channel)) {
-            CrossoverEntry &o = g_workImage.outputs[other].crossover;
-            if (high) {
-                const int v = std::clamp(o.highPassFrequency + difference, kHighPassOffHz, kLowPassOffHz);
-                o.highPassFrequency = quint16(std::min<int>(v, o.lowPassFrequency));
-            } else {
-                const int v = std::min(o.lowPassFrequency + difference, kLowPassOffHz);
-                o.lowPassFrequency = quint16(std::max(v, std::max<int>(o.highPassFrequency, kHighPassOffHz)));
-            }
-            copyToBridgePartner(other);
-        }
-    }
-    copyToBridgePartner(m_channel);
+    setOutputCrossoverFrequency(m_channel, high, high ? m_highPass.frequency : m_lowPass.frequency);
 }
 
 void EQFilter::setBandsActive(bool active)
@@ -247,22 +186,10 @@ void EQFilter::setBandsActive(bool active)
     if (!isBound())
         return;
     LinkDataGuard guard;
-    QVector<int> channels = linkedChannels();
-    channels.prepend(m_channel);
-    for (int ch : channels) {
-        for (int band = 0; band < m_bandCount; ++band) {
-            EqBandEntry &work = workBand(m_mode, ch, band);
-            const quint16 flat = bandOf(g_defaultImage, m_mode, ch, band).gain;
-            // A band already flat hides nothing: a single bypass saved
-            // before keeps its value.
-            if (!active && m_mode == kOutputMode && work.gain != flat)
-                g_bypassImage.outputs[ch].bands[band].gain = work.gain;
-            bypassAllBandEntry(work, bandOf(g_bypassAllImage, m_mode, ch, band), flat, !active, ch != m_channel);
-        }
-        if (ch != m_channel)
-            copyBridge(ch);
-    }
-    copyBridge(m_channel);
+    if (m_mode == kOutputMode)
+        bypassAllOutputBands(m_channel, !active);
+    else
+        bypassAllInputBands(m_channel, !active);
     for (int band = 0; band < m_bandCount; ++band)
         m_bands[band].gain = workBand(m_mode, m_channel, band).gain;
     m_allFlat = active ? 0 : 1;
@@ -274,27 +201,11 @@ void EQFilter::resetBands()
     if (!isBound())
         return;
     LinkDataGuard guard;
-    QVector<int> channels = linkedChannels();
-    channels.prepend(m_channel);
     const bool output = m_mode == kOutputMode;
-    for (int ch : channels) {
-        for (int band = 0; band < m_bandCount; ++band) {
-            EqBandEntry &work = workBand(m_mode, ch, band);
-            const EqBandEntry &def = bandOf(g_defaultImage, m_mode, ch, band);
-            work.frequency = def.frequency;
-            work.gain = def.gain;
-            work.bandwidth = def.bandwidth;
-            if (output) {
-                work.reserved = def.reserved;
-                work.type = 0;
-                g_bypassImage.outputs[ch].bands[band].gain = def.gain;
-            }
-            bandOf(g_bypassAllImage, m_mode, ch, band).gain = def.gain;
-        }
-        if (ch != m_channel)
-            copyBridge(ch);
-    }
-    copyBridge(m_channel);
+    if (output)
+        resetOutputBands(m_channel);
+    else
+        resetInputBands(m_channel);
     for (int band = 0; band < m_bandCount; ++band) {
         const EqBandEntry &work = workBand(m_mode, m_channel, band);
         Band &b = m_bands[band];

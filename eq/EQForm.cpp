@@ -19,6 +19,7 @@
 #include "dialogs/AdvDlg.h"
 #include "eq/BandCaptionColumn.h"
 #include "eq/CCFStatic.h"
+#include "eq/EqBandRow.h"
 #include "eq/EqChannelRow.h"
 #include "eq/EqPageCommands.h"
 #include "eq/HLP_Dlg.h"
@@ -67,13 +68,6 @@ void updateFocusList()
 {
     if (Zentor *w = mainWindow())
         w->updateFocusList();
-}
-
-// A band order entry from the image, checked before it picks a band.
-int bandShownAt(int output, int position)
-{
-    const int band = g_outputBandOrder[output][position];
-    return band >= 0 && band < kBandCount ? band : position;
 }
 
 int scaled(int v)
@@ -283,7 +277,7 @@ OutEQControls *EQForm::bandStrip(int position) const
 
 OutEQControls *EQForm::stripAt(int position) const
 {
-    return m_bandStrips[qBound(0, position, kBandCount - 1)];
+    return EqBandRow::stripAt(m_bandStrips, position);
 }
 
 myPushButton *EQForm::bridgeButton(int i) const
@@ -370,7 +364,7 @@ void EQForm::reloadFromRecord(bool skipRedraw)
     for (int i = 0; i < kBandCount; ++i) {
         OutEQControls *strip = m_bandStrips[i];
         strip->setChannel(o);
-        strip->setBand(bandShownAt(o, i), i);
+        strip->setBand(EqBandRow::bandAt(o, i, true), i);
         strip->refreshFromRecord();
         strip->setGeqMode(m_geqMode != 0);
     }
@@ -386,10 +380,7 @@ void EQForm::reloadFromRecord(bool skipRedraw)
 void EQForm::reloadBands(bool refocus)
 {
     const int o = currentOutput();
-    for (int i = 0; i < kBandCount; ++i) {
-        m_bandStrips[i]->setBand(bandShownAt(o, i), i);
-        m_bandStrips[i]->refreshFromRecord();
-    }
+    EqBandRow::rebind(m_bandStrips, o, true);
     updateUndoButtons();
     if (m_selectedBand < 0 || m_selectedBand >= kBandCount)
         return;
@@ -398,26 +389,20 @@ void EQForm::reloadBands(bool refocus)
         return;
     }
     ui->QOutputEQ_Map->refreshCurve(m_selectedBand);
-    const int p = bandDisplayPosition(o, m_selectedBand, true);
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    stripAt(p)->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    const int p = EqBandRow::positionOf(o, m_selectedBand, true);
+    EqBandRow::highlightNumber(m_bandStrips, p);
     m_selectedStripPos = p;
     stripAt(p)->focusFrequencySpin();
 }
 
 void EQForm::refreshBands()
 {
-    for (OutEQControls *strip : m_bandStrips)
-        strip->refreshFromRecord();
-    ui->QOutputEQ_Map->refreshCurve(-1);
+    EqBandRow::refresh(m_bandStrips, ui->QOutputEQ_Map);
 }
 
 void EQForm::clearBandSelection()
 {
-    g_selectedEqBand = 0;
-    for (OutEQControls *strip : m_bandStrips)
-        strip->setNumberHighlight(false);
+    EqBandRow::clearSelection(m_bandStrips);
 }
 
 // --- Band selection and band edits -------------------------------------------------
@@ -441,19 +426,9 @@ void EQForm::SLOT_UpdateEQData(int band, bool fromStrip)
         return;
     SLOT_CheckEQByPass();
     m_selectedBand = band;
-    const int p = qBound(0, bandDisplayPosition(currentOutput(), band, true), kBandCount - 1);
+    const int p = EqBandRow::positionOf(currentOutput(), band, true);
     m_selectedStripPos = p;
-    if (fromStrip) {
-        ui->QOutputEQ_Map->refreshCurve(band);
-    } else {
-        m_bandStrips[p]->refreshFromRecord();
-        m_bandStrips[p]->focusGainSpin();
-        stripAt(g_selectedEqBand)->ClearBGCol(false);
-        m_bandStrips[p]->ChangeBGCol(false);
-    }
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    m_bandStrips[p]->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    EqBandRow::selectBand(m_bandStrips, ui->QOutputEQ_Map, band, p, fromStrip);
     updateUndoButtons();
 }
 
@@ -466,19 +441,10 @@ void EQForm::SLOT_UpdateEQData2(int band)
     {
         // Frequency and bandwidth follow the link group whatever the kinds.
         LinkDataGuard guard;
-        const EqBandEntry &source = g_workImage.outputs[o].bands[band];
-        for (int other : linkedOutputs(o)) {
-            EqBandEntry &target = g_workImage.outputs[other].bands[band];
-            target.frequency = source.frequency;
-            target.bandwidth = source.bandwidth;
-            copyToBridgePartner(other);
-        }
+        copyOutputBandShape(o, band);
     }
     SLOT_Update_EQMap(band);
-    const int p = qBound(0, bandDisplayPosition(o, band, true), kBandCount - 1);
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    m_bandStrips[p]->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    EqBandRow::highlightNumber(m_bandStrips, EqBandRow::positionOf(o, band, true));
     updateUndoButtons();
 }
 
@@ -527,7 +493,7 @@ void EQForm::switchEqMode(int mode)
         copyToBridgePartner(o);
     }
     for (int i = 0; i < kBandCount; ++i) {
-        m_bandStrips[i]->setBand(bandShownAt(o, i), i);
+        m_bandStrips[i]->setBand(EqBandRow::bandAt(o, i, true), i);
         m_bandStrips[i]->refreshFromRecord();
         m_bandStrips[i]->setGeqMode(mode != 0);
     }
@@ -535,11 +501,7 @@ void EQForm::switchEqMode(int mode)
     {
         // The mode follows the link group whatever the kinds.
         LinkDataGuard guard;
-        for (int other : linkedOutputs(o)) {
-            g_workImage.outputs[other].eqMode = quint8(mode);
-            settleBandsAfterEqModeSwitch(other, true, mode != 0);
-            copyToBridgePartner(other);
-        }
+        spreadOutputEqMode(o, mode);
     }
     ui->QOutputEQ_Map->refreshCurve(-1);
     updateFocusList();
@@ -596,16 +558,7 @@ void EQForm::on_QBtn_redo_clicked()
 
 void EQForm::stepHistory(bool forward)
 {
-    bool stepped;
-    {
-        LinkDataGuard guard;
-        // An edit whose control still has the focus is recorded first, so
-        // undo takes back that edit and not the one before it.
-        if (!forward && outputHasUnrecordedEdit(currentOutput()))
-            pushOutputHistory(currentOutput());
-        stepped = stepOutputHistory(currentOutput(), forward);
-    }
-    if (!stepped) {
+    if (!EqPageCommands::stepHistory(true, currentOutput(), forward)) {
         qCDebug(lcHarlo) << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
         updateUndoButtons();
         return;
@@ -614,17 +567,9 @@ void EQForm::stepHistory(bool forward)
     refreshAdvancedQ();
 }
 
-// Nothing to step to, nothing to click. An edit not yet recorded can be
-// undone, and it will drop the redo steps when it is recorded.
 void EQForm::updateUndoButtons()
 {
-    LinkDataGuard guard;
-    const int o = currentOutput();
-    const ChannelHistory &h = g_outputHistory[o];
-    const bool positioned = h.position >= 0 && h.position < h.snapshots.size();
-    const bool unrecorded = outputHasUnrecordedEdit(o);
-    ui->QBtn_undo->setEnabled(positioned && (h.position > 0 || unrecorded));
-    ui->QBtn_redo->setEnabled(positioned && !unrecorded && h.position < h.snapshots.size() - 1);
+    EqPageCommands::updateUndoButtons(true, currentOutput(), ui->QBtn_undo, ui->QBtn_redo);
 }
 
 // --- Strip row --------------------------------------------------------------------

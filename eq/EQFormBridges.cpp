@@ -20,21 +20,6 @@
 
 namespace {
 
-// Button index of pair start s in the current list, -1 when s is none.
-int bridgeButtonIndex(int s)
-{
-    for (int i = 0; i < kBridgePairStartCount; ++i)
-        if (g_bridgePairStarts[i] == s)
-            return i;
-    return -1;
-}
-
-bool pairBridged(int s)
-{
-    int unit, bit;
-    return bridgeBitOf(s, &unit, &bit) && (g_systemBlocks[unit][SystemByte::BridgeBits] >> bit & 1);
-}
-
 // First output typed `type` other than i and not already paired, or -1.
 int partnerOutput(int i, int type, int count)
 {
@@ -72,7 +57,7 @@ void EQForm::Slot_PBLT_Clicked()
     if (!button)
         return;
     const int s = button->m_value.toInt();
-    if (bridgeButtonIndex(s) < 0 || !bridgeBitOf(s, nullptr, nullptr))
+    if (!bridgeBitOf(s, nullptr, nullptr))
         return;
     const bool on = !button->isSelected();
     // Only bridging needs speaker types: a pair whose type was emptied
@@ -100,7 +85,7 @@ void EQForm::refreshBridgeButton(int pairStart)
         LinkDataGuard guard;
         bridged = pairBridged(s);
     }
-    const int i = bridgeButtonIndex(s);
+    const int i = bridgePairIndex(s);
     if (i >= 0)
         m_bridgeButtons[i]->setSelected(bridged);
     if (s + 1 < 1 || s + 1 >= kOutputCount)
@@ -144,7 +129,7 @@ void EQForm::placeBridgeButtons()
     // An overlay left from another model's pairs comes off.
     for (int k = 1; k < kOutputCount; ++k) {
         auto *overlay = m_outputStrips[k]->findChild<QLabel *>(QStringLiteral("bridgedOverlay"));
-        if (overlay && !overlay->isHidden() && (bridgeButtonIndex(k - 1) < 0 || !pairBridged(k - 1)))
+        if (overlay && !overlay->isHidden() && !pairBridged(k - 1))
             m_outputStrips[k]->setBridgedOverlay(false);
     }
 }
@@ -228,8 +213,7 @@ void EQForm::resetOutputMap()
         } else {
             assignDefaultChannelTypes();
         }
-        for (int unit = 0; unit < 2; ++unit)
-            g_systemBlocks[unit][SystemByte::BridgeBits] &= quint8(~0x0C);
+        clearBridgeBits();
         // The unit-wide equaliser records keep their mixer rows and crossovers.
         for (int o = 0; o < kOutputCount; ++o) {
             if (isLastChannelOfUnit(o))

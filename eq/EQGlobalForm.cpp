@@ -15,6 +15,7 @@
 #include "device/UndoHistory.h"
 #include "eq/BandCaptionColumn.h"
 #include "eq/CCFStatic.h"
+#include "eq/EqBandRow.h"
 #include "eq/EqPageCommands.h"
 #include "eq/ClipForm.h"
 #include "eq/OutEQControls.h"
@@ -42,13 +43,6 @@ int scaled(int v)
 int record()
 {
     return lastOutputIndex();
-}
-
-// A band order entry from the image, checked before it picks a band.
-int bandShownAt(int output, int position)
-{
-    const int band = g_outputBandOrder[output][position];
-    return band >= 0 && band < kBands ? band : position;
 }
 
 void updateFocusList()
@@ -184,7 +178,7 @@ ClipForm *EQGlobalForm::clipForm(int output) const
 
 OutEQControls *EQGlobalForm::stripAt(int position) const
 {
-    return m_bandStrips[qBound(0, position, kBands - 1)];
+    return EqBandRow::stripAt(m_bandStrips, position);
 }
 
 // --- Layout -------------------------------------------------------------------------
@@ -237,6 +231,7 @@ void EQGlobalForm::updateChannelList()
         strip->setChannel(o);
         strip->refreshFromRecord();
     }
+    updateUndoButtons(); // the other unit's record has its own history
     ui->QOutputEQ_Map->refreshCurve(-1);
 }
 
@@ -253,12 +248,13 @@ void EQGlobalForm::reloadFromRecord(bool noRedraw)
     ui->QBtn_GEQPEQ->setSelected(m_geqMode != 0);
     ui->QOutputEQ_Map->setGraphicMode(m_geqMode != 0, false);
     for (int i = 0; i < kBands; ++i) {
-        m_bandStrips[i]->setBand(bandShownAt(o, i), i);
+        m_bandStrips[i]->setBand(EqBandRow::bandAt(o, i, true), i);
         m_bandStrips[i]->refreshFromRecord();
         m_bandStrips[i]->setGeqMode(m_geqMode != 0);
     }
     SLOT_CheckEQByPass();
     ui->widget_maingain->updateMainVolume();
+    updateUndoButtons();
     if (!noRedraw)
         ui->QOutputEQ_Map->refreshCurve(-1);
 }
@@ -266,11 +262,10 @@ void EQGlobalForm::reloadFromRecord(bool noRedraw)
 void EQGlobalForm::reloadBands(bool refocus)
 {
     const int o = record();
-    for (int i = 0; i < kBands; ++i) {
-        m_bandStrips[i]->setChannel(o);
-        m_bandStrips[i]->setBand(bandShownAt(o, i), i);
-        m_bandStrips[i]->refreshFromRecord();
-    }
+    for (OutEQControls *strip : m_bandStrips)
+        strip->setChannel(o);
+    EqBandRow::rebind(m_bandStrips, o, true);
+    updateUndoButtons();
     if (!refocus) {
         ui->QOutputEQ_Map->refreshCurve(-1);
         return;
@@ -283,9 +278,7 @@ void EQGlobalForm::reloadBands(bool refocus)
 
 void EQGlobalForm::refreshBands()
 {
-    for (OutEQControls *strip : m_bandStrips)
-        strip->refreshFromRecord();
-    ui->QOutputEQ_Map->refreshCurve(-1);
+    EqBandRow::refresh(m_bandStrips, ui->QOutputEQ_Map);
 }
 
 void EQGlobalForm::refreshMainGain()
@@ -295,9 +288,7 @@ void EQGlobalForm::refreshMainGain()
 
 void EQGlobalForm::clearBandSelection()
 {
-    g_selectedEqBand = 0;
-    for (OutEQControls *strip : m_bandStrips)
-        strip->setNumberHighlight(false);
+    EqBandRow::clearSelection(m_bandStrips);
 }
 
 // --- Band selection and band edits ----------------------------------------------------
@@ -312,20 +303,11 @@ void EQGlobalForm::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
     if (mEQ_Num < 0 || mEQ_Num >= kBands)
         return;
     m_selectedBand = mEQ_Num;
-    const int p = qBound(0, bandDisplayPosition(record(), mEQ_Num, true), kBands - 1);
+    const int p = EqBandRow::positionOf(record(), mEQ_Num, true);
     m_selectedStripPos = p;
     SLOT_CheckEQByPass();
-    if (updateEQMap) {
-        ui->QOutputEQ_Map->refreshCurve(mEQ_Num);
-    } else {
-        m_bandStrips[p]->refreshFromRecord();
-        m_bandStrips[p]->focusGainSpin();
-        stripAt(g_selectedEqBand)->ClearBGCol(false);
-        m_bandStrips[p]->ChangeBGCol(false);
-    }
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    m_bandStrips[p]->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    EqBandRow::selectBand(m_bandStrips, ui->QOutputEQ_Map, mEQ_Num, p, updateEQMap);
+    updateUndoButtons();
 }
 
 void EQGlobalForm::SLOT_UpdateEQData2(int mEQ_Num)
@@ -334,10 +316,8 @@ void EQGlobalForm::SLOT_UpdateEQData2(int mEQ_Num)
         return;
     SLOT_CheckEQByPass();
     ui->QOutputEQ_Map->refreshCurve(mEQ_Num);
-    const int p = qBound(0, bandDisplayPosition(record(), mEQ_Num, true), kBands - 1);
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    m_bandStrips[p]->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    EqBandRow::highlightNumber(m_bandStrips, EqBandRow::positionOf(record(), mEQ_Num, true));
+    updateUndoButtons();
 }
 
 void EQGlobalForm::SLOT_Update_EQMap(int mEQ_Num)
@@ -373,7 +353,7 @@ void EQGlobalForm::switchEqMode(int mode)
         settleBandsAfterEqModeSwitch(o, true, mode != 0);
     }
     for (int i = 0; i < kBands; ++i) {
-        m_bandStrips[i]->setBand(bandShownAt(o, i), i);
+        m_bandStrips[i]->setBand(EqBandRow::bandAt(o, i, true), i);
         m_bandStrips[i]->refreshFromRecord();
         m_bandStrips[i]->setGeqMode(mode != 0);
     }
@@ -381,8 +361,11 @@ void EQGlobalForm::switchEqMode(int mode)
     ui->QOutputEQ_Map->refreshCurve(-1);
     updateFocusList();
     ui->QBtn_GEQPEQ->setSelected(mode != 0);
-    LinkDataGuard guard;
-    pushOutputHistory(o);
+    {
+        LinkDataGuard guard;
+        pushOutputHistory(o);
+    }
+    updateUndoButtons();
 }
 
 void EQGlobalForm::on_QBtn_EQ_Reset_clicked()
@@ -409,8 +392,9 @@ void EQGlobalForm::on_QBtn_EQ_Bypass_clicked()
         for (OutEQControls *strip : m_bandStrips)
             strip->refreshFromRecord();
     };
-    EqPageCommands::confirmBypassAll(ui->QBtn_EQ_Bypass, m_bypassPossible, tr("确定直通所有均衡?"),
-                                     tr("确定恢复所有均衡?"), ui->QOutputEQ_Map, refreshStrips);
+    if (EqPageCommands::confirmBypassAll(ui->QBtn_EQ_Bypass, m_bypassPossible, tr("确定直通所有均衡?"),
+                                         tr("确定恢复所有均衡?"), ui->QOutputEQ_Map, refreshStrips))
+        updateUndoButtons();
 }
 
 // --- Undo and redo ----------------------------------------------------------------
@@ -427,15 +411,17 @@ void EQGlobalForm::on_QBtn_redo_clicked()
 
 void EQGlobalForm::stepHistory(bool forward)
 {
-    bool stepped;
-    {
-        LinkDataGuard guard;
-        stepped = stepOutputHistory(record(), forward);
-    }
-    if (stepped)
-        reloadFromRecord(false);
-    else
+    if (!EqPageCommands::stepHistory(true, record(), forward)) {
         qCDebug(lcHarlo) << (forward ? "global redo done~~~~~~~~~~~~~~~" : "global undo done~~~~~~~~~~~~~~~");
+        updateUndoButtons();
+        return;
+    }
+    reloadFromRecord(false);
+}
+
+void EQGlobalForm::updateUndoButtons()
+{
+    EqPageCommands::updateUndoButtons(true, record(), ui->QBtn_undo, ui->QBtn_redo);
 }
 
 // --- Clip lamps and keyboard list -----------------------------------------------------

@@ -74,6 +74,7 @@ private:
     void buildBandRow();
     void buildClipRow();
     void stepHistory(bool forward);
+    void updateUndoButtons();
     OutEQControls *stripAt(int position) const;
 
     Ui::EQGlobalForm *ui = nullptr;

@@ -6,6 +6,8 @@
 #include "device/MessageHelper.h"
 #include "device/SettingsStore.h"
 #include "device/ChannelModel.h"
+#include "device/ParameterImage.h"
+#include "device/UndoHistory.h"
 #include "eq/CCFStatic.h"
 #include "widgets/myPushButton.h"
 
@@ -48,6 +50,37 @@ bool EqPageCommands::confirmBypassAll(myPushButton *button, bool possible, const
     map->refreshCurve(-1);
     button->setSelected(!active);
     return true;
+}
+
+bool EqPageCommands::stepHistory(bool isOutput, int channel, bool forward)
+{
+    LinkDataGuard guard;
+    if (isOutput) {
+        if (!forward && outputHasUnrecordedEdit(channel))
+            pushOutputHistory(channel);
+        return stepOutputHistory(channel, forward);
+    }
+    if (!forward && inputHasUnrecordedEdit(channel))
+        pushInputHistory(channel);
+    return stepInputHistory(channel, forward);
+}
+
+void EqPageCommands::updateUndoButtons(bool isOutput, int channel, myPushButton *undo, myPushButton *redo)
+{
+    bool undoable = false, redoable = false;
+    {
+        LinkDataGuard guard;
+        const int count = isOutput ? kOutputCount : kInputCount;
+        if (channel >= 0 && channel < count) {
+            const ChannelHistory &h = isOutput ? g_outputHistory[channel] : g_inputHistory[channel];
+            const bool positioned = h.position >= 0 && h.position < h.snapshots.size();
+            const bool unrecorded = isOutput ? outputHasUnrecordedEdit(channel) : inputHasUnrecordedEdit(channel);
+            undoable = positioned && (h.position > 0 || unrecorded);
+            redoable = positioned && !unrecorded && h.position < h.snapshots.size() - 1;
+        }
+    }
+    undo->setEnabled(undoable);
+    redo->setEnabled(redoable);
 }
 
 void EqPageCommands::applyButtonImages(myPushButton *reset, myPushButton *bypass, myPushButton *geqPeq,

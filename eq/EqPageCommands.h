@@ -1,9 +1,10 @@
 #pragma once
 // What the three equaliser pages (input, output, whole unit) do alike with
 // their command row: the bypass-all state and its confirm-then-switch flow,
-// the row's button images, and holding the status poll while many bands
-// change at once. The pages keep their own slots and texts (translated in
-// their own context) and call these.
+// undo and redo over the shown channel's history, the row's button images,
+// and holding the status poll while many bands change at once. The pages
+// keep their own slots and texts (translated in their own context) and call
+// these.
 
 #include <QString>
 
@@ -29,6 +30,19 @@ public:
     static bool confirmBypassAll(myPushButton *button, bool possible, const QString &bypassText,
                                  const QString &restoreText, CCFStatic *map,
                                  const std::function<void()> &refreshStrips);
+
+    // One undo (forward false) or redo step of the shown channel's history
+    // (an output's when isOutput, else an input's), under the link data
+    // guard. An edit whose control still has the focus is recorded before an
+    // undo, so the undo takes back that edit and not the one before it.
+    // Returns whether the channel moved; the page then reloads it.
+    static bool stepHistory(bool isOutput, int channel, bool forward);
+
+    // Undo and redo clickable only when there is a step to take: undo while
+    // the history stands past its first state or holds an edit not recorded
+    // yet, redo while later states follow and nothing is unrecorded (the
+    // edit, once recorded, drops them).
+    static void updateUndoButtons(bool isOutput, int channel, myPushButton *undo, myPushButton *redo);
 
     static void applyButtonImages(myPushButton *reset, myPushButton *bypass, myPushButton *geqPeq,
                                   myPushButton *undo, myPushButton *redo);

@@ -5,7 +5,6 @@
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "channels/EditCore.h"
-#include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
@@ -17,8 +16,6 @@
 
 namespace {
 
-constexpr int kFrequencyMin = 20;
-constexpr int kFrequencyMax = 20000;
 constexpr int kTypeCount = 3;
 constexpr int kSlopeCount = 9; // 6..48 dB/oct and off
 constexpr int kLockedSuppressMs = 500;
@@ -32,12 +29,6 @@ int current()
 CrossoverEntry &crossoverOf(ParameterImage &image, int output)
 {
     return image.outputs[output].crossover;
-}
-
-// With the crossover kind off nothing spreads.
-QVector<int> crossoverLinked(int output)
-{
-    return g_linkKindEnabled[LinkKindCrossover] ? linkedOutputs(output) : QVector<int>();
 }
 
 CrossoverEntry shownCrossover()
@@ -99,7 +90,7 @@ void HLP_Dlg::initControls()
     }
     applyTheme();
     for (NumSpin *spin : {ui->QSP_Hi_Freq, ui->QSP_Lo_Freq}) {
-        spin->setLimits(kFrequencyMin, kFrequencyMax);
+        spin->setLimits(kCrossoverFrequencyMin, kCrossoverFrequencyMax);
         spin->setMode(7);
         spin->setFixedSize(int(140 * g_uiScale), int(46 * g_uiScale));
     }
@@ -228,29 +219,12 @@ void HLP_Dlg::storeLowPass(int hertz)
 
 void HLP_Dlg::spreadHighPass()
 {
-    const int o = current();
-    for (int i : crossoverLinked(o)) {
-        CrossoverEntry &x = crossoverOf(g_workImage, i);
-        int h = x.highPassFrequency + m_lastDifference;
-        h = qMin(h, kFrequencyMax);
-        h = qMax(h, kFrequencyMin);
-        h = qMin(h, int(x.lowPassFrequency));
-        x.highPassFrequency = quint16(h);
-        copyToBridgePartner(i);
-    }
-    copyToBridgePartner(o);
+    spreadCrossoverFrequency(current(), true, m_lastDifference);
 }
 
 void HLP_Dlg::spreadLowPass()
 {
-    const int o = current();
-    for (int i : crossoverLinked(o)) {
-        CrossoverEntry &x = crossoverOf(g_workImage, i);
-        const int l = qMin(x.lowPassFrequency + m_lastDifference, kFrequencyMax);
-        x.lowPassFrequency = quint16(qMax(l, qMax(int(x.highPassFrequency), kFrequencyMin)));
-        copyToBridgePartner(i);
-    }
-    copyToBridgePartner(o);
+    spreadCrossoverFrequency(current(), false, m_lastDifference);
 }
 
 void HLP_Dlg::SLOT_HiFreq_SpinChanged(int hertz)
@@ -340,21 +314,13 @@ void HLP_Dlg::chooseCode(bool highPass, bool slope, int index)
     {
         LinkDataGuard guard;
         const int o = current();
-        auto field = [highPass, slope](CrossoverEntry &x) -> quint8 & {
-            if (slope)
-                return highPass ? x.highPassSlope : x.lowPassSlope;
-            return highPass ? x.highPassType : x.lowPassType;
-        };
-        quint8 &code = field(crossoverOf(g_workImage, o));
+        const CrossoverEntry &x = crossoverOf(g_workImage, o);
+        const int code = slope ? (highPass ? x.highPassSlope : x.lowPassSlope)
+                               : (highPass ? x.highPassType : x.lowPassType);
         if (index == code)
             return;
         pushOutputHistoryIfEmpty(o);
-        code = quint8(index);
-        for (int i : crossoverLinked(o)) {
-            field(crossoverOf(g_workImage, i)) = quint8(index);
-            copyToBridgePartner(i);
-        }
-        copyToBridgePartner(o);
+        setOutputCrossoverCode(o, highPass, slope ? CrossoverCode::Slope : CrossoverCode::Type, index);
     }
     if (slope)
         refreshTypeBox();

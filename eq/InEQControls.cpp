@@ -40,7 +40,7 @@ InEQControls::InEQControls(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     m_band = 0;
     applyTheme();
-    m_controls.setupRanges(kInputBandGainMin, kInputBandGainMax);
+    m_controls.setupRanges(kBandGainMin, kBandGainMax);
     m_controls.connectTo(this);
 }
 

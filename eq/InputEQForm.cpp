@@ -19,6 +19,7 @@
 #include "dialogs/AdvDlg.h"
 #include "eq/BandCaptionColumn.h"
 #include "eq/CCFStatic.h"
+#include "eq/EqBandRow.h"
 #include "eq/EqChannelRow.h"
 #include "eq/EqPageCommands.h"
 #include "eq/InEQControls.h"
@@ -45,18 +46,6 @@ constexpr int kInputKind = CCFStatic::kInputMode; // the kind argument of hasEqG
 int currentInput()
 {
     return qBound(0, g_currentInputChannel, kInputCount - 1);
-}
-
-// A band order entry from the image, checked before it picks a band.
-int bandShownAt(int input, int position)
-{
-    const int band = g_inputBandOrder[input][position];
-    return band >= 0 && band < kBandCount ? band : position;
-}
-
-int displayPosition(int input, int band)
-{
-    return qBound(0, bandDisplayPosition(input, band, false), kBandCount - 1);
 }
 
 void refreshAdvancedQ()
@@ -214,7 +203,7 @@ InEQControls *InputEQForm::bandStrip(int position) const
 
 InEQControls *InputEQForm::stripAt(int position) const
 {
-    return m_bandStrips[qBound(0, position, kBandCount - 1)];
+    return EqBandRow::stripAt(m_bandStrips, position);
 }
 
 bool InputEQForm::scrollAnimationRunning() const
@@ -262,22 +251,21 @@ void InputEQForm::reloadFromRecord()
     for (int i = 0; i < kBandCount; ++i) {
         InEQControls *strip = m_bandStrips[i];
         strip->m_channel = n;
-        strip->setBand(bandShownAt(n, i), i);
+        strip->setBand(EqBandRow::bandAt(n, i, false), i);
         strip->refreshFromRecord();
         strip->setGeqMode(m_geqMode);
     }
     SLOT_CheckEQByPass();
     ui->widget_maingain->updateMainVolume();
+    updateUndoButtons();
     ui->QInputEQ_Map->refreshCurve(-1);
 }
 
 void InputEQForm::reloadBands(bool refocus)
 {
     const int n = currentInput();
-    for (int i = 0; i < kBandCount; ++i) {
-        m_bandStrips[i]->setBand(bandShownAt(n, i), i);
-        m_bandStrips[i]->refreshFromRecord();
-    }
+    EqBandRow::rebind(m_bandStrips, n, false);
+    updateUndoButtons();
     if (m_selectedBand < 0 || m_selectedBand >= kBandCount)
         return;
     if (!refocus) {
@@ -286,19 +274,15 @@ void InputEQForm::reloadBands(bool refocus)
     }
     ui->QInputEQ_Map->refreshCurve(m_selectedBand);
     // The selected band keeps its highlight on the strip it moved to.
-    const int p = displayPosition(n, m_selectedBand);
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    stripAt(p)->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    const int p = EqBandRow::positionOf(n, m_selectedBand, false);
+    EqBandRow::highlightNumber(m_bandStrips, p);
     m_selectedStripPos = p;
     stripAt(p)->focusFrequencySpin();
 }
 
 void InputEQForm::refreshBands()
 {
-    for (InEQControls *strip : m_bandStrips)
-        strip->refreshFromRecord();
-    ui->QInputEQ_Map->refreshCurve(-1);
+    EqBandRow::refresh(m_bandStrips, ui->QInputEQ_Map);
 }
 
 void InputEQForm::refreshMainGain()
@@ -308,9 +292,7 @@ void InputEQForm::refreshMainGain()
 
 void InputEQForm::clearBandSelection()
 {
-    g_selectedEqBand = 0;
-    for (InEQControls *strip : m_bandStrips)
-        strip->setNumberHighlight(false);
+    EqBandRow::clearSelection(m_bandStrips);
 }
 
 // --- Band selection and band edits -------------------------------------------------
@@ -330,20 +312,11 @@ void InputEQForm::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
     if (mEQ_Num < 0 || mEQ_Num >= kBandCount)
         return;
     m_selectedBand = mEQ_Num;
-    const int p = displayPosition(currentInput(), mEQ_Num);
+    const int p = EqBandRow::positionOf(currentInput(), mEQ_Num, false);
     m_selectedStripPos = p;
     SLOT_CheckEQByPass();
-    if (updateEQMap) {
-        ui->QInputEQ_Map->refreshCurve(mEQ_Num);
-    } else {
-        m_bandStrips[p]->refreshFromRecord();
-        m_bandStrips[p]->focusGainSpin();
-        stripAt(g_selectedEqBand)->ClearBGCol(false);
-        m_bandStrips[p]->ChangeBGCol(false);
-    }
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    m_bandStrips[p]->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    EqBandRow::selectBand(m_bandStrips, ui->QInputEQ_Map, mEQ_Num, p, updateEQMap);
+    updateUndoButtons();
 }
 
 void InputEQForm::SLOT_UpdateEQData2(int mEQ_Num)
@@ -358,15 +331,14 @@ void InputEQForm::SLOT_UpdateEQData2(int mEQ_Num)
         copyInputBandShape(n, mEQ_Num);
     }
     ui->QInputEQ_Map->refreshCurve(mEQ_Num);
-    const int p = displayPosition(n, mEQ_Num);
-    stripAt(g_selectedEqBand)->setNumberHighlight(false);
-    m_bandStrips[p]->setNumberHighlight(true);
-    g_selectedEqBand = p;
+    EqBandRow::highlightNumber(m_bandStrips, EqBandRow::positionOf(n, mEQ_Num, false));
+    updateUndoButtons();
 }
 
 void InputEQForm::SLOT_ClearLastEQCtlBGCol()
 {
     stripAt(m_selectedStripPos)->ClearBGCol(true);
+    updateUndoButtons();
 }
 
 // --- GEQ/PEQ, reset, bypass all --------------------------------------------------
@@ -400,7 +372,7 @@ void InputEQForm::switchEqMode()
         settleBandsAfterEqModeSwitch(n, false, mode != 0);
     }
     for (int i = 0; i < kBandCount; ++i) {
-        m_bandStrips[i]->setBand(bandShownAt(n, i), i);
+        m_bandStrips[i]->setBand(EqBandRow::bandAt(n, i, false), i);
         m_bandStrips[i]->refreshFromRecord();
         m_bandStrips[i]->setGeqMode(mode);
     }
@@ -412,6 +384,7 @@ void InputEQForm::switchEqMode()
         LinkDataGuard guard;
         pushInputHistory(n);
     }
+    updateUndoButtons();
     refreshAdvancedQ();
 }
 
@@ -436,8 +409,9 @@ void InputEQForm::on_QBtn_EQ_Bypass_clicked()
         for (InEQControls *strip : m_bandStrips)
             strip->refreshFromRecord();
     };
-    EqPageCommands::confirmBypassAll(ui->QBtn_EQ_Bypass, m_bypassPossible, tr("确定直通所有均衡?"),
-                                     tr("确定恢复所有均衡?"), ui->QInputEQ_Map, refreshStrips);
+    if (EqPageCommands::confirmBypassAll(ui->QBtn_EQ_Bypass, m_bypassPossible, tr("确定直通所有均衡?"),
+                                         tr("确定恢复所有均衡?"), ui->QInputEQ_Map, refreshStrips))
+        updateUndoButtons();
 }
 
 // --- Undo and redo ----------------------------------------------------------------
@@ -454,17 +428,18 @@ void InputEQForm::on_QBtn_redo_clicked()
 
 void InputEQForm::stepHistory(bool forward)
 {
-    bool stepped;
-    {
-        LinkDataGuard guard;
-        stepped = stepInputHistory(currentInput(), forward);
-    }
-    if (!stepped) {
+    if (!EqPageCommands::stepHistory(false, currentInput(), forward)) {
         qCDebug(lcHarlo) << (forward ? "redo done~~~~~~~~~~~~~~~" : "undo done~~~~~~~~~~~~~~~");
+        updateUndoButtons();
         return;
     }
     reloadFromRecord();
     refreshAdvancedQ();
+}
+
+void InputEQForm::updateUndoButtons()
+{
+    EqPageCommands::updateUndoButtons(false, currentInput(), ui->QBtn_undo, ui->QBtn_redo);
 }
 
 // --- Strip row --------------------------------------------------------------------

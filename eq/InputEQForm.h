@@ -90,6 +90,7 @@ private:
     void buildBandRow();
     void buildStripRow();
     void stepHistory(bool forward);
+    void updateUndoButtons();
     InEQControls *stripAt(int position) const;
 
     QRect m_curveRect = QRect(QPoint(0, 0), QPoint(-1, -1));

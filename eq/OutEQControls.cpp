@@ -6,7 +6,6 @@
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "channels/EditCore.h"
-#include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
@@ -17,16 +16,8 @@
 
 namespace {
 
-constexpr int kBandGainMin = 480; // -12 dB
-constexpr int kBandGainMax = 720; // +12 dB
 constexpr quint8 kPeaking = 0;
 constexpr quint8 kAllpass = 3;
-
-// With the equaliser kind off no other output follows a band edit.
-QVector<int> eqLinkedOutputs(int output)
-{
-    return g_linkKindEnabled[LinkKindEq] ? linkedOutputs(output) : QVector<int>();
-}
 
 EqBandEntry &bandOf(ParameterImage &image, int output, int band)
 {
@@ -181,19 +172,10 @@ void OutEQControls::applyGain(int code)
         return;
     {
         LinkDataGuard guard;
-        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
-        if (code == band.gain)
+        if (code == bandOf(g_workImage, m_channel, m_band).gain)
             return;
         pushOutputHistoryIfEmpty(m_channel);
-        const int delta = code - band.gain;
-        band.gain = quint16(code);
-        for (int o : eqLinkedOutputs(m_channel)) {
-            EqBandEntry &linked = bandOf(g_workImage, o, m_band);
-            linked.gain = quint16(qBound(kBandGainMin, linked.gain + delta, kBandGainMax));
-            linked.type = kPeaking;
-            copyToBridgePartner(o);
-        }
-        copyToBridgePartner(m_channel);
+        setOutputBandGain(m_channel, m_band, code);
     }
     updateBypassButton();
     emit updateEQMap(m_band);
@@ -211,16 +193,10 @@ void OutEQControls::applyFrequency(int hertz)
         return;
     {
         LinkDataGuard guard;
-        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
-        if (hertz == band.frequency)
+        if (hertz == bandOf(g_workImage, m_channel, m_band).frequency)
             return;
         pushOutputHistoryIfEmpty(m_channel);
-        band.frequency = quint16(hertz);
-        for (int o : eqLinkedOutputs(m_channel)) {
-            bandOf(g_workImage, o, m_band).frequency = quint16(hertz);
-            copyToBridgePartner(o);
-        }
-        copyToBridgePartner(m_channel);
+        setOutputBandFrequency(m_channel, m_band, hertz);
     }
     emit eqChanged(m_band);
     emit freqChanged();
@@ -237,16 +213,10 @@ void OutEQControls::applyBandwidth(int index)
         return;
     {
         LinkDataGuard guard;
-        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
-        if (index == band.bandwidth)
+        if (index == bandOf(g_workImage, m_channel, m_band).bandwidth)
             return;
         pushOutputHistoryIfEmpty(m_channel);
-        band.bandwidth = quint16(index);
-        for (int o : eqLinkedOutputs(m_channel)) {
-            bandOf(g_workImage, o, m_band).bandwidth = quint16(index);
-            copyToBridgePartner(o);
-        }
-        copyToBridgePartner(m_channel);
+        setOutputBandBandwidth(m_channel, m_band, index);
     }
     emit eqChanged(m_band);
     if (m_band == 0)
@@ -269,17 +239,9 @@ void OutEQControls::on_QB_ByPass_clicked()
     {
         LinkDataGuard guard;
         pushOutputHistoryIfEmpty(m_channel);
-        const auto bypassOn = [this, bypass](int o, bool linked) {
-            bypassBandEntry(bandOf(g_workImage, o, m_band), bandOf(g_bypassImage, o, m_band),
-                            bandOf(g_bypassAllImage, o, m_band), bypass, linked);
-            copyToBridgePartner(o);
-        };
-        bypassOn(m_channel, false);
-        for (int o : eqLinkedOutputs(m_channel))
-            bypassOn(o, true);
-        const EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
+        bypassOutputBand(m_channel, m_band, bypass);
         pushOutputHistory(m_channel);
-        gain = band.gain;
+        gain = bandOf(g_workImage, m_channel, m_band).gain;
     }
     ui->QSpin_EQDB->setValue(gain);
     ui->QSlider_DB->setValue(gain, false);
@@ -295,19 +257,7 @@ void OutEQControls::Slot_Allpass_Clicked()
     {
         LinkDataGuard guard;
         pushOutputHistoryIfEmpty(m_channel);
-        EqBandEntry &band = bandOf(g_workImage, m_channel, m_band);
-        const quint16 defaultGain = bandOf(g_defaultImage, m_channel, m_band).gain;
-        band.type = switchOff ? kPeaking : kAllpass;
-        if (!switchOff)
-            band.gain = defaultGain; // a stale boost is not kept
-        copyToBridgePartner(m_channel);
-        for (int o : eqLinkedOutputs(m_channel)) {
-            EqBandEntry &linked = bandOf(g_workImage, o, m_band);
-            linked.type = band.type;
-            if (!switchOff)
-                linked.gain = defaultGain;
-            copyToBridgePartner(o);
-        }
+        setOutputBandAllpass(m_channel, m_band, !switchOff);
     }
     if (!switchOff) {
         int gain;

@@ -35,12 +35,6 @@ QColor themeText()
     return QColor(g_themeIndex == 1 ? "#000" : "#fff");
 }
 
-bool bridgeBit(int k)
-{
-    int unit, bit;
-    return bridgeBitOf(k, &unit, &bit) && (g_systemBlocks[unit][SystemByte::BridgeBits] >> bit & 1);
-}
-
 quint16 &largestDistance()
 {
     return g_workImage.outputs[0].largestDistance;
@@ -319,8 +313,7 @@ void DelayForm::Slot_PBLT_Clicked()
     if (!button || !m_bridgeButtons.contains(button))
         return;
     const int k = button->m_value.toInt();
-    int unit, bit;
-    if (!bridgeBitOf(k, &unit, &bit))
+    if (!bridgeBitOf(k, nullptr, nullptr))
         return;
     const bool on = !button->isSelected();
     // Only bridging on needs speaker types; unbridging is never refused.
@@ -328,12 +321,9 @@ void DelayForm::Slot_PBLT_Clicked()
         showMsgBox(tr("通道类型不能为空"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
         return;
     }
-    quint8 &bits = g_systemBlocks[unit][SystemByte::BridgeBits];
-    bits = quint8(on ? bits | (1 << bit) : bits & ~(1 << bit));
-    if (on) {
-        copyToBridgePartner(k);
+    setPairBridged(k, on);
+    if (on)
         m_rows[k + 1]->refreshAll();
-    }
     updateBridgeButton(k);
     if (Zentor *w = mainWindow())
         w->updateFocusList();
@@ -341,13 +331,12 @@ void DelayForm::Slot_PBLT_Clicked()
 
 void DelayForm::updateBridgeButton(int k)
 {
-    const bool b = bridgeBit(k);
-    const int j = int(std::find(g_bridgePairStarts, g_bridgePairStarts + kBridgePairStartCount, k)
-                      - g_bridgePairStarts);
-    if (j < m_bridgeButtons.size() && (j < 2 || g_cascadePresent))
+    const bool b = pairBridged(k);
+    const int j = bridgePairIndex(k);
+    if (j >= 0 && j < m_bridgeButtons.size() && (j < 2 || g_cascadePresent))
         m_bridgeButtons[j]->setSelected(b);
     if (SingleDelayForm *second = row(k + 1)) {
-        if (j < kBridgePairStartCount)
+        if (j >= 0)
             second->setBridgedOverlay(b);
     }
     if (b && g_currentOutputChannel == k + 1 && g_outputEqPage)

@@ -159,13 +159,19 @@ void setInputValues(const QString &text)
 }
 
 // "delay 0 490", "reset 0", "restore 0", "gain 0 650", "freq 0 900",
-// "bw 0 40", "bypass 0", "unbypass 0", "allpass 0", "peaking 0", "shape 0".
+// "bw 0 40", "bypass 0", "unbypass 0", "allpass 0", "peaking 0", "shape 0";
+// the curve's "drag 0 900 650" (frequency, gain), "bypassall 0",
+// "restoreall 0", "bandreset 0".
 IntList runInputEdit(const QString &edit)
 {
     const QStringList p = edit.split(QLatin1Char(' '));
     const QString op = p.at(0);
     const int n = p.at(1).toInt();
     const int v = p.size() > 2 ? p.at(2).toInt() : 0;
+    if (op == QLatin1String("drag")) return dragInputBand(n, kBand, v, p.at(3).toInt());
+    if (op == QLatin1String("bypassall")) return bypassAllInputBands(n, true);
+    if (op == QLatin1String("restoreall")) return bypassAllInputBands(n, false);
+    if (op == QLatin1String("bandreset")) return resetInputBands(n);
     if (op == QLatin1String("delay")) return setInputDelay(n, v);
     if (op == QLatin1String("reset")) return resetInputDelay(n, true);
     if (op == QLatin1String("restore")) return resetInputDelay(n, false);
@@ -178,6 +184,109 @@ IntList runInputEdit(const QString &edit)
     if (op == QLatin1String("peaking")) return setInputBandAllpass(n, kBand, false);
     if (op == QLatin1String("shape")) return copyInputBandShape(n, kBand);
     return {-1};
+}
+
+// --- Output bands and crossover ------------------------------------------------
+// "g0:650 E0:100" = gain of output 0's band kBand is 650, its link group
+// (g_outputLinkGroup) 100. Band kBand: g gain, f frequency, w bandwidth, t type,
+// S gain saved by a bypass, A gain saved by bypass-all; m mode byte; the
+// crossover: h high-pass and l low-pass frequency, H and L their slope codes,
+// T and Y their types.
+int outputBandValue(char field, int o)
+{
+    const OutputChannelRecord &r = g_workImage.outputs[o];
+    const EqBandEntry &b = r.bands[kBand];
+    switch (field) {
+    case 'g': return b.gain;
+    case 'f': return b.frequency;
+    case 'w': return b.bandwidth;
+    case 't': return b.type;
+    case 'S': return g_bypassImage.outputs[o].bands[kBand].gain;
+    case 'A': return g_bypassAllImage.outputs[o].bands[kBand].gain;
+    case 'm': return r.eqMode;
+    case 'h': return r.crossover.highPassFrequency;
+    case 'l': return r.crossover.lowPassFrequency;
+    case 'H': return r.crossover.highPassSlope;
+    case 'L': return r.crossover.lowPassSlope;
+    case 'T': return r.crossover.highPassType;
+    case 'Y': return r.crossover.lowPassType;
+    case 'E': return g_outputLinkGroup[o];
+    }
+    return -1;
+}
+
+void setOutputBandValues(const QString &text)
+{
+    for (const Token &t : tokens(text)) {
+        OutputChannelRecord &r = g_workImage.outputs[t.output];
+        EqBandEntry &b = r.bands[kBand];
+        const auto v = quint16(t.value);
+        const auto byte = quint8(t.value);
+        switch (t.field) {
+        case 'g': b.gain = v; break;
+        case 'f': b.frequency = v; break;
+        case 'w': b.bandwidth = v; break;
+        case 't': b.type = byte; break;
+        case 'S': g_bypassImage.outputs[t.output].bands[kBand].gain = v; break;
+        case 'A': g_bypassAllImage.outputs[t.output].bands[kBand].gain = v; break;
+        case 'm': r.eqMode = byte; break;
+        case 'h': r.crossover.highPassFrequency = v; break;
+        case 'l': r.crossover.lowPassFrequency = v; break;
+        case 'H': r.crossover.highPassSlope = byte; break;
+        case 'L': r.crossover.lowPassSlope = byte; break;
+        case 'T': r.crossover.highPassType = byte; break;
+        case 'Y': r.crossover.lowPassType = byte; break;
+        case 'E': g_outputLinkGroup[t.output] = t.value; break;
+        }
+    }
+}
+
+// The band strip's "gain 0 650", "freq 0 900", "bw 0 40", "bypass 0",
+// "unbypass 0", "allpass 0", "peaking 0", "shape 0"; the curve's
+// "drag 0 900 650" (frequency, gain), "bypassall 0", "restoreall 0",
+// "bandreset 0"; the crossover's "hp 0 100", "lp 0 5000", "hpslope 0 8",
+// "lptype 0 2"; the GEQ/PEQ switch's "mode 0 1".
+OutputChanges runOutputBandEdit(const QString &edit)
+{
+    const QStringList p = edit.split(QLatin1Char(' '));
+    const QString op = p.at(0);
+    const int n = p.at(1).toInt();
+    const int v = p.size() > 2 ? p.at(2).toInt() : 0;
+    if (op == QLatin1String("gain")) return setOutputBandGain(n, kBand, v);
+    if (op == QLatin1String("freq")) return setOutputBandFrequency(n, kBand, v);
+    if (op == QLatin1String("bw")) return setOutputBandBandwidth(n, kBand, v);
+    if (op == QLatin1String("bypass")) return bypassOutputBand(n, kBand, true);
+    if (op == QLatin1String("unbypass")) return bypassOutputBand(n, kBand, false);
+    if (op == QLatin1String("allpass")) return setOutputBandAllpass(n, kBand, true);
+    if (op == QLatin1String("peaking")) return setOutputBandAllpass(n, kBand, false);
+    if (op == QLatin1String("shape")) return copyOutputBandShape(n, kBand);
+    if (op == QLatin1String("drag")) return dragOutputBand(n, kBand, v, p.at(3).toInt());
+    if (op == QLatin1String("bypassall")) return bypassAllOutputBands(n, true);
+    if (op == QLatin1String("restoreall")) return bypassAllOutputBands(n, false);
+    if (op == QLatin1String("bandreset")) return resetOutputBands(n);
+    if (op == QLatin1String("hp")) return setOutputCrossoverFrequency(n, true, v);
+    if (op == QLatin1String("lp")) return setOutputCrossoverFrequency(n, false, v);
+    if (op == QLatin1String("hpslope")) return setOutputCrossoverCode(n, true, CrossoverCode::Slope, v);
+    if (op == QLatin1String("lptype")) return setOutputCrossoverCode(n, false, CrossoverCode::Type, v);
+    if (op == QLatin1String("mode")) return spreadOutputEqMode(n, v);
+    OutputChanges bad;
+    bad.mark(kOutputCount - 1, 0xFF);
+    return bad;
+}
+
+// "e0 x1 r5": the equaliser of output 0, the crossover of 1 and the rest of
+// 5's record changed; by field, then output.
+QString bandChangesText(const OutputChanges &c)
+{
+    QStringList out;
+    const struct {
+        char name;
+        quint8 field;
+    } fields[] = {{'e', FieldEq}, {'x', FieldCrossover}, {'r', FieldRecord}};
+    for (const auto &f : fields)
+        for (int o : c.outputs(f.field))
+            out << QStringLiteral("%1%2").arg(QLatin1Char(f.name)).arg(o);
+    return out.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -475,6 +584,13 @@ private slots:
         QVERIFY(!setOutputDelay(-1, 10).any());
         QVERIFY(!toggleSolo(24).any());
         QVERIFY(!chooseChannelType(-1, 22).any());
+        QVERIFY(!setOutputBandGain(0, kOutputEqBands, 650).any());
+        QVERIFY(!dragOutputBand(-1, 0, 100, 650).any());
+        QVERIFY(!resetOutputBands(24).any());
+        QVERIFY(!setOutputCrossoverFrequency(24, true, 100).any());
+        QVERIFY(!spreadOutputEqMode(-1, 1).any());
+        QVERIFY(dragInputBand(36, 0, 100, 650).isEmpty());
+        QVERIFY(resetInputBands(-1).isEmpty());
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage), before);
     }
 
@@ -795,6 +911,23 @@ private slots:
             << "peaking 0" << "g0:600 t0:0 t1:0" << IntList{0, 1};
         QTest::newRow("shape copy ignores the kind") << "f0:900 w0:40 g0:650 f1:100 w1:5 g1:600 E0:2 E1:2"
             << false << false << "shape 0" << "f1:900 w1:40 g1:600" << IntList{1};
+
+        // The curve's edits: a linked input follows a dragged gain but keeps
+        // its frequency; bypass-all leaves the single bypass's saves.
+        QTest::newRow("drag moves linked gains only") << "g0:600 f0:100 g1:700 f1:500 E0:1 E1:1" << false << true
+            << "drag 0 900 650" << "g0:650 f0:900 g1:720 f1:500" << IntList{0, 1};
+        QTest::newRow("drag kind off") << "g0:600 f0:100 g1:700 f1:500 E0:1 E1:1" << false << false
+            << "drag 0 900 650" << "g0:650 f0:900 g1:700" << IntList{0};
+        QTest::newRow("bypass all of the group") << "g0:660 g1:540 E0:1 E1:1" << false << true
+            << "bypassall 0" << "g0:600 A0:660 S0:600 g1:600 A1:540" << IntList{0, 1};
+        QTest::newRow("bypass all keeps a flat linked band's save") << "g0:660 g1:600 A1:700 E0:1 E1:1" << false
+            << true << "bypassall 0" << "g0:600 A0:660 g1:600 A1:700" << IntList{0};
+        QTest::newRow("restore all of the group") << "g0:600 A0:660 g1:600 A1:540 E0:1 E1:1" << false << true
+            << "restoreall 0" << "g0:660 A0:600 g1:540 A1:600" << IntList{0, 1};
+        QTest::newRow("band reset of the group") << "g0:660 f0:900 w0:10 t0:3 A0:650 g1:700 E0:1 E1:1" << false
+            << true << "bandreset 0" << "g0:600 f0:400 w0:95 t0:3 A0:600 g1:600" << IntList{0, 1};
+        QTest::newRow("band reset kind off") << "g0:660 g1:700 E0:1 E1:1" << false << false << "bandreset 0"
+            << "g0:600 g1:700" << IntList{0};
     }
 
     void inputEdits()
@@ -814,6 +947,208 @@ private slots:
         for (const Token &t : tokens(expected))
             QVERIFY2(inputValue(t.field, t.output) == t.value,
                      qPrintable(QStringLiteral("%1%2 is %3").arg(t.field).arg(t.output).arg(inputValue(t.field, t.output))));
+    }
+
+    // Band and crossover edits of outputs: band kBand of n (0, or 4 for a
+    // bridged n), kinds equaliser and crossover, unit 1's bridge bits (4/5
+    // by bit 2, 6/7 by bit 3). A partner copy also brings its first's mixer
+    // row (the default types differ): "r" on the partner.
+    void outputBandEdits_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<quint8>("bridgeBits");
+        QTest::addColumn<bool>("eqKind");
+        QTest::addColumn<bool>("crossoverKind");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("changed");
+
+        // Band strip edits.
+        QTest::newRow("gain: linked clamp at +12 dB and turn peaking")
+            << "g0:600 g1:700 t1:3 g2:600 E0:100 E1:100 E2:100" << quint8(0) << true << false << "gain 0 650"
+            << "g0:650 g1:720 t1:0 g2:650" << "e0 e1 e2";
+        QTest::newRow("gain down clamps at -12 dB") << "g0:600 g1:500 E0:100 E1:100" << quint8(0) << true << false
+            << "gain 0 560" << "g0:560 g1:480" << "e0 e1";
+        QTest::newRow("gain kind off moves nobody") << "g0:600 g1:700 t1:3 E0:100 E1:100" << quint8(0) << false << false
+            << "gain 0 650" << "g0:650 g1:700 t1:3" << "e0";
+        QTest::newRow("gain equal to the stored code does nothing") << "g0:650 g1:600 t1:3 E0:100 E1:100" << quint8(0)
+            << true << false << "gain 0 650" << "g1:600 t1:3" << "";
+        QTest::newRow("gain of a bridged first reaches its second") << "g4:600" << quint8(0x04) << false << false
+            << "gain 4 630" << "g4:630 g5:630" << "e4 e5 r5";
+        QTest::newRow("gain, linked pair start copies to its second") << "g6:650 E0:100 E6:100" << quint8(0x08) << true
+            << false << "gain 0 630" << "g0:630 g6:680 g7:680" << "e0 e6 e7 r7";
+        QTest::newRow("gain, linked bridge second reached through its first") << "g6:650 E0:100 E7:100" << quint8(0x08)
+            << true << false << "gain 0 630" << "g6:680 g7:680" << "e0 e6 e7 r7";
+        QTest::newRow("frequency, linked take the same") << "f0:100 f1:500 E0:100 E1:100" << quint8(0) << true << false
+            << "freq 0 900" << "f0:900 f1:900" << "e0 e1";
+        QTest::newRow("frequency kind off") << "f0:100 f1:500 E0:100 E1:100" << quint8(0) << false << false
+            << "freq 0 900" << "f0:900 f1:500" << "e0";
+        QTest::newRow("frequency equal to the stored one does nothing") << "f0:900 f1:500 E0:100 E1:100" << quint8(0)
+            << true << false << "freq 0 900" << "f1:500" << "";
+        QTest::newRow("bandwidth goes out whole, also unchanged") << "w0:40 w1:90 E0:100 E1:100" << quint8(0) << true
+            << false << "bw 0 40" << "w0:40 w1:40" << "e1";
+        QTest::newRow("bandwidth kind off") << "w0:40 w1:90 E0:100 E1:100" << quint8(0) << false << false << "bw 0 50"
+            << "w0:50 w1:90" << "e0";
+        QTest::newRow("bypass saves linked gains") << "g0:660 g1:540 A0:700 A1:700 E0:100 E1:100" << quint8(0) << true
+            << false << "bypass 0" << "g0:600 S0:660 A0:600 g1:600 S1:540 A1:600" << "e0 e1";
+        QTest::newRow("bypass keeps an already flat band's save") << "g0:660 g1:600 S1:690 A1:700 E0:100 E1:100"
+            << quint8(0) << true << false << "bypass 0" << "g0:600 S0:660 g1:600 S1:690 A1:700" << "e0";
+        QTest::newRow("restore only the bypassed linked band")
+            << "g0:600 S0:660 g1:630 S1:690 g2:600 S2:540 E0:100 E1:100 E2:100" << quint8(0) << true << false
+            << "unbypass 0" << "g0:660 g1:630 g2:540" << "e0 e2";
+        QTest::newRow("bypass of a bridged first") << "g4:650 g5:650" << quint8(0x04) << false << false << "bypass 4"
+            << "g4:600 S4:650 g5:600" << "e4 e5 r5";
+        QTest::newRow("allpass sets the default gain") << "g0:660 g1:540 E0:100 E1:100" << quint8(0) << true << false
+            << "allpass 0" << "g0:600 t0:3 g1:600 t1:3" << "e0 e1";
+        QTest::newRow("allpass kind off") << "g0:660 g1:540 E0:100 E1:100" << quint8(0) << false << false << "allpass 0"
+            << "g0:600 t0:3 g1:540 t1:0" << "e0";
+        QTest::newRow("peaking keeps the gain") << "g0:650 t0:3 g1:640 t1:3 E0:100 E1:100" << quint8(0) << true << false
+            << "peaking 0" << "g0:650 t0:0 g1:640 t1:0" << "e0 e1";
+        QTest::newRow("shape copy ignores the kind") << "f0:900 w0:40 f1:100 w1:5 g1:620 E0:100 E1:100" << quint8(0)
+            << false << false << "shape 0" << "f1:900 w1:40 g1:620" << "e1";
+        QTest::newRow("shape copy reaches a linked pair's second") << "f0:900 w0:40 E0:100 E6:100" << quint8(0x08)
+            << false << false << "shape 0" << "f6:900 f7:900 w7:40" << "e6 e7 r7";
+
+        // The curve's edits.
+        QTest::newRow("drag: linked take the frequency and the gain's difference, types stay")
+            << "g0:600 f0:100 g1:700 t1:3 f1:500 E0:100 E1:100" << quint8(0) << true << false << "drag 0 900 650"
+            << "g0:650 f0:900 g1:720 t1:3 f1:900" << "e0 e1";
+        QTest::newRow("drag kind off") << "g0:600 f0:100 g1:700 f1:500 E0:100 E1:100" << quint8(0) << false << false
+            << "drag 0 900 650" << "g0:650 f0:900 g1:700 f1:500" << "e0";
+        QTest::newRow("drag of a bridged first") << "g4:600" << quint8(0x04) << false << false << "drag 4 300 610"
+            << "g4:610 f4:300 g5:610 f5:300" << "e4 e5 r5";
+        QTest::newRow("bypass all saves in both images") << "g0:660 g1:540 S1:610 E0:100 E1:100" << quint8(0) << true
+            << false << "bypassall 0" << "g0:600 A0:660 S0:660 g1:600 A1:540 S1:540" << "e0 e1";
+        QTest::newRow("bypass all keeps a flat linked band's saves") << "g0:660 g1:600 S1:690 A1:700 E0:100 E1:100"
+            << quint8(0) << true << false << "bypassall 0" << "g0:600 g1:600 S1:690 A1:700" << "e0";
+        QTest::newRow("bypass all kind off") << "g0:660 g1:540 E0:100 E1:100" << quint8(0) << false << false
+            << "bypassall 0" << "g0:600 g1:540 A1:600" << "e0";
+        QTest::newRow("restore all of the group") << "g0:600 A0:660 g1:600 A1:540 E0:100 E1:100" << quint8(0) << true
+            << false << "restoreall 0" << "g0:660 A0:600 g1:540 A1:600" << "e0 e1";
+        QTest::newRow("band reset: defaults, peaking, both saves")
+            << "g0:660 f0:900 w0:10 t0:3 S0:650 A0:640 g1:700 t1:3 E0:100 E1:100" << quint8(0) << true << false
+            << "bandreset 0" << "g0:600 f0:125 w0:64 t0:0 S0:600 A0:600 g1:600 t1:0" << "e0 e1";
+        QTest::newRow("band reset kind off") << "g0:660 g1:700 E0:100 E1:100" << quint8(0) << false << false
+            << "bandreset 0" << "g0:600 g1:700" << "e0";
+
+        // Crossover frequencies and codes (kind 1).
+        QTest::newRow("high-pass moves the group, under its own low-pass")
+            << "h0:80 l0:350 h1:100 l1:110 h2:100 l2:5000 E0:100 E1:100 E2:100" << quint8(0) << false << true
+            << "hp 0 100" << "h0:100 h1:110 h2:120" << "x0 x1 x2";
+        QTest::newRow("high-pass down is held at 20 Hz") << "h0:80 h1:30 E0:100 E1:100" << quint8(0) << false << true
+            << "hp 0 20" << "h0:20 h1:20" << "x0 x1";
+        QTest::newRow("high-pass kind off") << "h0:80 h1:100 E0:100 E1:100" << quint8(0) << true << false << "hp 0 100"
+            << "h0:100 h1:100" << "x0";
+        QTest::newRow("low-pass down stops at its own high-pass") << "l0:20000 h1:800 l1:1000 E0:100 E1:100" << quint8(0)
+            << false << true << "lp 0 19500" << "l0:19500 l1:800" << "x0 x1";
+        QTest::newRow("low-pass up is held at 20 kHz") << "l0:10000 l1:19000 E0:100 E1:100" << quint8(0) << false
+            << true << "lp 0 12000" << "l0:12000 l1:20000" << "x0 x1";
+        QTest::newRow("high-pass of a linked pair's first reaches its second")
+            << "h0:80 l0:350 h6:100 l6:20000 E0:100 E6:100" << quint8(0x08) << false << true << "hp 0 90"
+            << "h6:110 h7:110 l7:20000" << "x0 x6 x7 r7";
+        QTest::newRow("slope spreads with the kind") << "H0:3 H1:3 E0:100 E1:100" << quint8(0) << false << true
+            << "hpslope 0 8" << "H0:8 H1:8" << "x0 x1";
+        QTest::newRow("low-pass type kind off") << "Y0:0 Y1:0 E0:100 E1:100" << quint8(0) << true << false
+            << "lptype 0 2" << "Y0:2 Y1:0" << "x0";
+
+        // The GEQ/PEQ switch reaches the group whatever the kinds.
+        QTest::newRow("to GEQ: the group's bands turn peaking, saves flat")
+            << "m1:0 t1:3 S1:650 E0:100 E1:100" << quint8(0) << false << false << "mode 0 1" << "m1:1 t1:0 S1:600"
+            << "e1";
+        QTest::newRow("to PEQ: types stay") << "m1:1 t1:3 S1:650 E0:100 E1:100" << quint8(0) << false << false
+            << "mode 0 0" << "m1:0 t1:3 S1:600" << "e1";
+        QTest::newRow("mode of a linked pair's first reaches its second") << "m6:0 E0:100 E6:100" << quint8(0x08)
+            << false << false << "mode 0 1" << "m6:1 m7:1" << "e6 e7 r7";
+    }
+    void outputBandEdits()
+    {
+        QFETCH(QString, setup);
+        QFETCH(quint8, bridgeBits);
+        QFETCH(bool, eqKind);
+        QFETCH(bool, crossoverKind);
+        QFETCH(QString, edit);
+        QFETCH(QString, expected);
+        QFETCH(QString, changed);
+        g_systemBlocks[0][SystemByte::BridgeBits] = bridgeBits;
+        g_linkKindEnabled[LinkKindEq] = eqKind ? 1 : 0;
+        g_linkKindEnabled[LinkKindCrossover] = crossoverKind ? 1 : 0;
+        setOutputBandValues(setup);
+        const OutputChanges c = runOutputBandEdit(edit);
+        for (const Token &t : tokens(expected))
+            QVERIFY2(outputBandValue(t.field, t.output) == t.value,
+                     qPrintable(QStringLiteral("%1%2 is %3").arg(t.field).arg(t.output)
+                                    .arg(outputBandValue(t.field, t.output))));
+        QCOMPARE(bandChangesText(c), changed);
+        // Only the fields a change names moved.
+        QVERIFY(!c.outputs(FieldOn | FieldPhase | FieldGain | FieldDelay | FieldSolo).size());
+    }
+
+    // Pair starts come from the channel model's table: per model and cascade
+    // state the unit and bit of byte 35, or no pair.
+    void bridgePairs_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("unit"); // -1: no pair now
+        QTest::addColumn<int>("bit");
+        QTest::newRow("unit 1 first") << 0 << false << 4 << 0 << 2;
+        QTest::newRow("unit 1 second") << 2 << true << 6 << 0 << 3;
+        QTest::newRow("no pair starts at 5") << 0 << false << 5 << -1 << 0;
+        QTest::newRow("unit 2's pair without unit 2") << 2 << false << 16 << -1 << 0;
+        QTest::newRow("model 2 first") << 2 << true << 16 << 1 << 2;
+        QTest::newRow("model 2 second") << 2 << true << 18 << 1 << 3;
+        QTest::newRow("model 3 first") << 3 << true << 16 << 1 << 2;
+        QTest::newRow("model 2 has no pair at 12") << 2 << true << 12 << -1 << 0;
+        QTest::newRow("model 1 first") << 1 << true << 12 << 1 << 2;
+        QTest::newRow("model 1 second") << 1 << true << 14 << 1 << 3;
+        QTest::newRow("model 1 has no pair at 16") << 1 << true << 16 << -1 << 0;
+    }
+    void bridgePairs()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, cascade);
+        QFETCH(int, start);
+        QFETCH(int, unit);
+        QFETCH(int, bit);
+        g_secondUnitModel = model;
+        setBridgePairStartsForModel(model);
+        g_cascadePresent = cascade;
+        // Other bits of byte 35 are the device's and stay.
+        g_systemBlocks[0][SystemByte::BridgeBits] = 0x21;
+        g_systemBlocks[1][SystemByte::BridgeBits] = 0x42;
+        g_workImage.outputs[start].gain = 444;
+        const QByteArray before(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage);
+        int gotUnit = -1, gotBit = -1;
+        QCOMPARE(bridgeBitOf(start, &gotUnit, &gotBit), unit >= 0);
+        if (unit < 0) {
+            QVERIFY(!setPairBridged(start, true).any());
+            QVERIFY(!pairBridged(start));
+            QCOMPARE(int(g_systemBlocks[0][SystemByte::BridgeBits]), 0x21);
+            QCOMPARE(int(g_systemBlocks[1][SystemByte::BridgeBits]), 0x42);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_workImage), sizeof g_workImage), before);
+            return;
+        }
+        QCOMPARE(gotUnit, unit);
+        QCOMPARE(gotBit, bit);
+        const int kept[2] = {0x21, 0x42};
+        QVERIFY(!pairBridged(start));
+        QCOMPARE(setPairBridged(start, true).outputs(FieldRecord), IntList{start + 1});
+        QVERIFY(pairBridged(start));
+        QCOMPARE(int(g_systemBlocks[unit][SystemByte::BridgeBits]), kept[unit] | 1 << bit);
+        QCOMPARE(int(g_systemBlocks[1 - unit][SystemByte::BridgeBits]), kept[1 - unit]);
+        // The channel model reads the same bit: the partner follows its first.
+        QVERIFY(isBridged(start, false));
+        QVERIFY(isBridged(start + 1, true));
+        QCOMPARE(int(g_workImage.outputs[start + 1].gain), 444);
+        QVERIFY(!setPairBridged(start, false).any());
+        QVERIFY(!pairBridged(start));
+        QCOMPARE(int(g_systemBlocks[unit][SystemByte::BridgeBits]), kept[unit]);
+        // Both units' pairs at once come apart; the device's bits stay.
+        setPairBridged(start, true);
+        clearBridgeBits();
+        QCOMPARE(int(g_systemBlocks[0][SystemByte::BridgeBits]), 0x21);
+        QCOMPARE(int(g_systemBlocks[1][SystemByte::BridgeBits]), 0x42);
     }
 
     void inputResetRoundTrip()

@@ -338,8 +338,10 @@ private slots:
         m_page->reloadFromRecord(false);
         const QByteArray device = recordBytes(11);
 
+        // nothing to take back: the button is dimmed, the command only logs
+        QVERIFY(!m_page->form()->QBtn_undo->isEnabled());
         QTest::ignoreMessage(QtDebugMsg, "global undo done~~~~~~~~~~~~~~~");
-        QTest::mouseClick(m_page->form()->QBtn_undo, Qt::LeftButton);
+        m_page->on_QBtn_undo_clicked();
         QCOMPARE(recordBytes(11), device);
 
         OutEQControls *strip = m_page->bandStrip(0);
@@ -355,8 +357,9 @@ private slots:
         QCOMPARE(gainSpin(strip)->value(), int(rec(11).bands[strip->band()].gain));
         QTest::mouseClick(m_page->form()->QBtn_redo, Qt::LeftButton);
         QCOMPARE(recordBytes(11), edited);
+        QVERIFY(!m_page->form()->QBtn_redo->isEnabled());
         QTest::ignoreMessage(QtDebugMsg, "global redo done~~~~~~~~~~~~~~~");
-        QTest::mouseClick(m_page->form()->QBtn_redo, Qt::LeftButton);
+        m_page->on_QBtn_redo_clicked();
 
         // undo, then a new push: the undone snapshot is gone
         QTest::mouseClick(m_page->form()->QBtn_undo, Qt::LeftButton);
@@ -367,7 +370,7 @@ private slots:
         }
         QCOMPARE(g_outputHistory[11].snapshots.size(), 2);
         QTest::ignoreMessage(QtDebugMsg, "global redo done~~~~~~~~~~~~~~~");
-        QTest::mouseClick(m_page->form()->QBtn_redo, Qt::LeftButton);
+        m_page->on_QBtn_redo_clicked();
         QCOMPARE(int(rec(11).bands[5].gain), 480);
 
         // with a second unit read, output 23 starts its history as well
