@@ -5,6 +5,7 @@
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/NumSpinMode.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
@@ -22,8 +23,8 @@ OutputChannelRecord &rec(int o)
 QString unitName(int unit)
 {
     switch (unit) {
-    case 5: return QStringLiteral("cm");
-    case 6: return QStringLiteral("inch");
+    case SpinDelayCm: return QStringLiteral("cm");
+    case SpinDelayInch: return QStringLiteral("inch");
     default: return QStringLiteral("ms");
     }
 }
@@ -54,7 +55,7 @@ SingleDelayForm::SingleDelayForm(QWidget *parent)
     retranslate();
 
     NumSpin *gain = m_ui->QSpin_CH_Gain;
-    gain->setMode(3);
+    gain->setMode(SpinChannelGain);
     gain->setLimits(0, 720);
     gain->setStep(10);
     gain->setZeroPoint(kGainZero);
