@@ -626,7 +626,7 @@ QVector<int> setInputBandAllpass(int n, int band, bool allpass)
     QVector<int> changed;
     if (!validInputBand(n, band))
         return changed;
-    const quint8 type = allpass ? 3 : 0;
+    const quint8 type = allpass ? BandAllPass : BandPeaking;
     const quint16 defaultGain = inBand(g_defaultImage, n, band).gain;
     QVector<int> members = eqLinkedInputs(n);
     members.prepend(n);
@@ -731,9 +731,6 @@ QVector<int> resetInputBands(int n)
 
 namespace {
 
-constexpr quint8 kPeaking = 0;
-constexpr quint8 kAllpass = 3;
-
 bool validOutputBand(int n, int band) { return validOutput(n) && band >= 0 && band < kOutputEqBands; }
 
 EqBandEntry &outBand(ParameterImage &image, int o, int band) { return image.outputs[o].bands[band]; }
@@ -810,7 +807,7 @@ OutputChanges setOutputBandGain(int n, int band, int code)
     for (int o : eqLinkedOutputs(n)) {
         EqBandEntry &linked = outBand(g_workImage, o, band);
         linked.gain = clampedBandGain(linked.gain + delta);
-        linked.type = kPeaking;
+        linked.type = BandPeaking;
         copyToBridgePartner(o);
     }
     copyToBridgePartner(n);
@@ -866,7 +863,7 @@ OutputChanges setOutputBandAllpass(int n, int band, bool allpass)
     if (!validOutputBand(n, band))
         return {};
     const OutputRecordsBefore before;
-    const quint8 type = allpass ? kAllpass : kPeaking;
+    const quint8 type = allpass ? BandAllPass : BandPeaking;
     // A stale boost is not kept on an all-pass band.
     const quint16 defaultGain = outBand(g_defaultImage, n, band).gain;
     const auto one = [band, type, allpass, defaultGain](int o) {
@@ -955,7 +952,7 @@ OutputChanges resetOutputBands(int n)
             work.gain = def.gain;
             work.bandwidth = def.bandwidth;
             work.reserved = def.reserved;
-            work.type = kPeaking;
+            work.type = BandPeaking;
             outBand(g_bypassImage, o, b).gain = def.gain;
             outBand(g_bypassAllImage, o, b).gain = def.gain;
         }
