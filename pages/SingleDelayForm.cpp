@@ -56,20 +56,20 @@ SingleDelayForm::SingleDelayForm(QWidget *parent)
 
     NumSpin *gain = m_ui->QSpin_CH_Gain;
     gain->setMode(SpinChannelGain);
-    gain->setLimits(0, 720);
+    gain->setLimits(0, kGainCodeMax);
     gain->setStep(10);
     gain->setZeroPoint(kGainZero);
     gain->setSpecialValueText(tr("关闭"));
     PixmapSlider *gainSlider = m_ui->QSlider_Gain;
-    gainSlider->setRange(0, 720);
+    gainSlider->setRange(0, kGainCodeMax);
     gainSlider->setMargins(4, 0, 0, 0);
     gainSlider->setBuddy(gain, true);
 
     NumSpin *delay = m_ui->QSpin_DelayMS;
-    delay->setLimits(0, 1920);
+    delay->setLimits(0, kOutputDelayMax);
     delay->setMode(g_delayUnit);
     PixmapSlider *delaySlider = m_ui->QSlider_Delay;
-    delaySlider->setRange(0, 1920);
+    delaySlider->setRange(0, kOutputDelayMax);
     delaySlider->setMargins(4, 0, 0, 0);
 
     connect(m_ui->QBtn_CH_DelayBTN, &QPushButton::clicked, this, &SingleDelayForm::Click_CH_DelayBTN);
