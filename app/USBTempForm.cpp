@@ -6,7 +6,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int kTemperatureMode = 18;
 constexpr int kHoldMs = 3000;
 }
 
@@ -19,7 +18,7 @@ USBTempForm::USBTempForm(QWidget *parent)
     m_holdTimer->setObjectName(QStringLiteral("temperatureHold"));
     m_holdTimer->setSingleShot(true);
     m_holdTimer->setInterval(kHoldMs);
-    m_ui->spinBox_temp->setMode(kTemperatureMode);
+    m_ui->spinBox_temp->setMode(SpinTemperature);
     m_ui->spinBox_temp->setLimits(0, 150);
     m_ui->widget_temp_lamp->setRange(0, 100);
     const float s = g_uiScale;

@@ -34,7 +34,7 @@ bool UnsentWritesWatch::waitForAll(int limitMs)
     // The backlog's veil becomes the wait's: nothing is edited under it now.
     if (m_ownVeil)
         m_veil->setSeeThrough(false);
-    follow(unsent->total(), 0);
+    showWritesLeft(unsent->total(), 0);
     return true;
 }
 
@@ -58,12 +58,12 @@ void UnsentWritesWatch::check()
     }
     if (!m_waiting) {
         // A bulk transfer's own writes report on the veil themselves.
-        follow(unsent->changes, LinkConfig::veilBacklogWrites);
+        showWritesLeft(unsent->changes, LinkConfig::veilBacklogWrites);
         return;
     }
     const int left = unsent->total();
     if (left == 0) {
-        follow(0, 0);
+        showWritesLeft(0, 0);
         finish(End::AllTaken);
     } else if (m_waitClock.elapsed() >= m_limitMs) {
         if (m_ownVeil)
@@ -71,11 +71,11 @@ void UnsentWritesWatch::check()
         m_ownVeil = false;
         finish(End::TimedOut);
     } else {
-        follow(left, 0);
+        showWritesLeft(left, 0);
     }
 }
 
-void UnsentWritesWatch::follow(int left, int threshold)
+void UnsentWritesWatch::showWritesLeft(int left, int veilAbove)
 {
     // Gone without us: no progress for 3 s, or the link ended.
     if (m_ownVeil && m_veil->isHidden())
@@ -83,24 +83,24 @@ void UnsentWritesWatch::follow(int left, int threshold)
     if (!m_ownVeil) {
         // Never over another transfer's veil, nor over a drag in progress:
         // the backlog of a drag shows once the button is up.
-        if (left <= threshold || !m_veil->isHidden() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        if (left <= veilAbove || !m_veil->isHidden() || QGuiApplication::mouseButtons() != Qt::NoButton)
             return;
         m_ownVeil = true;
         m_maximum = left;
-        m_shown = 0;
+        m_sentShown = 0;
         m_showVeil(left);
         m_veil->setSeeThrough(!m_waiting);
         m_veil->setPersent(0);
         return;
     }
-    if (left > m_maximum - m_shown) {
-        m_maximum = m_shown + left;
+    if (left > m_maximum - m_sentShown) {
+        m_maximum = m_sentShown + left;
         m_veil->setMaxRange(m_maximum);
     }
     const int sent = m_maximum - left;
-    if (sent == m_shown)
+    if (sent == m_sentShown)
         return;
-    m_shown = sent;
+    m_sentShown = sent;
     // At the maximum the veil fades out by itself.
     m_veil->setPersent(sent);
     if (sent == m_maximum)

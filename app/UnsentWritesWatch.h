@@ -48,7 +48,9 @@ signals:
     void waitEnded(UnsentWritesWatch::End end);
 
 private:
-    void follow(int left, int threshold);
+    // Shows on the veil how many writes are left; first lays its own veil
+    // when more than veilAbove are left and no other veil is up.
+    void showWritesLeft(int left, int veilAbove);
     void finish(End end);
 
     LoadDisplayDlg *m_veil;
@@ -57,7 +59,7 @@ private:
     QTimer *m_timer;
     bool m_ownVeil = false;
     int m_maximum = 0;
-    int m_shown = 0;
+    int m_sentShown = 0;   // of m_maximum, the writes the veil shows as sent
     bool m_waiting = false;
     int m_limitMs = 0;
     QElapsedTimer m_waitClock;

@@ -201,9 +201,12 @@ void Zentor::setupTabButtons()
         const char *text;
         int page;
     } tabs[] = {
-        {m_ui->QBtn_eq_gui, QT_TR_NOOP("主页"), 0},    {m_ui->QBtn_inputeq, QT_TR_NOOP("输入"), 2},
-        {m_ui->QBtn_delay_gui, QT_TR_NOOP("延时"), 3}, {m_ui->QBtn_mixer_gui, QT_TR_NOOP("混音"), 1},
-        {m_ui->QBtn_adv_gui, QT_TR_NOOP("高级"), 4},   {m_ui->QBtn_setting, QT_TR_NOOP("全局"), 5},
+        {m_ui->QBtn_eq_gui, QT_TR_NOOP("主页"), PageOutputEq},
+        {m_ui->QBtn_inputeq, QT_TR_NOOP("输入"), PageInputEq},
+        {m_ui->QBtn_delay_gui, QT_TR_NOOP("延时"), PageDelay},
+        {m_ui->QBtn_mixer_gui, QT_TR_NOOP("混音"), PageMixer},
+        {m_ui->QBtn_adv_gui, QT_TR_NOOP("高级"), PageAdvanced},
+        {m_ui->QBtn_setting, QT_TR_NOOP("全局"), PageWholeUnitEq},
     };
     for (const auto &tab : tabs) {
         tab.button->setFontPixelSize(20);
@@ -230,16 +233,16 @@ void Zentor::createPages()
     // when the tab widget takes it in.
     QWidget *pageArea = stack->findChild<QStackedWidget *>();
     m_outputEqPage = new EQForm(pageArea);
-    stack->insertTab(0, m_outputEqPage, QStringLiteral("1"));
-    stack->setCurrentIndex(0);
+    stack->insertTab(PageOutputEq, m_outputEqPage, QStringLiteral("1"));
+    stack->setCurrentIndex(PageOutputEq);
     m_mixerPage = new MixerForm(pageArea);
-    stack->insertTab(1, m_mixerPage, QStringLiteral("2"));
+    stack->insertTab(PageMixer, m_mixerPage, QStringLiteral("2"));
     m_inputEqPage = new InputEQForm(pageArea);
-    stack->insertTab(2, m_inputEqPage, QStringLiteral("3"));
+    stack->insertTab(PageInputEq, m_inputEqPage, QStringLiteral("3"));
     m_delayPage = new DelayForm(pageArea);
-    stack->insertTab(3, m_delayPage, QStringLiteral("4"));
+    stack->insertTab(PageDelay, m_delayPage, QStringLiteral("4"));
     m_wholeUnitEqPage = new EQGlobalForm(pageArea);
-    stack->insertTab(5, m_wholeUnitEqPage, QStringLiteral("6"));
+    stack->insertTab(PageWholeUnitEq, m_wholeUnitEqPage, QStringLiteral("6"));
 }
 
 void Zentor::scaleChildGeometry()
@@ -285,9 +288,9 @@ void Zentor::Slot_MainGui_switch()
         button->setSelected(true, true);
         showPage(page);
     }
-    if (m_currentPage != 3)
+    if (m_currentPage != PageDelay)
         m_delayPage->clearDelayLinks();
-    if (m_currentPage != 0)
+    if (m_currentPage != PageOutputEq)
         m_outputEqPage->unlinkAllChannels(false);
     updateFocusList();
     updateLockOverlay();
@@ -296,18 +299,18 @@ void Zentor::Slot_MainGui_switch()
 void Zentor::showPage(int page)
 {
     switch (page) {
-    case 0:
+    case PageOutputEq:
         m_outputEqPage->reloadFromRecord(false);
         m_outputEqPage->retargetCurve();
         m_outputEqPage->updateLayout();
         m_outputEqPage->clearBandSelection();
         break;
-    case 1:
+    case PageMixer:
         m_mixerPage->InitMixData();
         m_mixerPage->layoutControls();
         LayoutTimer::singleShot(200, m_mixerPage, [page = m_mixerPage] { page->layoutControls(); });
         break;
-    case 2:
+    case PageInputEq:
         m_inputEqPage->retargetCurve();
         m_inputEqPage->reloadFromRecord();
         m_inputEqPage->clearBandSelection();
@@ -316,11 +319,11 @@ void Zentor::showPage(int page)
             LayoutTimer::singleShot(600, m_inputEqPage, [page = m_inputEqPage] { page->retargetCurve(); });
         }
         break;
-    case 3:
+    case PageDelay:
         m_delayPage->refreshFromImage();
         m_delayPage->placeBridgeButtons();
         break;
-    case 5:
+    case PageWholeUnitEq:
         m_wholeUnitEqPage->retargetCurve();
         m_wholeUnitEqPage->reloadFromRecord(false);
         m_wholeUnitEqPage->clearBandSelection();

@@ -3,6 +3,7 @@
 // pages, the top bar and the device link. It is the application-wide event
 // filter for keys and the wheel. Other code reaches it through g_mainWindow.
 
+#include "app/MainPage.h"
 #include "app/QuitSequence.h"
 #include "app/UnsentWritesWatch.h"
 #include "device/HID_UsbTool.h"
@@ -107,7 +108,7 @@ public:
     // it makes to receiver, so such a call can never deadlock the wait.
     static void waitForWorkerThread(QThread *thread, QObject *receiver);
 
-    int currentPage() const { return m_currentPage; }
+    int currentPage() const { return m_currentPage; }   // a MainPage
     const QList<NumSpin *> &focusList() const { return m_focusList; }
     const QList<myPushButton *> &tabButtons() const { return m_tabButtons; }
     DataCommunication *worker() const { return m_worker; }
@@ -298,7 +299,7 @@ private:
     QTimer *m_cascadeVersionTimer = nullptr;
     QTimer *m_relinkTimer = nullptr;
     QMovie *m_bridgeMovie = nullptr;
-    int m_currentPage = 0;
+    int m_currentPage = PageOutputEq;
     quint8 m_fileOperationHold = 0;
     bool m_inputPageShownOnce = false;
     // Set at a link's start until its first read-all has ended.

@@ -85,7 +85,7 @@ bool Zentor::eventFilter(QObject *watched, QEvent *event)
 bool Zentor::handleKeyPress(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Tab && m_currentPage != 1 && !g_deviceLocked) {
+    if (key == Qt::Key_Tab && m_currentPage != PageMixer && !g_deviceLocked) {
         // What the user typed belongs to the output shown before the step.
         QPointer<NumSpin> spin = focusedSpin();
         if (spin)
@@ -147,9 +147,9 @@ bool Zentor::stepFocusedSlider(bool up)
 
 bool Zentor::handleWheel(QWheelEvent *event)
 {
-    if (m_currentPage == 2 && m_inputEqPage->wheelScrollChannels(event))
+    if (m_currentPage == PageInputEq && m_inputEqPage->wheelScrollChannels(event))
         return true;
-    if (m_currentPage == 0 && m_outputEqPage->wheelScrollChannels(event))
+    if (m_currentPage == PageOutputEq && m_outputEqPage->wheelScrollChannels(event))
         return true;
     const bool up = event->angleDelta().y() > 0;
     if (stepFocusedSpin(m_focusList, up))

@@ -363,16 +363,16 @@ void Zentor::SLOT_ReLampDataOver(int unit)
     if (g_linkActive && g_statusHold != 1 && unit == 1)
         takeLiveStatus();
     switch (m_currentPage) {
-    case 0:
+    case PageOutputEq:
         m_outputEqPage->updateClipLamps();
         break;
-    case 1:
+    case PageMixer:
         m_mixerPage->updateClipLamps();
         break;
-    case 2:
+    case PageInputEq:
         m_inputEqPage->updateClipLamps();
         break;
-    case 5:
+    case PageWholeUnitEq:
         m_wholeUnitEqPage->updateClipLamps();
         break;
     default:

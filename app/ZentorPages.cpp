@@ -98,13 +98,13 @@ void Zentor::refreshRoutingPages(int kind)
 void Zentor::refreshCurrentPage()
 {
     switch (m_currentPage) {
-    case 0:
+    case PageOutputEq:
         m_outputEqPage->volumePanel()->updateMainVolume();
         break;
-    case 2:
+    case PageInputEq:
         m_inputEqPage->refreshMainGain();
         break;
-    case 5:
+    case PageWholeUnitEq:
         m_wholeUnitEqPage->refreshMainGain();
         break;
     default:
@@ -115,11 +115,11 @@ void Zentor::refreshCurrentPage()
 void Zentor::refreshCurrentEqPage(bool outputSide)
 {
     if (outputSide) {
-        if (m_currentPage == 0)
+        if (m_currentPage == PageOutputEq)
             m_outputEqPage->refreshBands();
-        else if (m_currentPage == 5)
+        else if (m_currentPage == PageWholeUnitEq)
             m_wholeUnitEqPage->refreshBands();
-    } else if (m_currentPage == 2) {
+    } else if (m_currentPage == PageInputEq) {
         m_inputEqPage->refreshBands();
     }
 }
@@ -130,19 +130,19 @@ void Zentor::updateFocusList()
     if (g_deviceLocked)
         return;
     switch (m_currentPage) {
-    case 0:
+    case PageOutputEq:
         m_focusList = m_outputEqPage->collectEditableSpins();
         break;
-    case 1:
+    case PageMixer:
         m_focusList = m_mixerPage->spinBoxes();
         break;
-    case 2:
+    case PageInputEq:
         m_focusList = m_inputEqPage->collectEditableSpins();
         break;
-    case 3:
+    case PageDelay:
         m_focusList = m_delayPage->spinBoxes();
         break;
-    case 5:
+    case PageWholeUnitEq:
         m_focusList = m_wholeUnitEqPage->collectEditableSpins();
         break;
     default:

@@ -36,9 +36,9 @@ int readDelay(int input)
 QString unitText(int mode)
 {
     switch (mode) {
-    case 4: return QStringLiteral("ms");
-    case 5: return QStringLiteral("cm");
-    case 6: return QStringLiteral("inch");
+    case SpinDelayMs: return QStringLiteral("ms");
+    case SpinDelayCm: return QStringLiteral("cm");
+    case SpinDelayInch: return QStringLiteral("inch");
     default: return QString();
     }
 }

@@ -7,6 +7,7 @@
 #include "app/Zentor.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
@@ -70,7 +71,7 @@ CH_OutRoute::CH_OutRoute(QWidget *parent)
     m_ui->QCH_B_Mute->setTexts(QString());
 
     NumSpin *gain = m_ui->QSpin_CH_Gain;
-    gain->setMode(3);
+    gain->setMode(SpinChannelGain);
     gain->setLimits(0, kGainCodeMax);
     gain->setStep(10);
     gain->setZeroPoint(kGainZero);
@@ -89,7 +90,7 @@ CH_OutRoute::CH_OutRoute(QWidget *parent)
     m_ui->QButton_CH->setTextTopOffset(-1);
 
     NumSpin *phase = m_ui->QSP_Phase;
-    phase->setMode(13);
+    phase->setMode(SpinPhase);
     phase->setLimits(20, 200);
     phase->setZeroPoint(20);
     phase->hide();
@@ -218,7 +219,7 @@ void CH_OutRoute::updatePhaseSpin()
     if (!g_deviceLocked) {
         LinkDataGuard guard;
         const EqBandEntry &band = record(m_channel).phaseBand;
-        if (band.type == 3 && band.frequency <= 200)
+        if (band.type == BandAllPass && band.frequency <= 200)
             value = band.frequency;
     }
     loadSpin(m_ui->QSP_Phase, value);

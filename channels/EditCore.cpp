@@ -77,12 +77,13 @@ namespace {
 
 bool validOutput(int n) { return n >= 0 && n < kOutputCount; }
 
-OutputChannelRecord &rec(int o) { return g_workImage.outputs[o]; }
+OutputChannelRecord &workOutput(int o) { return g_workImage.outputs[o]; }
 
 bool kindOn(const LinkScope &scope, LinkKind kind) { return scope.kinds && scope.kinds[kind]; }
 
+// field := value, marking bit of output o in c when that changed it.
 template <typename T>
-void put(OutputChanges &c, int o, T &field, int value, quint8 bit)
+void setAndMark(OutputChanges &c, int o, T &field, int value, quint8 bit)
 {
     if (field != T(value)) {
         field = T(value);
@@ -93,10 +94,10 @@ void put(OutputChanges &c, int o, T &field, int value, quint8 bit)
 // Sets the on byte to 1 when it is 0; for a pair start the partner as well.
 void unmute(OutputChanges &c, int o)
 {
-    if (rec(o).on == 0)
-        put(c, o, rec(o).on, 1, FieldOn);
-    if (startsBridgedPair(o) && rec(o + 1).on == 0)
-        put(c, o + 1, rec(o + 1).on, 1, FieldOn);
+    if (workOutput(o).on == 0)
+        setAndMark(c, o, workOutput(o).on, 1, FieldOn);
+    if (startsBridgedPair(o) && workOutput(o + 1).on == 0)
+        setAndMark(c, o + 1, workOutput(o + 1).on, 1, FieldOn);
 }
 
 } // namespace
@@ -112,20 +113,20 @@ OutputChanges setOutputGain(int n, int code, const LinkScope &scope)
     if (!validOutput(n))
         return c;
     code = qBound(0, code, kGainCodeMax);
-    const int delta = code - rec(n).gain;
+    const int delta = code - workOutput(n).gain;
     if (delta == 0)
         return c;
-    put(c, n, rec(n).gain, code, FieldGain);
+    setAndMark(c, n, workOutput(n).gain, code, FieldGain);
     unmute(c, n);
     if (startsBridgedPair(n))
-        put(c, n + 1, rec(n + 1).gain, code, FieldGain);
+        setAndMark(c, n + 1, workOutput(n + 1).gain, code, FieldGain);
     if (!kindOn(scope, LinkKindGain))
         return c;
     for (int i : linkedOutputsIn(scope.groups, n)) {
-        put(c, i, rec(i).gain, qBound(0, rec(i).gain + delta, kGainCodeMax), FieldGain);
+        setAndMark(c, i, workOutput(i).gain, qBound(0, workOutput(i).gain + delta, kGainCodeMax), FieldGain);
         unmute(c, i);
         if (startsBridgedPair(i))
-            put(c, i + 1, rec(i + 1).gain, rec(i).gain, FieldGain);
+            setAndMark(c, i + 1, workOutput(i + 1).gain, workOutput(i).gain, FieldGain);
     }
     return c;
 }
@@ -136,15 +137,15 @@ OutputChanges setOutputMuted(int n, bool muted, const LinkScope &scope)
     if (!validOutput(n))
         return c;
     const int on = muted ? 0 : 1;
-    put(c, n, rec(n).on, on, FieldOn);
+    setAndMark(c, n, workOutput(n).on, on, FieldOn);
     if (startsBridgedPair(n))
-        put(c, n + 1, rec(n + 1).on, on, FieldOn);
+        setAndMark(c, n + 1, workOutput(n + 1).on, on, FieldOn);
     if (!kindOn(scope, LinkKindMute))
         return c;
     for (int i : linkedOutputsIn(scope.groups, n)) {
-        put(c, i, rec(i).on, rec(i).on ? 0 : 1, FieldOn);
+        setAndMark(c, i, workOutput(i).on, workOutput(i).on ? 0 : 1, FieldOn);
         if (startsBridgedPair(i))
-            put(c, i + 1, rec(i + 1).on, rec(i).on, FieldOn);
+            setAndMark(c, i + 1, workOutput(i + 1).on, workOutput(i).on, FieldOn);
     }
     return c;
 }
@@ -155,15 +156,15 @@ OutputChanges setOutputPhase(int n, bool inverted, const LinkScope &scope)
     if (!validOutput(n))
         return c;
     const int phase = inverted ? 1 : 0;
-    put(c, n, rec(n).phase, phase, FieldPhase);
+    setAndMark(c, n, workOutput(n).phase, phase, FieldPhase);
     if (startsBridgedPair(n))
-        put(c, n + 1, rec(n + 1).phase, phase, FieldPhase);
+        setAndMark(c, n + 1, workOutput(n + 1).phase, phase, FieldPhase);
     if (!kindOn(scope, LinkKindPhase))
         return c;
     for (int i : linkedOutputsIn(scope.groups, n)) {
-        put(c, i, rec(i).phase, rec(i).phase ? 0 : 1, FieldPhase);
+        setAndMark(c, i, workOutput(i).phase, workOutput(i).phase ? 0 : 1, FieldPhase);
         if (startsBridgedPair(i))
-            put(c, i + 1, rec(i + 1).phase, rec(i).phase, FieldPhase);
+            setAndMark(c, i + 1, workOutput(i + 1).phase, workOutput(i).phase, FieldPhase);
     }
     return c;
 }
@@ -182,13 +183,13 @@ OutputChanges spreadByDifference(int n, int value, const LinkScope &scope, At at
     const int delta = value - int(at(n));
     if (delta == 0)
         return c;
-    put(c, n, at(n), value, FieldDelay);
+    setAndMark(c, n, at(n), value, FieldDelay);
     if (startsBridgedPair(n))
-        put(c, n + 1, at(n + 1), value, FieldDelay);
+        setAndMark(c, n + 1, at(n + 1), value, FieldDelay);
     for (int i : linkedOutputsIn(scope.groups, n)) {
-        put(c, i, at(i), qBound(0, int(at(i)) + delta, kOutputDelayMax), FieldDelay);
+        setAndMark(c, i, at(i), qBound(0, int(at(i)) + delta, kOutputDelayMax), FieldDelay);
         if (startsBridgedPair(i))
-            put(c, i + 1, at(i + 1), int(at(i)), FieldDelay);
+            setAndMark(c, i + 1, at(i + 1), int(at(i)), FieldDelay);
     }
     return c;
 }
@@ -197,7 +198,7 @@ OutputChanges spreadByDifference(int n, int value, const LinkScope &scope, At at
 
 OutputChanges setOutputDelay(int n, int delay, const LinkScope &scope)
 {
-    return spreadByDifference(n, delay, scope, [](int o) -> quint16 & { return rec(o).delay; });
+    return spreadByDifference(n, delay, scope, [](int o) -> quint16 & { return workOutput(o).delay; });
 }
 
 OutputChanges setOutputDistance(int *distances, int n, int distance, const LinkScope &scope)
@@ -213,26 +214,26 @@ namespace {
 bool resetOne(OutputChanges &c, int o, bool reset, bool agree, int *distances, int *backups)
 {
     OutputChannelRecord &saved = g_bypassImage.outputs[o];
-    const int shown = distances ? distances[o] : rec(o).delay;
-    const bool holdsValue = shown != 0 || rec(o).gain != kGainZero;
+    const int shown = distances ? distances[o] : workOutput(o).delay;
+    const bool holdsValue = shown != 0 || workOutput(o).gain != kGainZero;
     if (agree && holdsValue != reset)
         return false;
     if (reset) {
         if (distances) {
             backups[o] = distances[o];
-            put(c, o, distances[o], 0, FieldDelay);
+            setAndMark(c, o, distances[o], 0, FieldDelay);
         } else {
-            saved.delay = rec(o).delay;
-            put(c, o, rec(o).delay, 0, FieldDelay);
+            saved.delay = workOutput(o).delay;
+            setAndMark(c, o, workOutput(o).delay, 0, FieldDelay);
         }
-        saved.gain = rec(o).gain;
-        put(c, o, rec(o).gain, kGainZero, FieldGain);
+        saved.gain = workOutput(o).gain;
+        setAndMark(c, o, workOutput(o).gain, kGainZero, FieldGain);
     } else {
         if (distances)
-            put(c, o, distances[o], backups[o], FieldDelay);
+            setAndMark(c, o, distances[o], backups[o], FieldDelay);
         else
-            put(c, o, rec(o).delay, saved.delay, FieldDelay);
-        put(c, o, rec(o).gain, saved.gain, FieldGain);
+            setAndMark(c, o, workOutput(o).delay, saved.delay, FieldDelay);
+        setAndMark(c, o, workOutput(o).gain, saved.gain, FieldGain);
     }
     return true;
 }
@@ -242,10 +243,10 @@ void copyDelayAndGain(OutputChanges &c, int o, int *distances)
     if (!startsBridgedPair(o))
         return;
     if (distances)
-        put(c, o + 1, distances[o + 1], distances[o], FieldDelay);
+        setAndMark(c, o + 1, distances[o + 1], distances[o], FieldDelay);
     else
-        put(c, o + 1, rec(o + 1).delay, rec(o).delay, FieldDelay);
-    put(c, o + 1, rec(o + 1).gain, rec(o).gain, FieldGain);
+        setAndMark(c, o + 1, workOutput(o + 1).delay, workOutput(o).delay, FieldDelay);
+    setAndMark(c, o + 1, workOutput(o + 1).gain, workOutput(o).gain, FieldGain);
 }
 
 } // namespace
@@ -271,7 +272,7 @@ struct SoloState {
     SoloState()
     {
         for (int o = 0; o < kOutputCount; ++o) {
-            on[o] = rec(o).on;
+            on[o] = workOutput(o).on;
             solo[o] = g_outputSolo[o];
         }
     }
@@ -279,7 +280,7 @@ struct SoloState {
     {
         OutputChanges c;
         for (int o = 0; o < kOutputCount; ++o) {
-            if (on[o] != rec(o).on)
+            if (on[o] != workOutput(o).on)
                 c.mark(o, FieldOn);
             if (solo[o] != g_outputSolo[o])
                 c.mark(o, FieldSolo);
@@ -342,13 +343,13 @@ OutputChanges toggleSolo(int n)
         // Also the flag of an output not shown now (its unit away): one solo.
         g_outputSolo[i] = 0;
         if (isChannelShown(i, true))
-            rec(i).on = 0;
+            workOutput(i).on = 0;
     }
     g_outputSolo[n] = 1;
-    rec(n).on = 1;
+    workOutput(n).on = 1;
     if (startsBridgedPair(n)) {
         g_outputSolo[n + 1] = 0;
-        rec(n + 1).on = 1;
+        workOutput(n + 1).on = 1;
     }
     return before.changesSince();
 }
@@ -393,7 +394,7 @@ namespace {
 bool validInput(int n) { return n >= 0 && n < kInputCount; }
 bool validInputBand(int n, int band) { return validInput(n) && band >= 0 && band < kInputEqBands; }
 
-InputChannelRecord &inRec(int i) { return g_workImage.inputs[i]; }
+InputChannelRecord &workInput(int i) { return g_workImage.inputs[i]; }
 EqBandEntry &inBand(ParameterImage &image, int i, int band) { return image.inputs[i].bands[band]; }
 
 QVector<int> sameGroup(const int *groups, int n, bool presentOnly)
@@ -445,15 +446,15 @@ QVector<int> setInputDelay(int n, int delay)
     if (!validInput(n))
         return changed;
     delay = qBound(0, delay, kInputDelayMax);
-    const int delta = delay - int(inRec(n).delay);
+    const int delta = delay - int(workInput(n).delay);
     if (delta == 0)
         return changed;
-    inRec(n).delay = quint16(delay);
+    workInput(n).delay = quint16(delay);
     changed.append(n);
     for (int i : delayLinkedInputs(n)) {
-        const int moved = qBound(0, int(inRec(i).delay) + delta, kInputDelayMax);
-        if (moved != inRec(i).delay) {
-            inRec(i).delay = quint16(moved);
+        const int moved = qBound(0, int(workInput(i).delay) + delta, kInputDelayMax);
+        if (moved != workInput(i).delay) {
+            workInput(i).delay = quint16(moved);
             addSorted(changed, i);
         }
     }
@@ -466,7 +467,7 @@ QVector<int> resetInputDelay(int n, bool reset)
     if (!validInput(n))
         return changed;
     auto one = [&](int i, bool linked) {
-        quint16 &delay = inRec(i).delay;
+        quint16 &delay = workInput(i).delay;
         quint16 &saved = g_bypassImage.inputs[i].delay;
         if (reset) {
             if (linked && delay == 0)
@@ -626,7 +627,7 @@ QVector<int> setInputBandAllpass(int n, int band, bool allpass)
     QVector<int> changed;
     if (!validInputBand(n, band))
         return changed;
-    const quint8 type = allpass ? 3 : 0;
+    const quint8 type = allpass ? BandAllPass : BandPeaking;
     const quint16 defaultGain = inBand(g_defaultImage, n, band).gain;
     QVector<int> members = eqLinkedInputs(n);
     members.prepend(n);
@@ -669,7 +670,7 @@ struct InputRecordsBefore {
     {
         QVector<int> out;
         for (int i = 0; i < kInputCount; ++i)
-            if (std::memcmp(&records[i], &inRec(i), sizeof(InputChannelRecord)) != 0)
+            if (std::memcmp(&records[i], &workInput(i), sizeof(InputChannelRecord)) != 0)
                 out.append(i);
         return out;
     }
@@ -731,9 +732,6 @@ QVector<int> resetInputBands(int n)
 
 namespace {
 
-constexpr quint8 kPeaking = 0;
-constexpr quint8 kAllpass = 3;
-
 bool validOutputBand(int n, int band) { return validOutput(n) && band >= 0 && band < kOutputEqBands; }
 
 EqBandEntry &outBand(ParameterImage &image, int o, int band) { return image.outputs[o].bands[band]; }
@@ -748,7 +746,7 @@ struct OutputRecordsBefore {
         OutputChanges c;
         for (int o = 0; o < kOutputCount; ++o) {
             const OutputChannelRecord &was = records[o];
-            const OutputChannelRecord &now = rec(o);
+            const OutputChannelRecord &now = workOutput(o);
             if (std::memcmp(&was, &now, sizeof now) == 0)
                 continue;
             const bool eq = std::memcmp(was.bands, now.bands, sizeof now.bands) != 0 || was.eqMode != now.eqMode;
@@ -766,14 +764,14 @@ struct OutputRecordsBefore {
 
 quint16 &crossoverFrequency(int o, bool highPass)
 {
-    CrossoverEntry &x = rec(o).crossover;
+    CrossoverEntry &x = workOutput(o).crossover;
     return highPass ? x.highPassFrequency : x.lowPassFrequency;
 }
 
 void spreadCrossover(int n, bool highPass, int difference)
 {
     for (int i : crossoverLinkedOutputs(n)) {
-        CrossoverEntry &x = rec(i).crossover;
+        CrossoverEntry &x = workOutput(i).crossover;
         if (highPass) {
             int h = qMin(x.highPassFrequency + difference, kCrossoverFrequencyMax);
             h = qMax(h, kCrossoverFrequencyMin);
@@ -810,7 +808,7 @@ OutputChanges setOutputBandGain(int n, int band, int code)
     for (int o : eqLinkedOutputs(n)) {
         EqBandEntry &linked = outBand(g_workImage, o, band);
         linked.gain = clampedBandGain(linked.gain + delta);
-        linked.type = kPeaking;
+        linked.type = BandPeaking;
         copyToBridgePartner(o);
     }
     copyToBridgePartner(n);
@@ -866,7 +864,7 @@ OutputChanges setOutputBandAllpass(int n, int band, bool allpass)
     if (!validOutputBand(n, band))
         return {};
     const OutputRecordsBefore before;
-    const quint8 type = allpass ? kAllpass : kPeaking;
+    const quint8 type = allpass ? BandAllPass : BandPeaking;
     // A stale boost is not kept on an all-pass band.
     const quint16 defaultGain = outBand(g_defaultImage, n, band).gain;
     const auto one = [band, type, allpass, defaultGain](int o) {
@@ -955,7 +953,7 @@ OutputChanges resetOutputBands(int n)
             work.gain = def.gain;
             work.bandwidth = def.bandwidth;
             work.reserved = def.reserved;
-            work.type = kPeaking;
+            work.type = BandPeaking;
             outBand(g_bypassImage, o, b).gain = def.gain;
             outBand(g_bypassAllImage, o, b).gain = def.gain;
         }
@@ -993,7 +991,7 @@ OutputChanges setOutputCrossoverCode(int n, bool highPass, CrossoverCode which, 
         return {};
     const OutputRecordsBefore before;
     const auto field = [highPass, which](int o) -> quint8 & {
-        CrossoverEntry &x = rec(o).crossover;
+        CrossoverEntry &x = workOutput(o).crossover;
         if (which == CrossoverCode::Slope)
             return highPass ? x.highPassSlope : x.lowPassSlope;
         return highPass ? x.highPassType : x.lowPassType;
@@ -1061,7 +1059,7 @@ OutputChanges spreadOutputEqMode(int n, int mode)
         return {};
     const OutputRecordsBefore before;
     for (int o : linkedOutputs(n)) {
-        rec(o).eqMode = quint8(mode);
+        workOutput(o).eqMode = quint8(mode);
         settleBandsAfterEqModeSwitch(o, true, mode != 0);
         copyToBridgePartner(o);
     }

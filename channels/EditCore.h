@@ -4,6 +4,7 @@
 // each caller refreshes only what the functions say they changed. Callers
 // hold the link data lock (the GUI thread's event guard or a scoped one).
 
+#include "device/FilterTypes.h"
 #include "device/ParameterImage.h"
 
 #include <QVector>
@@ -277,9 +278,8 @@ OutputChanges bypassAllOutputBands(int n, bool bypass);
 // bypass saves the default gains.
 OutputChanges resetOutputBands(int n);
 
-// Crossover frequencies a panel offers and a spread frequency is held in.
-constexpr int kCrossoverFrequencyMin = 20;
-constexpr int kCrossoverFrequencyMax = 20000;
+// A panel offers and a spread frequency is held in kCrossoverFrequencyMin ..
+// kCrossoverFrequencyMax.
 
 // n's high-pass (highPass) or low-pass frequency := hertz (the caller keeps
 // it on its side of the other filter); spreadCrossoverFrequency moves the

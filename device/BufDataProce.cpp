@@ -2,6 +2,7 @@
 
 #include "device/FirmwareParts.h"
 #include "device/ParameterImage.h"
+#include "device/SystemId.h"
 
 #include <QtEndian>
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kItemSize = 8;
 constexpr int kNameBytesSent = 15;   // the 16th name byte always goes out as 0
 constexpr int kFirmwareBlock = 48;
 constexpr int kDspDataPerBlock = 44;
@@ -23,8 +23,6 @@ void copyBounded(quint8 *dest, int n, const quint8 *src, int srcSize, int from)
     if (k > 0)
         std::memcpy(dest, src + from, size_t(k));
 }
-
-int unitIndex(quint8 unit) { return unit == 2 ? 1 : 0; }
 
 void fillRecordPayload(const quint8 *h, quint8 *payload, int length, bool output)
 {
@@ -54,16 +52,16 @@ void fillSystemPayload(const quint8 *h, quint8 *payload, int length)
     const int group = h[DeviceFrame::Group];
     const SystemBlock &shadow = g_shadowSystemBlocks[unitIndex(h[DeviceFrame::Unit])];
     const int n = std::min(length, kItemSize);
-    if (id == 0) {
+    if (id == IdName) {
         // Group 0 sends the working image's name: the name is not part of
         // what the scanner compares, so the shadow may hold an old one.
         if (group == 0)
             std::memcpy(payload, g_workImage.bytes(), size_t(std::min(length, kNameBytesSent)));
         else if (group <= kPresetSlots)
             std::memcpy(payload, g_presetStore[0][group - 1].bytes(), size_t(std::min(length, kNameBytesSent)));
-    } else if (id == 52) {
-        std::memcpy(payload, g_shadowSystemBlocks[0].bytes + 40, size_t(n));
-    } else if (id == 54) {
+    } else if (id == IdCurrentPreset) {
+        std::memcpy(payload, g_shadowSystemBlocks[0].bytes + SystemByte::CurrentPreset, size_t(n));
+    } else if (id == IdUpgradeOption) {
         if (length > 0)
             payload[0] = g_upgradeOptionByte;
     } else if (DeviceFrame::systemItemOffset(id) >= 0) {
@@ -205,7 +203,6 @@ struct ScanRequest {
 
 namespace {
 
-constexpr int kStatusPollId = 3;
 constexpr int kInputBandEntries = 6;
 constexpr int kOutputBandEntries = 31;
 constexpr int kInputSettingPlaces = 4;    // entries 10, 11, 12, 13
@@ -328,7 +325,7 @@ ScanRequest takeFlag(ScanData &d, int k)
     case 1:
         if (d.restart) {
             d.restart = 0;
-            return systemRequest(96, 0);
+            return systemRequest(IdRestart, 0);
         }
         break;
     case 2:
@@ -341,7 +338,7 @@ ScanRequest takeFlag(ScanData &d, int k)
     default:
         if (d.nameSend) {
             d.nameSend = 0;
-            return systemRequest(0, 0);
+            return systemRequest(IdName, 0);
         }
         break;
     }
@@ -352,7 +349,8 @@ ScanRequest takeFlag(ScanData &d, int k)
 ScanRequest takeUnit1Item(ScanData &d, int k)
 {
     struct Item { int id; int unit; bool bothShadows; };
-    static const Item items[] = {{2, 0, true}, {5, 0, true}, {6, 1, false}, {7, 1, false}, {10, 0, true}};
+    static const Item items[] = {{IdSources, 0, true}, {IdMain, 0, true}, {IdTypesA, 1, false},
+                                 {IdTypesB, 1, false}, {IdSourcePresets, 0, true}};
     const Item &item = items[k];
     quint8 *s1 = d.shadow1.bytes;
     quint8 *s2 = item.bothShadows ? d.shadow2.bytes : s1;
@@ -361,21 +359,21 @@ ScanRequest takeUnit1Item(ScanData &d, int k)
     return {};
 }
 
-// Unit 2 follows unit 1 in sources, volumes, main settings, the id-8
-// settings but its own bridge bits, and source presets; its channel types
-// are its own.
+// Unit 2 follows unit 1 in sources, volumes, main settings, the IdSettings
+// item but its own bridge bits, and source presets; its channel types are
+// its own.
 ScanRequest takeUnit2Item(ScanData &d, int k)
 {
-    static const int ids[] = {2, 5, 6, 7, 8, 10};
+    static const int ids[] = {IdSources, IdMain, IdTypesA, IdTypesB, IdSettings, IdSourcePresets};
     const int id = ids[k];
     const quint8 *w1 = d.work1.bytes;
     quint8 *w2 = d.work2.bytes;
     quint8 *s2 = d.shadow2.bytes;
     const int from = DeviceFrame::systemItemOffset(id);
     bool differs = false;
-    if (id == 6 || id == 7) {
+    if (id == IdTypesA || id == IdTypesB) {
         differs = copyDifferingBytes(w2, s2, from, kItemSize, {s2});
-    } else if (id == 8) {
+    } else if (id == IdSettings) {
         const int bridge = SystemByte::BridgeBits;
         differs = w2[bridge] != s2[bridge];
         for (int b = from; b < from + kItemSize; ++b)
@@ -396,16 +394,18 @@ ScanRequest takeUnit2Item(ScanData &d, int k)
     return differs ? systemRequest(id, 2) : ScanRequest{};
 }
 
-// Unit 1's current preset group a byte at a time, then its id-8 settings.
-ScanRequest takeUnit1Rest(ScanData &d, int k)
+// Unit 1's current preset group a byte at a time, then its IdSettings item.
+ScanRequest takeUnit1PresetAndSettings(ScanData &d, int k)
 {
     const quint8 *w1 = d.work1.bytes;
     quint8 *s1 = d.shadow1.bytes;
     if (k == 0)
-        return copyFirstDifferingByte(w1, s1, DeviceFrame::systemItemOffset(52), kItemSize) ? systemRequest(52, 0)
-                                                                                              : ScanRequest{};
-    return copyDifferingBytes(w1, s1, DeviceFrame::systemItemOffset(8), kItemSize, {s1}) ? systemRequest(8, 1)
-                                                                                         : ScanRequest{};
+        return copyFirstDifferingByte(w1, s1, DeviceFrame::systemItemOffset(IdCurrentPreset), kItemSize)
+                   ? systemRequest(IdCurrentPreset, 0)
+                   : ScanRequest{};
+    return copyDifferingBytes(w1, s1, DeviceFrame::systemItemOffset(IdSettings), kItemSize, {s1})
+               ? systemRequest(IdSettings, 1)
+               : ScanRequest{};
 }
 
 ScanRequest takeBand(ScanData &d, bool output, int channel, int entry)
@@ -477,8 +477,8 @@ namespace Place {
 constexpr int Flags = 0;
 constexpr int Unit1 = Flags + 4;
 constexpr int Unit2 = Unit1 + 5;
-constexpr int Unit1Rest = Unit2 + 6;
-constexpr int InputBands = Unit1Rest + 2;
+constexpr int Unit1PresetAndSettings = Unit2 + 6;
+constexpr int InputBands = Unit1PresetAndSettings + 2;
 constexpr int InputSettings = InputBands + kInputCount * kInputBandEntries;
 constexpr int OutputBands = InputSettings + kInputCount * kInputSettingPlaces;
 constexpr int OutputSettings = OutputBands + kOutputCount * kOutputBandEntries;
@@ -491,10 +491,10 @@ ScanRequest takeAt(ScanData &d, int place)
         return takeFlag(d, place - Place::Flags);
     if (place < Place::Unit2)
         return takeUnit1Item(d, place - Place::Unit1);
-    if (place < Place::Unit1Rest)
+    if (place < Place::Unit1PresetAndSettings)
         return d.cascade ? takeUnit2Item(d, place - Place::Unit2) : ScanRequest{};
     if (place < Place::InputBands)
-        return takeUnit1Rest(d, place - Place::Unit1Rest);
+        return takeUnit1PresetAndSettings(d, place - Place::Unit1PresetAndSettings);
     if (place < Place::InputSettings) {
         const int k = place - Place::InputBands;
         return takeBand(d, false, k / kInputBandEntries, k % kInputBandEntries);
@@ -629,7 +629,7 @@ void BufDataProce::raiseRequest(const ScanRequest &r)
         g_parametersChanged = 1;
     switch (r.kind) {
     case ScanRequest::System:
-        if ((r.a == 2 || r.a == 5) && r.b == 0) {
+        if ((r.a == IdSources || r.a == IdMain) && r.b == 0) {
             // A status read before this write reaches the unit is stale.
             ++m_mainWritesUnqueued;
             g_statusBeforeWrite = 1;
@@ -651,5 +651,5 @@ void BufDataProce::statusPoll()
 {
     const int unit = g_cascadePresent && m_lastPollUnit == 1 ? 2 : 1;
     m_lastPollUnit = unit;
-    emit sendSYSData(kStatusPollId, unit);
+    emit sendSYSData(IdStatus, unit);
 }

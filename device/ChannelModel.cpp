@@ -2,6 +2,7 @@
 
 #include "device/DiagnosticLog.h"
 #include "device/ParameterImage.h"
+#include "device/SystemId.h"
 
 #include <QDebug>
 
@@ -348,7 +349,7 @@ void restoreSoloHeldAtUnlink()
 
 bool unitReadsBackAsHeld(int unit)
 {
-    const int u = unit == 2 ? 1 : 0;
+    const int u = unitIndex(unit);
     if (!s_soloHold.unit[u])
         return false;
     s_soloHold.unit[u] = false;
@@ -360,7 +361,7 @@ bool unitReadsBackAsHeld(int unit)
 
 void forgetSoloMutesOfUnit(int unit)
 {
-    const int u = unit == 2 ? 1 : 0;
+    const int u = unitIndex(unit);
     for (int o = u * kUnitOutputs; o < (u + 1) * kUnitOutputs; ++o)
         s_soloMutes.kept[o] = false;
 }

@@ -11,6 +11,7 @@
 #include "device/LinkTimings.h"
 #include "device/ParameterImage.h"
 #include "device/ReplyHeader.h"
+#include "device/SystemId.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -28,7 +29,6 @@ constexpr int kReplyOverhead = 13;
 // A wait for input is cut into slices so that a stop is seen at once.
 constexpr int kReadSliceMs = 50;
 
-constexpr int kItemSize = 8;
 constexpr int kNameIdLength = 16;
 constexpr int kNameCustomField = 14;
 constexpr int kNameBytesStored = 13;
@@ -43,12 +43,6 @@ constexpr int kLinkWord1 = 17;
 constexpr int kLinkWord2 = 18;
 constexpr int kLastOutput = kUnitOutputs - 1;
 constexpr int kLastSlot = kPresetSlots;
-constexpr quint8 kRestartId = 96;
-
-enum SystemId { IdName = 0, IdSources = 2, IdStatus = 3, IdVersion = 4, IdMain = 5, IdTypesA = 6,
-                IdTypesB = 7, IdSettings = 8, IdSourcePresets = 10, IdReadOnly = 18, IdCurrentPreset = 52 };
-
-int unitIndex(int unit) { return unit == 2 ? 1 : 0; }
 
 // The unit a global channel belongs to, and its channel number there.
 int unitOf(int channel, int perUnit) { return channel < perUnit ? 1 : 2; }
@@ -57,7 +51,8 @@ int localChannel(int channel, int perUnit) { return channel < perUnit ? channel 
 // Units a sequence addresses: unit 1, and unit 2 while chained.
 QList<int> unitsInUse() { return g_cascadePresent ? QList<int>{1, 2} : QList<int>{1}; }
 
-QString versionText(const QString &id, int n) { return id.left(n); }
+// The first n characters of a firmware identifier: its model prefix or family.
+QString identifierPrefix(const QString &id, int n) { return id.left(n); }
 
 // A record just read is what the device holds. Only that record goes into the
 // shadow (with the head, which nothing compares): copying the whole working
@@ -362,7 +357,7 @@ bool DataCommunication::handleReply()
         resetAssembly();
         m_repeatCount = 0;
         popAnsweredHead();
-        if (g_replyHeader.id == kRestartId && g_replyHeader.unit == 1) {
+        if (g_replyHeader.id == IdRestart && g_replyHeader.unit == 1) {
             linkLost();   // the device restarts
             return false;
         }
@@ -726,44 +721,42 @@ bool DataCommunication::storeReply()
     return true;
 }
 
-bool DataCommunication::storeRecordReply(bool output)
+DataCommunication::StoredRecord DataCommunication::storeRecordReply(bool output)
 {
     const ReplyHeader &h = g_replyHeader;
     const int u = unitIndex(h.unit);
     auto record = [output](ParameterImage &image, int r) { return output ? image.outputBytes(r) : image.inputBytes(r); };
     if (h.entry == DeviceFrame::WholeRecord && h.group != 0) {
         std::memcpy(record(g_presetStore[u][h.group - 1], h.id), replyPayload(), h.length);
-        return true;
+        return StoredRecord::InSlot;
     }
     const int r = u * (output ? kUnitOutputs : kUnitInputs) + h.id;
     std::memcpy(record(g_workImage, r), replyPayload(), h.length);
     takeAsDeviceHeld(record(g_workImage, r), record(g_shadowImage, r), output ? kOutputRecordSize : kInputRecordSize);
-    return false;
+    return StoredRecord::Live;
 }
 
-bool DataCommunication::storeInputReply()
+void DataCommunication::storeInputReply()
 {
     storeRecordReply(false);
-    return true;
 }
 
-bool DataCommunication::storeOutputReply()
+void DataCommunication::storeOutputReply()
 {
     const ReplyHeader &h = g_replyHeader;
-    if (storeRecordReply(true)) {
+    if (storeRecordReply(true) == StoredRecord::InSlot) {
         if (h.id == kLastOutput && h.group == kLastSlot && (!g_cascadePresent || h.unit == 2))
             emit readOutAllData();
-        return true;
+        return;
     }
     if (h.id == kLastOutput) {
         if (h.unit == 1 && g_versionAccepted)
             m_scanner.setDeviceRead(true);
         emit reDataOver(h.unit);
     }
-    return true;
 }
 
-bool DataCommunication::storeSystemReply()
+void DataCommunication::storeSystemReply()
 {
     const ReplyHeader &h = g_replyHeader;
     const int u = unitIndex(h.unit);
@@ -776,42 +769,42 @@ bool DataCommunication::storeSystemReply()
     switch (h.id) {
     case IdName: {
         if (h.group > kPresetSlots)
-            return true;
+            return;
         quint8 *name = h.group == 0 ? g_workImage.head : g_presetStore[0][h.group - 1].head;
         copyPayload(name, kNameBytesStored);
         std::memset(name + kNameBytesStored, 0, kNameBytesCleared);
-        return true;
+        return;
     }
     case IdSources:
     case IdMain:
     case IdTypesA:
         copyPayload(work.bytes + DeviceFrame::systemItemOffset(h.id), kItemSize);
-        return true;
+        return;
     case IdTypesB:
     case IdSettings:
     case IdSourcePresets:
         copyPayload(work.bytes + DeviceFrame::systemItemOffset(h.id), kItemSize);
         updateShadows();
-        return true;
+        return;
     case IdReadOnly:
         copyPayload(g_systemBlocks[0].bytes + SystemByte::ReadOnlyArea, kReadOnlyBytes);
         std::memcpy(g_shadowSystemBlocks[0].bytes, g_systemBlocks[0].bytes, kSystemBlockCopied);
         emit readSysDataOver();
-        return true;
+        return;
     case IdCurrentPreset:
         copyPayload(g_systemBlocks[0].bytes + SystemByte::CurrentPreset, kItemSize);
-        return true;
+        return;
     case IdStatus:
         storeStatusPoll();
         if (h.unit == 1)
             cascadeTest();
         emit reLampDataOver(h.unit);
-        return true;
+        return;
     case IdVersion:
         checkVersion();
-        return true;
+        return;
     default:
-        return true;
+        break;
     }
 }
 
@@ -875,8 +868,8 @@ void DataCommunication::checkVersion()
     g_deviceVersion = id;
     qCDebug(lcHarlo) << "[RevMCU_VERSION]" << id << h.unit;
 
-    const QString prefix = versionText(id, kVersionPrefix);
-    if (prefix == versionText(g_firmwareIdC, kVersionPrefix)) {
+    const QString prefix = identifierPrefix(id, kVersionPrefix);
+    if (prefix == identifierPrefix(g_firmwareIdC, kVersionPrefix)) {
         g_versionAccepted = 1;
         if (h.unit == 2) {
             g_secondUnitModel = 2;
@@ -885,15 +878,15 @@ void DataCommunication::checkVersion()
             readAllUnit1();
         }
         emit showProcessBar();
-    } else if (h.unit == 2 && (prefix == versionText(g_firmwareIdA, kVersionPrefix)
-                               || prefix == versionText(g_firmwareIdD, kVersionPrefix))) {
-        g_secondUnitModel = prefix == versionText(g_firmwareIdA, kVersionPrefix) ? 1 : 3;
+    } else if (h.unit == 2 && (prefix == identifierPrefix(g_firmwareIdA, kVersionPrefix)
+                               || prefix == identifierPrefix(g_firmwareIdD, kVersionPrefix))) {
+        g_secondUnitModel = prefix == identifierPrefix(g_firmwareIdA, kVersionPrefix) ? 1 : 3;
         readAllUnit2();
         emit showProcessBar();
     } else {
         // A refused device gets nothing more on this link, however late the
         // window's unlink comes.
-        if (versionText(id, kVersionFamily) == versionText(g_firmwareIdC, kVersionFamily)) {
+        if (identifierPrefix(id, kVersionFamily) == identifierPrefix(g_firmwareIdC, kVersionFamily)) {
             m_linkLost = true;
             emit versionMismatch();
         } else {

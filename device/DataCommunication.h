@@ -166,11 +166,14 @@ private:
     // The transfer whose last frame has just been queued.
     void trackTransfer(Transfer::Kind kind, int group = 0);
 
-    // A record reply into its slot (true) or the live record and its shadow.
-    bool storeRecordReply(bool output);
-    bool storeInputReply();
-    bool storeOutputReply();
-    bool storeSystemReply();
+    // Where a record reply went: a slot of the preset store (a six-slot
+    // read), or the live record and its shadow.
+    enum class StoredRecord { InSlot, Live };
+    StoredRecord storeRecordReply(bool output);
+    // Each stores what it can; storeReply then removes the answered head.
+    void storeInputReply();
+    void storeOutputReply();
+    void storeSystemReply();
     void storeStatusPoll();
     // A write of unit 1's system id 2 or 5 is asked for or queued: the unit
     // does not hold it yet.

@@ -1,5 +1,7 @@
 #include "device/DeviceFrame.h"
 
+#include "device/SystemId.h"
+
 quint8 g_outputReport[LinkConfig::reportSize];
 quint8 g_inputReport[LinkConfig::reportSize];
 
@@ -16,13 +18,13 @@ quint8 checksum(const quint8 *frame, int payloadLength)
 int systemItemOffset(int id)
 {
     switch (id) {
-    case 2: return 0;
-    case 5: return 8;
-    case 6: return 16;
-    case 7: return 24;
-    case 8: return 32;
-    case 52: return 40;
-    case 10: return 48;
+    case IdSources: return 0;
+    case IdMain: return 8;
+    case IdTypesA: return 16;
+    case IdTypesB: return 24;
+    case IdSettings: return 32;
+    case IdCurrentPreset: return 40;
+    case IdSourcePresets: return 48;
     default: return -1;
     }
 }

@@ -35,7 +35,8 @@ inline int payloadLength(const quint8 *frame) { return frame[LengthLo] | (frame[
 quint8 checksum(const quint8 *frame, int payloadLength);
 
 // Offset in a SystemBlock of the 8-byte item a writable system id names
-// (2, 5, 6, 7, 8, 52, 10), or -1 for ids without an item.
+// (SystemId: IdSources .. IdSourcePresets, IdCurrentPreset), or -1 for ids
+// without an item.
 int systemItemOffset(int id);
 
 // Writes checksum and end byte after a payload of the given length.

@@ -1,5 +1,6 @@
 #include "device/Units.h"
 
+#include "device/NumSpinMode.h"
 #include "device/ParameterImage.h"
 
 #include <QByteArray>
@@ -68,11 +69,6 @@ const int g_crossoverDialTable[kCrossoverDialEntries] = {
 
 namespace {
 
-double speedOfSound()
-{
-    return 331.0 + 0.6 * (g_temperatureCode - 50);
-}
-
 int thirdOfWidth(int width)
 {
     return width / 3;
@@ -85,6 +81,11 @@ float gainToDb(int code)
     return float(code - kGainZero) / 10.0f;
 }
 
+double speedOfSound()
+{
+    return 331.0 + 0.6 * (g_temperatureCode - 50);
+}
+
 double delayInUnit(int output, int unit)
 {
     if (output < 0 || output >= kOutputCount)
@@ -92,12 +93,12 @@ double delayInUnit(int output, int unit)
     const int code = g_workImage.outputs[output].delay;
     const double ms = code == 1920 ? 20.0 : code * g_msPerDelayStep;
     switch (unit) {
-    case 4:
+    case SpinDelayMs:
         return code == 1920 ? 20.0 : roundHalfUp(ms, 3);
-    case 5:
+    case SpinDelayCm:
         return roundHalfUp(ms * speedOfSound() / 1000.0 * 100.0, 0);
-    case 6:
-        return roundHalfUp(ms * speedOfSound() / 1000.0 * 3.2808 * 12.0, 0);
+    case SpinDelayInch:
+        return roundHalfUp(ms * speedOfSound() / 1000.0 * kInchesPerMetre, 0);
     default:
         return 0.0;
     }

@@ -13,12 +13,17 @@ constexpr int kCrossoverDialDetents = 54; // 20 Hz .. 20 kHz
 
 extern const double g_msPerDelayStep;   // exactly 1/96
 extern const int g_temperatureCode;     // 75, i.e. 25 degrees C
+constexpr double kInchesPerMetre = 3.2808 * 12.0;
 extern const double g_frequencyStepTable[kFrequencySteps];
 extern const double g_bandwidthQTable[kBandwidthSteps];
 extern const int g_crossoverDialTable[kCrossoverDialEntries];
 
 float gainToDb(int code);
-// Delay of an output in unit 4 (ms), 5 (cm) or 6 (inch); 0 for other units.
+// Speed of sound in m/s at g_temperatureCode: 331 m/s at code 50, 0.6 m/s
+// more per step.
+double speedOfSound();
+// Delay of an output in a delay unit (NumSpinMode SpinDelayMs, SpinDelayCm or
+// SpinDelayInch); 0 for other units.
 double delayInUnit(int output, int unit);
 int nearestFrequencyStep(double hertz);
 double bandwidthQ(int index);

@@ -18,9 +18,6 @@
 namespace {
 
 constexpr int kPhaseAllPassEntry = 30;
-constexpr int kSpinModeQ = 0;
-constexpr int kSpinModePercent = 9;
-constexpr int kSpinModePlain = 12;
 
 quint8 &systemByte(int index)
 {
@@ -52,17 +49,17 @@ AdvDlg::AdvDlg(QWidget *parent)
     m_ui->QB_CloseDlg->hide();
 
     NumSpin *attenuation = m_ui->QSpin_MainSourceDec;
-    attenuation->setMode(kSpinModePercent);
+    attenuation->setMode(SpinPercent);
     attenuation->setLimits(0, 100);
     attenuation->setStep(1);
     attenuation->setZeroPoint(100);
     for (NumSpin *delay : {m_ui->QSpin_DelayOn, m_ui->QSpin_Delayoff}) {
-        delay->setMode(kSpinModePlain);
+        delay->setMode(SpinPlain);
         delay->setLimits(0, 255);
     }
     for (NumSpin *q : {m_ui->QSpin_QValue, m_ui->QSpin_InQValue}) {
         q->setLimits(0, 295);
-        q->setMode(kSpinModeQ);
+        q->setMode(SpinQ);
         q->setStep(1);
     }
     applyTheme();

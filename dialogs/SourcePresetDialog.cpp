@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kGuardMs = 1000;
-constexpr int kSpinModePlain = 12;
 constexpr int kHighestSlot = 6;
 
 // System bytes of the source presets.
@@ -40,7 +39,7 @@ SourcePresetDialog::SourcePresetDialog(QWidget *parent)
                                   g_themeButtonDir + QStringLiteral("switchOn"), QString(), QString());
     NumSpin *spin = m_ui->QSP_DelayMem;
     spin->setLimits(0, 255);
-    spin->setMode(kSpinModePlain);
+    spin->setMode(SpinPlain);
     spin->setStep(1);
     connect(spin, &NumSpin::spinValue_Changed, this, &SourcePresetDialog::On_Spin_Changed);
 

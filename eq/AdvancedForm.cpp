@@ -45,7 +45,7 @@ AdvancedForm::AdvancedForm(QWidget *parent)
         line->layout()->addWidget(row);
         m_rows[i] = row;
     }
-    m_ui->stackedWidget->setCurrentIndex(0);
+    m_ui->stackedWidget->setCurrentIndex(MasterPage);
 }
 
 AdvancedForm::~AdvancedForm()
@@ -92,7 +92,7 @@ void AdvancedForm::retranslate()
 QList<NumSpin *> AdvancedForm::editableSpins() const
 {
     QList<NumSpin *> spins;
-    const bool master = currentPage() == 0;
+    const bool master = currentPage() == MasterPage;
     const int first = master ? 0 : kMasterRows;
     const int end = master ? kMasterRows : kRowCount;
     for (int i = first; i < end; ++i)
@@ -103,7 +103,7 @@ QList<NumSpin *> AdvancedForm::editableSpins() const
 
 void AdvancedForm::switchUnit()
 {
-    m_ui->stackedWidget->setCurrentIndex(g_showMasterUnit ? 0 : 1);
+    m_ui->stackedWidget->setCurrentIndex(g_showMasterUnit ? MasterPage : SlavePage);
     if (!g_cascadePresent)
         return;
     const bool hideLastPair = g_secondUnitModel == 1;

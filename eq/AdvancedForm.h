@@ -19,6 +19,8 @@ class AdvancedForm : public QWidget
 public:
     static constexpr int kRowCount = 24;
     static constexpr int kMasterRows = 10; // outputs 0..9 on the first page
+    // The unit pages of the stack.
+    enum UnitPage { MasterPage = 0, SlavePage = 1 };
 
     explicit AdvancedForm(QWidget *parent = nullptr);
     ~AdvancedForm() override;
@@ -35,7 +37,7 @@ public:
     // Shows the page of g_showMasterUnit and, with a second unit, outputs
     // 22 and 23 unless that unit is model 1.
     void switchUnit();
-    int currentPage() const;
+    int currentPage() const;   // a UnitPage
 
 protected:
     void paintEvent(QPaintEvent *event) override;

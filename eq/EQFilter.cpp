@@ -420,8 +420,8 @@ int EQFilter::crossoverBiquads(bool highPass, const Crossover &filter, Biquad se
 {
     // Codes beyond the dial's range are held to it; a high-pass at or below
     // 20 Hz and a low-pass at or above 20 kHz are off.
-    const int hertz = std::clamp(filter.frequency, kHighPassOffHz, kLowPassOffHz);
-    if (highPass ? hertz == kHighPassOffHz : hertz == kLowPassOffHz)
+    const int hertz = std::clamp(filter.frequency, kCrossoverFrequencyMin, kCrossoverFrequencyMax);
+    if (highPass ? hertz == kCrossoverFrequencyMin : hertz == kCrossoverFrequencyMax)
         return 0;
     const int slope = filter.slope;
     if (slope < 0 || slope >= kSlopeOff)

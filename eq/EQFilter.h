@@ -11,6 +11,7 @@
 // edits made by dragging the handles (EQFilterEditing.cpp, which joins the
 // GUI library because it spreads over link groups through the edit core).
 
+#include "device/FilterTypes.h"
 #include "device/Units.h"
 
 #include <QObject>
@@ -30,18 +31,14 @@ public:
     static constexpr int kOutputMode = 4;
     static constexpr int kAllItems = -1;
 
-    // Crossover codes as the channel records store them.
-    enum CrossoverType { LinkwitzRiley = 0, Butterworth = 1, Bessel = 2 };
-    static constexpr int kSlopeOff = 8;
-    static constexpr int kHighPassOffHz = 20;
-    static constexpr int kLowPassOffHz = 20000;
+    // Crossover codes: CrossoverType and kSlopeOff (device/FilterTypes.h).
     static constexpr int kMaxGainCode = 1200;
 
     struct Band {
         int frequency = 0;  // Hz
         int bandwidth = 0;  // index 0..295, 0.05 + 0.01 i octaves
         int gain = 0;       // 600 = 0 dB
-        int type = 0;       // 0 peaking, 1 low shelf, 2 high shelf, 3 all-pass
+        int type = 0;       // a BandType
         int shelfForm = 0;  // entry byte 6 (outputs only)
     };
     struct Crossover {

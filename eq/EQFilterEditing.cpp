@@ -7,6 +7,7 @@
 
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
+#include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/UndoHistory.h"
@@ -17,9 +18,6 @@
 namespace {
 
 constexpr int kShelfLimitHz = 2000;
-constexpr int kLowShelf = 1;
-constexpr int kHighShelf = 2;
-constexpr int kAllPass = 3;
 constexpr double kMaxOctaves = 3.0;
 constexpr double kMinOctaves = 0.05;
 
@@ -86,14 +84,14 @@ bool EQFilter::dragBand(int x, int y, int band)
     m_allFlat = code == kGainZero ? 1 : 0;
     if (frequency == b.frequency && gy >= 1 && oldGain == code)
         return false;
-    if (b.type != kAllPass)
+    if (b.type != BandAllPass)
         b.gain = code;
 
     LinkDataGuard guard;
     if (m_mode == kOutputMode) {
-        if (band == 0 && b.type == kLowShelf)
+        if (band == 0 && b.type == BandLowShelf)
             frequency = std::min(frequency, kShelfLimitHz);
-        if (band == m_bandCount - 1 && b.type == kHighShelf)
+        if (band == m_bandCount - 1 && b.type == BandHighShelf)
             frequency = std::max(frequency, kShelfLimitHz);
     }
     b.frequency = frequency;

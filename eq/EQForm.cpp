@@ -11,6 +11,7 @@
 #include "device/ChannelModel.h"
 #include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
@@ -658,7 +659,7 @@ QList<NumSpin *> EQForm::collectEditableSpins() const
         return m_bandStrips[i]->findChild<NumSpin *>(QLatin1String(name));
     };
     for (int i = 0; i < kBandCount; ++i)
-        if (typeShown(i) != 3)
+        if (typeShown(i) != BandAllPass)
             spins << spinOf(i, "QSpin_EQDB");
     if (m_geqMode == 0) {
         for (int i = 0; i < kBandCount; ++i)

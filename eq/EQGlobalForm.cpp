@@ -223,8 +223,8 @@ void EQGlobalForm::updateChannelList()
     {
         // The unit-wide record never filters.
         LinkDataGuard guard;
-        g_workImage.outputs[o].crossover.highPassFrequency = 20;
-        g_workImage.outputs[o].crossover.lowPassFrequency = 20000;
+        g_workImage.outputs[o].crossover.highPassFrequency = kCrossoverFrequencyMin;
+        g_workImage.outputs[o].crossover.lowPassFrequency = kCrossoverFrequencyMax;
     }
     ui->QOutputEQ_Map->setupPlot(m_curveRect, CCFStatic::kOutputMode, o);
     for (OutEQControls *strip : m_bandStrips) {

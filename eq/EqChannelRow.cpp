@@ -57,9 +57,10 @@ private:
 };
 
 // Both ways of bringing a strip into view stop a scroll still running. A
-// hidden row keeps the strip for when it shows (a wish made only when asked
-// to); a shown one drops a wish it had. True when the row is hidden.
-bool heldForHiddenRow(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running, bool wish)
+// hidden row keeps the strip to centre when it shows: a strip already waiting
+// there is replaced, and one is set waiting only with centreOnShow; a shown
+// row drops the one waiting. True when the row is hidden.
+bool heldForHiddenRow(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running, bool centreOnShow)
 {
     if (running)
         running->stop();
@@ -67,7 +68,7 @@ bool heldForHiddenRow(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimat
     if (!row->isVisible()) {
         if (pending)
             pending->setStrip(strip);
-        else if (wish)
+        else if (centreOnShow)
             new CentreWhenShown(row, strip);
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "widgets/NumLabel.h"
@@ -10,17 +11,17 @@
 void EqStripControls::setupRanges(int gainMin, int gainMax) const
 {
     const int height = int(30 * g_uiScale);
-    m_freq->setMode(1);
-    m_freq->setLimits(20, 20000);
+    m_freq->setMode(SpinBandFrequency);
+    m_freq->setLimits(kBandFrequencyMin, kBandFrequencyMax);
     m_freq->setStep(1);
     m_freq->setFixedHeight(height);
 
-    m_q->setMode(0);
+    m_q->setMode(SpinQ);
     m_q->setLimits(0, 295);
     m_q->setStep(1);
     m_q->setFixedHeight(height);
 
-    m_gain->setMode(2);
+    m_gain->setMode(SpinBandGain);
     m_gain->setLimits(gainMin, gainMax);
     m_gain->setStep(10);
     m_gain->setZeroPoint(kGainZero);

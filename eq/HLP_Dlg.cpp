@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kTypeCount = 3;
-constexpr int kSlopeCount = 9; // 6..48 dB/oct and off
+constexpr int kTypeCount = Bessel + 1;
+constexpr int kSlopeCount = kSlopeOff + 1; // 6..48 dB/oct and off
 constexpr int kLockedSuppressMs = 500;
 constexpr int kLanguageSuppressMs = 1000;
 
@@ -91,7 +91,7 @@ void HLP_Dlg::initControls()
     applyTheme();
     for (NumSpin *spin : {ui->QSP_Hi_Freq, ui->QSP_Lo_Freq}) {
         spin->setLimits(kCrossoverFrequencyMin, kCrossoverFrequencyMax);
-        spin->setMode(7);
+        spin->setMode(SpinCrossoverHz);
         spin->setFixedSize(int(140 * g_uiScale), int(46 * g_uiScale));
     }
 }

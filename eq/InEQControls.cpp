@@ -7,6 +7,7 @@
 #include "app/Zentor.h"
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
@@ -15,8 +16,6 @@
 #include "eq/EqStripControls.h"
 
 namespace {
-
-constexpr quint8 kAllpass = 3;
 
 EqBandEntry &bandOf(ParameterImage &image, int input, int band)
 {
@@ -68,7 +67,7 @@ bool InEQControls::geqMode() const
 bool InEQControls::isAllpass() const
 {
     LinkDataGuard guard;
-    return bound() && bandOf(g_workImage, m_channel, m_band).type == kAllpass;
+    return bound() && bandOf(g_workImage, m_channel, m_band).type == BandAllPass;
 }
 
 void InEQControls::setBand(int band, int position)
@@ -126,7 +125,7 @@ void InEQControls::refreshControlState()
         ui->QB_allpass->setSelected(false);
         setGeqMode(mode);
     } else {
-        const bool allpass = type == kAllpass;
+        const bool allpass = type == BandAllPass;
         m_controls.enableControls(false, allpass);
         paintSpins(false);
         ui->QB_allpass->setSelected(type != 0);

@@ -11,6 +11,7 @@
 #include "device/ChannelModel.h"
 #include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
@@ -528,7 +529,7 @@ QList<NumSpin *> InputEQForm::collectEditableSpins() const
     };
     // Each strip is judged by the band it shows, not by its position.
     for (int i = 0; i < kBandCount; ++i)
-        if (types[qBound(0, m_bandStrips[i]->band(), kBandCount - 1)] != 3)
+        if (types[qBound(0, m_bandStrips[i]->band(), kBandCount - 1)] != BandAllPass)
             spins << spinOf(i, "QSpin_EQDB");
     if (mode == 0) {
         for (int i = 0; i < kBandCount; ++i)

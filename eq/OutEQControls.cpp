@@ -7,6 +7,7 @@
 #include "app/Zentor.h"
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
@@ -15,9 +16,6 @@
 #include "eq/EqStripControls.h"
 
 namespace {
-
-constexpr quint8 kPeaking = 0;
-constexpr quint8 kAllpass = 3;
 
 EqBandEntry &bandOf(ParameterImage &image, int output, int band)
 {
@@ -63,7 +61,7 @@ bool OutEQControls::geqMode() const
 bool OutEQControls::isAllpass() const
 {
     LinkDataGuard guard;
-    return bound() && bandOf(g_workImage, m_channel, m_band).type == kAllpass;
+    return bound() && bandOf(g_workImage, m_channel, m_band).type == BandAllPass;
 }
 
 void OutEQControls::setBand(int band, int position)
@@ -129,13 +127,13 @@ void OutEQControls::refreshControlState()
         ui->QB_allpass->setSelected(false);
         setGeqMode(true);
     } else {
-        const bool allpass = type == kAllpass;
+        const bool allpass = type == BandAllPass;
         m_controls.enableControls(false, allpass);
         ui->QB_allpass->setSelected(allpass);
         paintSpins(false);
     }
     // A shelf has no allpass form.
-    ui->QB_allpass->setEnabled(!geq && (type == kPeaking || type == kAllpass));
+    ui->QB_allpass->setEnabled(!geq && (type == BandPeaking || type == BandAllPass));
 }
 
 void OutEQControls::setGeqMode(bool geq)

@@ -14,7 +14,7 @@ SensitivityForm::SensitivityForm(QWidget *parent)
     spin->setLimits(0, 500);
     spin->setStep(0.1);
     spin->setZeroPoint(30);
-    spin->setMode(20);
+    spin->setMode(SpinSensitivity);
     connect(spin, &NumSpin::spinValue_Changed, this, &SensitivityForm::Slot_SpinLimT_Changed);
     const QString dir = g_themePublicDir;
     m_ui->QBtn_Redu->setPixmaps(dir + QStringLiteral("Redu_Normal"), dir + QStringLiteral("Redu_Focus"),

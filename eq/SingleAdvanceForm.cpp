@@ -4,8 +4,10 @@
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
+#include "channels/EditCore.h"
 #include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
@@ -64,10 +66,13 @@ SingleAdvanceForm::SingleAdvanceForm(QWidget *parent)
         void (SingleAdvanceForm::*slot)(int);
     };
     const SpinSetUp spins[] = {
-        {m_ui->QSpin_Freq, 1, 20, 20000, 1, 0, &SingleAdvanceForm::On_Change_EQFreq},
-        {m_ui->QSpin_EQDB, 2, 480, 720, 10, kGainZero, &SingleAdvanceForm::On_Change_EditDB},
-        {m_ui->QSpin_Freq2, 1, 20, 20000, 1, 0, &SingleAdvanceForm::On_Change_EQFreq2},
-        {m_ui->QSpin_EQBW, 0, 0, 295, 1, 0, &SingleAdvanceForm::On_Change_EQBW},
+        {m_ui->QSpin_Freq, SpinBandFrequency, kBandFrequencyMin, kBandFrequencyMax, 1, 0,
+         &SingleAdvanceForm::On_Change_EQFreq},
+        {m_ui->QSpin_EQDB, SpinBandGain, kBandGainMin, kBandGainMax, 10, kGainZero,
+         &SingleAdvanceForm::On_Change_EditDB},
+        {m_ui->QSpin_Freq2, SpinBandFrequency, kBandFrequencyMin, kBandFrequencyMax, 1, 0,
+         &SingleAdvanceForm::On_Change_EQFreq2},
+        {m_ui->QSpin_EQBW, SpinQ, 0, 295, 1, 0, &SingleAdvanceForm::On_Change_EQBW},
     };
     const float s = g_uiScale;
     for (const SpinSetUp &u : spins) {

@@ -8,6 +8,7 @@
 #include "channels/CH_Map_Button.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "dialogs/TitleDrag.h"
@@ -24,8 +25,6 @@
 QObject *g_xoverDialog = nullptr;
 
 namespace {
-
-constexpr int kSlopeOff = 8;
 
 QString slopeText(int code)
 {

@@ -4,6 +4,7 @@
 #include "channels/CH_Map_Button.h" // the speaker-position names
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/NumSpinMode.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 
@@ -30,17 +31,17 @@ void DelayArrowWidget::setOutput(int output)
 
 void DelayArrowWidget::updateTexts()
 {
-    m_ms = QString::number(delayInUnit(m_output, 4), 'f', 3);
-    m_cm = QString::number(delayInUnit(m_output, 5), 'g', 6);
-    m_inch = QString::number(delayInUnit(m_output, 6), 'g', 6);
+    m_ms = QString::number(delayInUnit(m_output, SpinDelayMs), 'f', 3);
+    m_cm = QString::number(delayInUnit(m_output, SpinDelayCm), 'g', 6);
+    m_inch = QString::number(delayInUnit(m_output, SpinDelayInch), 'g', 6);
 }
 
 QList<QPair<QString, QString>> DelayArrowWidget::shownLines() const
 {
     const QPair<QString, QString> ms(m_ms, m_msName), cm(m_cm, m_cmName), inch(m_inch, m_inchName);
     switch (g_delayUnit) {
-    case 5: return {ms, inch};
-    case 6: return {ms, cm};
+    case SpinDelayCm: return {ms, inch};
+    case SpinDelayInch: return {ms, cm};
     default: return {cm, inch};
     }
 }

@@ -1,6 +1,7 @@
 #include "pages/DelayButton.h"
 
 #include "app/ShellGlobals.h"
+#include "device/NumSpinMode.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 
@@ -17,18 +18,18 @@ DelayButton::DelayButton(QWidget *parent)
 void DelayButton::updateText()
 {
     switch (g_delayUnit) {
-    case 4:
-        m_valueText = QString::number(delayInUnit(m_output, 4), 'f', 3);
+    case SpinDelayMs:
+        m_valueText = QString::number(delayInUnit(m_output, SpinDelayMs), 'f', 3);
         m_unitText = QStringLiteral("ms");
         m_unitWidth = 13;
         break;
-    case 5:
-        m_valueText = QString::number(delayInUnit(m_output, 5), 'g', 6);
+    case SpinDelayCm:
+        m_valueText = QString::number(delayInUnit(m_output, SpinDelayCm), 'g', 6);
         m_unitText = QStringLiteral("cm");
         m_unitWidth = 13;
         break;
-    case 6:
-        m_valueText = QString::number(delayInUnit(m_output, 6), 'g', 6);
+    case SpinDelayInch:
+        m_valueText = QString::number(delayInUnit(m_output, SpinDelayInch), 'g', 6);
         m_unitText = QStringLiteral("inch");
         m_unitWidth = 20;
         break;

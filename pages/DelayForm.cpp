@@ -159,7 +159,7 @@ void DelayForm::retranslate()
         r->retranslate();
     m_ui->QBtn_Reset_Link->setTexts(tr("清除联调"));
     m_ui->QBtn_model_switch->setTexts(tr("专业延时"), tr("距离延时"));
-    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - 4);
+    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - SpinDelayMs);
     for (myPushButton *b : m_bridgeButtons)
         b->setTexts(tr("并接"), tr("并接"));
 }
@@ -192,7 +192,7 @@ void DelayForm::refreshRowDelay(int output)
 void DelayForm::syncDelayUnit()
 {
     m_ui->QCombox_DelayUint->blockSignals(true);
-    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - 4);
+    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - SpinDelayMs);
     m_ui->QCombox_DelayUint->blockSignals(false);
     for (SingleDelayForm *r : m_rows)
         r->updateDelayUnit();
@@ -376,9 +376,9 @@ void DelayForm::placeBridgeButtons()
 
 void DelayForm::on_QCombox_DelayUint_currentIndexChanged(int index)
 {
-    if (index < 0 || index > 2 || g_delayUnit == index + 4 || m_unitChangeGuard)
+    if (index < 0 || index > 2 || g_delayUnit == index + SpinDelayMs || m_unitChangeGuard)
         return;
-    g_delayUnit = index + 4;
+    g_delayUnit = index + SpinDelayMs;
     for (int i = 0; i < kOutputCount; ++i) {
         if (g_outputEqPage && g_outputEqPage->m_outputStrips[i])
             g_outputEqPage->m_outputStrips[i]->updateDelayUnit();

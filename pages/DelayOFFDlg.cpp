@@ -13,8 +13,6 @@ DelayOFFDlg *g_delayOffDialog = nullptr;
 
 namespace {
 
-constexpr int kSpinModePlain = 12;
-
 quint8 &powerOffDelay()
 {
     return g_systemBlocks[0][SystemByte::PowerOffDelay];
@@ -43,7 +41,7 @@ DelayOFFDlg::DelayOFFDlg(QWidget *parent)
     spin->setPalette(palette);
     // The field lies open on the dialog, without the number boxes' frame.
     spin->setStyleSheet(QStringLiteral("NumSpin{background:transparent;border:none;}"));
-    spin->setMode(kSpinModePlain);
+    spin->setMode(SpinPlain);
     spin->setSuffix(tr("秒"));
     spin->setLimits(0, 255);
     spin->setValue(powerOffDelay());

@@ -8,6 +8,7 @@
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/NumSpinMode.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
@@ -58,13 +59,13 @@ MainGain_Dlg::MainGain_Dlg(QWidget *parent)
     connect(m_unitGuardTimer, &QTimer::timeout, this, [this] { m_unitGuard = false; });
 
     NumSpin *gain = m_ui->QSP_Gain;
-    gain->setMode(8);
+    gain->setMode(SpinMainVolume);
     gain->setLimits(0, kMainVolumeMax);
     gain->setStep(1);
     gain->setZeroPoint(kMainVolumeZero);
     gain->setSpecialValueText(tr("关闭"));
     NumSpin *sub = m_ui->QSP_SubGain;
-    sub->setMode(3);
+    sub->setMode(SpinChannelGain);
     sub->setLimits(0, kGainCodeMax);
     sub->setStep(10);
     sub->setZeroPoint(kGainZero);
@@ -85,7 +86,7 @@ MainGain_Dlg::MainGain_Dlg(QWidget *parent)
     m_ui->QSlider_SubGain->setBuddy(sub, true);
 
     m_ui->QCombox_DelayUint->blockSignals(true);
-    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - 4);
+    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - SpinDelayMs);
     m_ui->QCombox_DelayUint->blockSignals(false);
     applyTheme();
 
@@ -305,7 +306,7 @@ void MainGain_Dlg::updateSubVolume()
 
 void MainGain_Dlg::updateUnitCombo()
 {
-    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - 4);
+    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - SpinDelayMs);
 }
 
 void MainGain_Dlg::on_QCombox_DelayUint_currentIndexChanged(int index)
@@ -313,8 +314,8 @@ void MainGain_Dlg::on_QCombox_DelayUint_currentIndexChanged(int index)
     // A cleared box (-1) or a stray item is no unit (index 3 and up would be a gain mode).
     if (index < 0 || index > 2)
         return;
-    if (g_delayUnit != index + 4 && !m_unitGuard) {
-        g_delayUnit = index + 4;
+    if (g_delayUnit != index + SpinDelayMs && !m_unitGuard) {
+        g_delayUnit = index + SpinDelayMs;
         for (int i = 0; i < kOutputCount; ++i)
             if (g_outputEqPage && g_outputEqPage->m_outputStrips[i])
                 g_outputEqPage->m_outputStrips[i]->updateDelayUnit();
@@ -390,7 +391,7 @@ void MainGain_Dlg::retranslate()
     setUnitItems();
     m_ui->QSP_Gain->setSpecialValueText(tr("关闭"));
     m_ui->QSP_SubGain->setSpecialValueText(tr("关闭"));
-    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - 4);
+    m_ui->QCombox_DelayUint->setCurrentIndex(g_delayUnit - SpinDelayMs);
 }
 
 bool MainGain_Dlg::eventFilter(QObject *watched, QEvent *event)

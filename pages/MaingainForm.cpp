@@ -36,7 +36,7 @@ MaingainForm::MaingainForm(QWidget *parent)
 
     NumSpin *box = m_ui->QSP_Gain;
     box->setMinimumSize(int(52 * s), int(21 * s));
-    box->setMode(8);
+    box->setMode(SpinMainVolume);
     box->setLimits(0, kVolumeMax);
     box->setStep(1);
     box->setZeroPoint(kVolumeZero);

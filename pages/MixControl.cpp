@@ -21,7 +21,7 @@ MixControl::MixControl(QWidget *parent)
     slider->setRange(0, kMixLevelMax);
     slider->setMargins(0, 2, 0, 0);
     NumSpin *spin = m_ui->QSP_MixEdit;
-    spin->setMode(11);
+    spin->setMode(SpinMixLevel);
     spin->setLimits(0, kMixLevelMax);
     spin->setFixedSize(int(57 * g_uiScale), int(30 * g_uiScale));
     spin->setFrame(false);

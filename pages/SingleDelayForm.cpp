@@ -5,6 +5,7 @@
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/NumSpinMode.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
@@ -22,8 +23,8 @@ OutputChannelRecord &rec(int o)
 QString unitName(int unit)
 {
     switch (unit) {
-    case 5: return QStringLiteral("cm");
-    case 6: return QStringLiteral("inch");
+    case SpinDelayCm: return QStringLiteral("cm");
+    case SpinDelayInch: return QStringLiteral("inch");
     default: return QStringLiteral("ms");
     }
 }
@@ -54,21 +55,21 @@ SingleDelayForm::SingleDelayForm(QWidget *parent)
     retranslate();
 
     NumSpin *gain = m_ui->QSpin_CH_Gain;
-    gain->setMode(3);
-    gain->setLimits(0, 720);
+    gain->setMode(SpinChannelGain);
+    gain->setLimits(0, kGainCodeMax);
     gain->setStep(10);
     gain->setZeroPoint(kGainZero);
     gain->setSpecialValueText(tr("关闭"));
     PixmapSlider *gainSlider = m_ui->QSlider_Gain;
-    gainSlider->setRange(0, 720);
+    gainSlider->setRange(0, kGainCodeMax);
     gainSlider->setMargins(4, 0, 0, 0);
     gainSlider->setBuddy(gain, true);
 
     NumSpin *delay = m_ui->QSpin_DelayMS;
-    delay->setLimits(0, 1920);
+    delay->setLimits(0, kOutputDelayMax);
     delay->setMode(g_delayUnit);
     PixmapSlider *delaySlider = m_ui->QSlider_Delay;
-    delaySlider->setRange(0, 1920);
+    delaySlider->setRange(0, kOutputDelayMax);
     delaySlider->setMargins(4, 0, 0, 0);
 
     connect(m_ui->QBtn_CH_DelayBTN, &QPushButton::clicked, this, &SingleDelayForm::Click_CH_DelayBTN);

@@ -1,12 +1,12 @@
 #include "widgets/Circlewidget.h"
 
 #include "device/DisplayScale.h"
+#include "device/FilterTypes.h"
 #include "device/ParameterImage.h"
 
 #include <QPainter>
 
 namespace {
-constexpr int kAllPass = 3;
 constexpr int kBandEntrySize = 8;
 constexpr int kBandTypeOffset = 7;
 }
@@ -38,7 +38,7 @@ void Circlewidget::setLabel(const QString &label)
 {
     m_label = label;
     m_band = label.toInt(nullptr, 10);
-    if (m_band == 0 || bandType() == kAllPass)
+    if (m_band == 0 || bandType() == BandAllPass)
         setCursor(Qt::SizeHorCursor);
     else
         setCursor(m_cursorFlag ? Qt::SizeVerCursor : Qt::SizeAllCursor);
@@ -80,7 +80,7 @@ void Circlewidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(width() / 2, height() / 2);
-    const QColor colour = bandType() == kAllPass ? m_allPassColour : m_fillColour;
+    const QColor colour = bandType() == BandAllPass ? m_allPassColour : m_fillColour;
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.setOpacity(qBound(0.0, m_haloOpacity * 0.1, 1.0));

@@ -37,14 +37,6 @@ double intRange(double v)
 int truncToInt(double v) { return int(intRange(v)); }
 int roundToInt(double v) { return qRound(intRange(v)); }
 
-// Speed of sound in m/s from the temperature code; base 331 m/s at code 50.
-double speedOfSound(double base = 331.0)
-{
-    return base + 0.6 * (g_temperatureCode - 50);
-}
-
-constexpr double kInchesPerMetre = 3.2808 * 12.0;
-
 QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 QString sixDigits(double v) { return QString::number(v, 'g', 6); }
 
@@ -121,17 +113,17 @@ void NumSpin::setUnitLabel(NumLabel *label, bool linked)
 QString NumSpin::parameterName() const
 {
     switch (m_mode) {
-    case 0: return tr("Q值");
-    case 1: return tr("EQ频率");
-    case 2: return tr("EQ增益");
-    case 3: return tr("通道音量");
-    case 4:
-    case 5:
-    case 6: return tr("延时");
-    case 7: return tr("高低通频率");
-    case 8: return tr("主音量");
-    case 11: return tr("混音");
-    case 13: return tr("低音相位");
+    case SpinQ: return tr("Q值");
+    case SpinBandFrequency: return tr("EQ频率");
+    case SpinBandGain: return tr("EQ增益");
+    case SpinChannelGain: return tr("通道音量");
+    case SpinDelayMs:
+    case SpinDelayCm:
+    case SpinDelayInch: return tr("延时");
+    case SpinCrossoverHz: return tr("高低通频率");
+    case SpinMainVolume: return tr("主音量");
+    case SpinMixLevel: return tr("混音");
+    case SpinPhase: return tr("低音相位");
     default: return QString();
     }
 }
@@ -197,36 +189,36 @@ QString NumSpin::textFromValue(int v) const
     const double limitMs = m_maximum == 480 ? 5.0 : 20.0;
     const double ms = v == m_maximum ? limitMs : v * g_msPerDelayStep;
     switch (m_mode) {
-    case 0: return fixed(bandwidthQ(v), 3);
-    case 1: return QString::number(v);
-    case 2:
-    case 3: return fixed((v - zp) / s, 1);
-    case 4: return fixed(roundHalfUp(ms, 3), 3);
-    case 5: return fixed(roundHalfUp(ms * speedOfSound() / 1000.0 * 100.0, 3), 1);
+    case SpinQ: return fixed(bandwidthQ(v), 3);
+    case SpinBandFrequency: return QString::number(v);
+    case SpinBandGain:
+    case SpinChannelGain: return fixed((v - zp) / s, 1);
+    case SpinDelayMs: return fixed(roundHalfUp(ms, 3), 3);
+    case SpinDelayCm: return fixed(roundHalfUp(ms * speedOfSound() / 1000.0 * 100.0, 3), 1);
     // One speed of sound at every value, the maximum included.
-    case 6: return fixed(roundHalfUp(ms * speedOfSound() / 1000.0 * kInchesPerMetre, 3), 1);
-    case 7: return QString::number(v) + QStringLiteral("Hz");
-    case 8: return sixDigits((v - zp) / s);
-    case 9: return sixDigits(double(zp) - v) + QStringLiteral("%");
-    case 10: return QString::number(qint64(v) - zp) + QStringLiteral("dB");
-    case 11: {
+    case SpinDelayInch: return fixed(roundHalfUp(ms * speedOfSound() / 1000.0 * kInchesPerMetre, 3), 1);
+    case SpinCrossoverHz: return QString::number(v) + QStringLiteral("Hz");
+    case SpinMainVolume: return sixDigits((v - zp) / s);
+    case SpinPercent: return sixDigits(double(zp) - v) + QStringLiteral("%");
+    case SpinWholeDb: return QString::number(qint64(v) - zp) + QStringLiteral("dB");
+    case SpinMixLevel: {
         if (v == minimum())
             return tr("关闭");
         const double level = v * 0.5 - 48.0;
         return (level > 0 ? QStringLiteral("+") : QString()) + fixed(level, 1);
     }
-    case 12:
-    case 16: return QString::number(v);
-    case 13: return QString::number((qint64(v) - zp) * 2) + QStringLiteral("°");
-    case 14: return sixDigits(v * m_step - zp) + QStringLiteral("dBu");
-    case 15: return sixDigits(v * m_step - zp);
-    case 17: return sixDigits(roundToInt(v / s));
-    case 18: return QString::number(v) + QStringLiteral("°C");
-    case 19:
+    case SpinPlain:
+    case SpinInteger: return QString::number(v);
+    case SpinPhase: return QString::number((qint64(v) - zp) * 2) + QStringLiteral("°");
+    case SpinDbuScaled: return sixDigits(v * m_step - zp) + QStringLiteral("dBu");
+    case SpinScaled: return sixDigits(v * m_step - zp);
+    case SpinRoundedSteps: return sixDigits(roundToInt(v / s));
+    case SpinTemperature: return QString::number(v) + QStringLiteral("°C");
+    case SpinSlope:
         if (v == 8)
             return tr("关闭");
         return QStringLiteral("-") + QString::number(6 * qint64(v) + 6) + QStringLiteral("dB/Oct");
-    case 20: return fixed(v * m_step - zp, 1) + QStringLiteral("dBu");
+    case SpinSensitivity: return fixed(v * m_step - zp, 1) + QStringLiteral("dBu");
     default: return QStringLiteral("null");
     }
 }
@@ -246,38 +238,38 @@ int NumSpin::valueFromDisplayText(const QString &text) const
         return ms >= limitMs ? m_maximum : truncToInt(ms / g_msPerDelayStep + 0.5);
     };
     switch (m_mode) {
-    case 0: return bandwidthIndexForQ(n);
-    case 1:
-    case 7:
-    case 12:
-    case 16:
-    case 18: return truncToInt(n);
-    case 2:
-    case 3:
-    case 8: return truncToInt(n * m_step + zp + 0.5);
-    case 4:
+    case SpinQ: return bandwidthIndexForQ(n);
+    case SpinBandFrequency:
+    case SpinCrossoverHz:
+    case SpinPlain:
+    case SpinInteger:
+    case SpinTemperature: return truncToInt(n);
+    case SpinBandGain:
+    case SpinChannelGain:
+    case SpinMainVolume: return truncToInt(n * m_step + zp + 0.5);
+    case SpinDelayMs:
         if (n < 0)
             return 0;
         return delayFromMs(n);
-    case 5: {
+    case SpinDelayCm: {
         const double c = speedOfSound();
         const double metres = qBound(0.0, n / 100.0, limitMs * c / 1000.0);
         return delayFromMs(metres * 1000.0 / c);
     }
-    case 6: {
+    case SpinDelayInch: {
         const double c = speedOfSound();
         const double inches = qBound(0.0, n, limitMs * c / 1000.0 * kInchesPerMetre);
-        return delayFromMs(inches / 39.3696 * 1000.0 / c);
+        return delayFromMs(inches / kInchesPerMetre * 1000.0 / c);
     }
-    case 9: return truncToInt(zp - n);
-    case 10: return truncToInt(n + zp);
-    case 11: return truncToInt((n + 48.0) * 2.0);
-    case 13: return truncToInt(n) / 2 + zp;
-    case 14:
-    case 15:
-    case 20: return truncToInt((n + zp) / s + 0.5);
-    case 17: return roundToInt(n * m_step);
-    case 19: return truncToInt(std::fabs(n) / 6.0 - 1.0);
+    case SpinPercent: return truncToInt(zp - n);
+    case SpinWholeDb: return truncToInt(n + zp);
+    case SpinMixLevel: return truncToInt((n + 48.0) * 2.0);
+    case SpinPhase: return truncToInt(n) / 2 + zp;
+    case SpinDbuScaled:
+    case SpinScaled:
+    case SpinSensitivity: return truncToInt((n + zp) / s + 0.5);
+    case SpinRoundedSteps: return roundToInt(n * m_step);
+    case SpinSlope: return truncToInt(std::fabs(n) / 6.0 - 1.0);
     default: return 0;
     }
 }
@@ -285,7 +277,8 @@ int NumSpin::valueFromDisplayText(const QString &text) const
 bool NumSpin::readsOffText() const
 {
     switch (m_mode) {
-    case 2: case 3: case 8: case 9: case 11: case 14: case 15: case 17: case 19: case 20:
+    case SpinBandGain: case SpinChannelGain: case SpinMainVolume: case SpinPercent: case SpinMixLevel:
+    case SpinDbuScaled: case SpinScaled: case SpinRoundedSteps: case SpinSlope: case SpinSensitivity:
         return true;
     default:
         return false;
@@ -296,22 +289,22 @@ QStringList NumSpin::unitsOfMode() const
 {
     // What the box or its page shows after the number.
     switch (m_mode) {
-    case 1:
-    case 7: return {QStringLiteral("Hz")};
-    case 2:
-    case 3:
-    case 8:
-    case 10:
-    case 11: return {QStringLiteral("dB")};
-    case 4: return {QStringLiteral("ms")};
-    case 5: return {QStringLiteral("cm")};
-    case 6: return {QStringLiteral("inch")};
-    case 9: return {QStringLiteral("%")};
-    case 13: return {QString::fromUtf8("°")};
-    case 14:
-    case 20: return {QStringLiteral("dBu")};
-    case 18: return {QString::fromUtf8("°C")};
-    case 19: return {QStringLiteral("dB/Oct")};
+    case SpinBandFrequency:
+    case SpinCrossoverHz: return {QStringLiteral("Hz")};
+    case SpinBandGain:
+    case SpinChannelGain:
+    case SpinMainVolume:
+    case SpinWholeDb:
+    case SpinMixLevel: return {QStringLiteral("dB")};
+    case SpinDelayMs: return {QStringLiteral("ms")};
+    case SpinDelayCm: return {QStringLiteral("cm")};
+    case SpinDelayInch: return {QStringLiteral("inch")};
+    case SpinPercent: return {QStringLiteral("%")};
+    case SpinPhase: return {QString::fromUtf8("°")};
+    case SpinDbuScaled:
+    case SpinSensitivity: return {QStringLiteral("dBu")};
+    case SpinTemperature: return {QString::fromUtf8("°C")};
+    case SpinSlope: return {QStringLiteral("dB/Oct")};
     default: return {};
     }
 }
@@ -358,12 +351,12 @@ int NumSpin::steppedValue(bool up) const
 {
     const int v = value();
     switch (m_mode) {
-    case 2: {
+    case SpinBandGain: {
         const int g = g_eqGainStep == 0 ? 1 : g_eqGainStep;
         return up ? ((v + g) / g) * g : ((v - g) / g) * g;
     }
-    case 9: return up ? v - 1 : v + 1;
-    case 17: return up ? truncToInt(v + m_step) : truncToInt(v - m_step);
+    case SpinPercent: return up ? v - 1 : v + 1;
+    case SpinRoundedSteps: return up ? truncToInt(v + m_step) : truncToInt(v - m_step);
     default: return up ? v + 1 : v - 1;
     }
 }
@@ -400,7 +393,7 @@ void NumSpin::stepValue(bool up)
     if (hasTypedText() && readsAsValue(lineEdit()->text()))
         QSpinBox::setValue(valueFromDisplayText(lineEdit()->text()));
     m_storedValue = value();
-    const int next = (m_mode == 7 && value() > 50) ? stepFrequency(up) : steppedValue(up);
+    const int next = (m_mode == SpinCrossoverHz && value() > 50) ? stepFrequency(up) : steppedValue(up);
     QSpinBox::setValue(next);
     lineEdit()->setModified(false);
     emit spinValue_Changed(value(), Route);

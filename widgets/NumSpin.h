@@ -3,6 +3,8 @@
 // raw device code and whose text shows it in engineering units, by display
 // mode (NumSpinMode 0..20).
 
+#include "device/NumSpinMode.h"
+
 #include <QSpinBox>
 #include <QStringList>
 #include <functional>
@@ -27,6 +29,7 @@ public:
 
     explicit NumSpin(QWidget *parent = nullptr);
 
+    // mode: a NumSpinMode; a number above 20 shows "null".
     void setMode(int mode, bool refresh = false);
     int mode() const { return m_mode; }
     void setStep(double step);

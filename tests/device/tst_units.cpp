@@ -101,6 +101,8 @@ private slots:
         QTest::newRow("1 ms in inch") << 96 << 6 << 14.0;     // 13.62 in
         QTest::newRow("1 step ms") << 1 << 4 << 0.01;         // 0.0104
         QTest::newRow("max cm") << 1920 << 5 << 692.0;
+        QTest::newRow("max inch") << 1920 << 6 << 272.0;     // 272.44 in
+        QTest::newRow("10 ms in inch") << 960 << 6 << 136.0;  // 136.22 in
         QTest::newRow("other unit") << 96 << 7 << 0.0;
     }
     void delayInUnit()
