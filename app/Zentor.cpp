@@ -16,6 +16,7 @@
 #include "device/GlobalConstants.h"
 #include "device/HidHotplugMonitor.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"

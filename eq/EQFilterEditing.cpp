@@ -9,6 +9,7 @@
 #include "device/ChannelModel.h"
 #include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/UndoHistory.h"
 

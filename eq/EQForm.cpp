@@ -14,6 +14,7 @@
 #include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"

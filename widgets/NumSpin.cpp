@@ -1,6 +1,7 @@
 #include "widgets/NumSpin.h"
 
 #include "device/HID_UsbTool.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 #include "dialogs/FactoryReset.h"
