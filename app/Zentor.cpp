@@ -20,6 +20,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/FactoryReset.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/MsgBoxInputHold.h"
 #include "dialogs/SourcePresetDialog.h"
@@ -29,6 +30,7 @@
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 #include "widgets/LayoutTimer.h"
+#include "widgets/NumSpin.h"
 
 #include <QDir>
 #include <QMovie>
@@ -107,6 +109,8 @@ void Zentor::initWindow()
     connect(m_ui->QB_Option_Menu, &OptionsMenuBtn::opensourcepresetDlg, this, &Zentor::Slot_OpenSourcePresetDlg);
     connect(this, &Zentor::sig_Upgrade, m_ui->QB_Option_Menu, &OptionsMenuBtn::On_Open_Upgrade_Dlg,
             Qt::QueuedConnection);
+    // The data-error box's "恢复出厂" is the options menu's factory reset.
+    NumSpin::factoryReset = askForFactoryReset;
 
     setupTopBar();
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
