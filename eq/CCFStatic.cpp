@@ -28,10 +28,11 @@ constexpr double kGridFrequencies[28] = {20,   30,   40,   50,   60,   70,   80,
                                          300,  400,  500,  600,  700,  800,  900,  1000, 2000, 3000,
                                          4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
 // Where the plot lies in the widget, as design sizes times g_uiScale: its
+// corner, where the filter's geometry counts from, its right and bottom
 // margins, the dB labels' left edge and the frequency labels' baseline,
 // counted from the top by the plot's height and this.
-constexpr int kPlotLeft = 55;
-constexpr int kPlotTop = 16;
+constexpr int kPlotLeft = EQFilter::kPlotLeft;
+constexpr int kPlotTop = EQFilter::kPlotTop;
 constexpr int kPlotRight = 20;
 constexpr int kPlotBottom = 35;
 constexpr int kDbLabelsLeft = 15;
