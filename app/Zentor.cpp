@@ -16,9 +16,11 @@
 #include "device/GlobalConstants.h"
 #include "device/HidHotplugMonitor.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/EncryPwd_Dlg.h"
+#include "dialogs/FactoryReset.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/MsgBoxInputHold.h"
 #include "dialogs/SourcePresetDialog.h"
@@ -28,6 +30,7 @@
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 #include "widgets/LayoutTimer.h"
+#include "widgets/NumSpin.h"
 
 #include <QDir>
 #include <QMovie>
@@ -43,6 +46,21 @@ void setPageButton(myPushButton *button, const QString &normal, const QString &h
     button->setPixmaps(g_themeButtonDir + normal, g_themeButtonDir + hover, g_themeButtonDir + selected);
     button->setTextColors(normalText, QColor("#fff"), QColor("#FFF"), QColor("#FFF"));
 }
+
+// The page tabs: each button, its caption and the page it shows.
+struct PageTab {
+    myPushButton *Ui::Zentor::*button;
+    const char *text;
+    int page;
+};
+const PageTab kPageTabs[] = {
+    {&Ui::Zentor::QBtn_eq_gui, QT_TRANSLATE_NOOP("Zentor", "主页"), PageOutputEq},
+    {&Ui::Zentor::QBtn_inputeq, QT_TRANSLATE_NOOP("Zentor", "输入"), PageInputEq},
+    {&Ui::Zentor::QBtn_delay_gui, QT_TRANSLATE_NOOP("Zentor", "延时"), PageDelay},
+    {&Ui::Zentor::QBtn_mixer_gui, QT_TRANSLATE_NOOP("Zentor", "混音"), PageMixer},
+    {&Ui::Zentor::QBtn_adv_gui, QT_TRANSLATE_NOOP("Zentor", "高级"), PageAdvanced},
+    {&Ui::Zentor::QBtn_setting, QT_TRANSLATE_NOOP("Zentor", "全局"), PageWholeUnitEq},
+};
 
 } // namespace
 
@@ -106,6 +124,8 @@ void Zentor::initWindow()
     connect(m_ui->QB_Option_Menu, &OptionsMenuBtn::opensourcepresetDlg, this, &Zentor::Slot_OpenSourcePresetDlg);
     connect(this, &Zentor::sig_Upgrade, m_ui->QB_Option_Menu, &OptionsMenuBtn::On_Open_Upgrade_Dlg,
             Qt::QueuedConnection);
+    // The data-error box's "恢复出厂" is the options menu's factory reset.
+    NumSpin::factoryReset = askForFactoryReset;
 
     setupTopBar();
     m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
@@ -164,8 +184,8 @@ void Zentor::loadStoredSettings()
 
 void Zentor::setupTopBar()
 {
+    setTopBarTexts();
     myPushButton *link = m_ui->QBtn_LinkUSB;
-    link->setTexts(tr("未连接"), tr("已连接"));
     link->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
     link->setFontPixelSize(20);
     // The status dot sits in the image's left 20 px: the caption keeps clear of it.
@@ -177,43 +197,41 @@ void Zentor::setupTopBar()
 
     m_ui->QLOGO->setPixmap(scalePixmap(g_themePublicDir + QStringLiteral("logo")));
 
-    myPushButton *joint = m_ui->QBtn_RL_Link;
-    joint->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
-    joint->setTexts(tr("联调"), tr("取消联调"));
+    m_ui->QBtn_RL_Link->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"));
+    m_ui->QBtn_Encry->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"), QColor("#fff"));
+}
 
-    myPushButton *lock = m_ui->QBtn_Encry;
-    lock->setTexts(tr("加密"), tr("解密"));
-    lock->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"), QColor("#fff"));
+void Zentor::setTopBarTexts()
+{
+    m_ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
+    m_ui->QBtn_RL_Link->setTexts(tr("联调"), tr("取消联调"));
+    m_ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
 }
 
 void Zentor::setupTabButtons()
 {
-    m_tabButtons = {m_ui->QBtn_eq_gui, m_ui->QBtn_inputeq, m_ui->QBtn_delay_gui,
-                    m_ui->QBtn_mixer_gui, m_ui->QBtn_adv_gui, m_ui->QBtn_setting};
-    for (myPushButton *button : qAsConst(m_tabButtons)) {
+    m_tabButtons.clear();
+    for (const PageTab &tab : kPageTabs) {
+        myPushButton *button = m_ui->*tab.button;
+        m_tabButtons.append(button);
         button->setTextTopOffset(-1);
         connect(button, &QPushButton::clicked, this, &Zentor::Slot_MainGui_switch);
     }
     applyThemeIcons();
 
-    const struct {
-        myPushButton *button;
-        const char *text;
-        int page;
-    } tabs[] = {
-        {m_ui->QBtn_eq_gui, QT_TR_NOOP("主页"), PageOutputEq},
-        {m_ui->QBtn_inputeq, QT_TR_NOOP("输入"), PageInputEq},
-        {m_ui->QBtn_delay_gui, QT_TR_NOOP("延时"), PageDelay},
-        {m_ui->QBtn_mixer_gui, QT_TR_NOOP("混音"), PageMixer},
-        {m_ui->QBtn_adv_gui, QT_TR_NOOP("高级"), PageAdvanced},
-        {m_ui->QBtn_setting, QT_TR_NOOP("全局"), PageWholeUnitEq},
-    };
-    for (const auto &tab : tabs) {
-        tab.button->setFontPixelSize(20);
-        tab.button->m_value = tab.page;
-        tab.button->setTexts(tr(tab.text));
+    for (const PageTab &tab : kPageTabs) {
+        myPushButton *button = m_ui->*tab.button;
+        button->setFontPixelSize(20);
+        button->m_value = tab.page;
     }
+    setTabTexts();
     m_ui->QBtn_eq_gui->setSelected(true);
+}
+
+void Zentor::setTabTexts()
+{
+    for (const PageTab &tab : kPageTabs)
+        (m_ui->*tab.button)->setTexts(tr(tab.text));
 }
 
 // "Master" is about as wide as its face: the buttons grow with their captions.
@@ -489,22 +507,14 @@ void Zentor::onLanguageChanged()
 {
     buildSpeakerPositionNames();
     m_lockLabel->setText(tr("数据已加密"));
-    m_ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
-    m_ui->QBtn_setting->setTexts(tr("全局"));
-    m_ui->QBtn_eq_gui->setTexts(tr("主页"));
-    m_ui->QBtn_inputeq->setTexts(tr("输入"));
-    m_ui->QBtn_delay_gui->setTexts(tr("延时"));
-    m_ui->QBtn_mixer_gui->setTexts(tr("混音"));
-    m_ui->QBtn_adv_gui->setTexts(tr("高级"));
-    m_ui->QBtn_RL_Link->setTexts(tr("联调"), tr("取消联调"));
-    m_ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
+    setTopBarTexts();
+    setTabTexts();
     setCascadeTexts();
 
     m_delayPage->retranslate();
     m_outputEqPage->retranslate();
     m_mixerPage->retranslate();
     m_wholeUnitEqPage->retranslate();
-    m_ui->widget_PG->retranslate();
     m_advancedDialog->retranslate();
     m_themeSwitchOverlay->retranslate();
     m_inputEqPage->retranslate();
@@ -515,6 +525,7 @@ void Zentor::onLanguageChanged()
         SLOT_Show_CurEffName();
 
     m_ui->widget_inputsource->retranslate();
+    // Once the current preset's name is shown: the slot row marks that preset.
     m_ui->widget_PG->retranslate();
     m_ui->QB_Option_Menu->retranslate();
     m_ui->QB_File_Menu->retranslateMenu();

@@ -202,6 +202,10 @@ private:
     void loadStoredSettings();
     void setupTopBar();
     void setupTabButtons();
+    // The captions of the top bar's buttons and the page tabs, set when they
+    // are built and again on every language change.
+    void setTopBarTexts();
+    void setTabTexts();
     void setCascadeTexts();
     void createPages();
     void showPage(int page);

@@ -10,6 +10,7 @@
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/SourcePresetDialog.h"
 #include "eq/EQForm.h"

@@ -9,6 +9,7 @@
 #include "device/GlobalConstants.h"
 #include "device/LauncherArguments.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/FileDialogs.h"

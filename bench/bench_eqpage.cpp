@@ -17,6 +17,7 @@
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "eq/EQForm.h"
 #include "eq/OutEQControls.h"

@@ -18,6 +18,7 @@
 #include "channels/CH_OutRoute.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "eq/EQForm.h"
 #include "tests/TestSupport.h"

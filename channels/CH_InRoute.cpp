@@ -9,6 +9,7 @@
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/InputEQForm.h"

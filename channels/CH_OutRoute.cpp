@@ -9,6 +9,7 @@
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
 #include "pages/DelayForm.h"

@@ -1,6 +1,7 @@
 #include "device/ParameterImage.h"
 
 #include "device/ChannelModel.h"
+#include "device/PageState.h"
 
 #include <cstring>
 
@@ -43,17 +44,6 @@ int g_storeRequestGroup = 0;
 
 int g_statusWords[kStatusWordCount];
 quint8 g_statusBeforeWrite = 0;
-int g_currentOutputChannel = 0;
-int g_currentInputChannel = 0;
-int g_eqGainStep = 1;
-int g_linkModeShown = 0;
-int g_selectedEqBand = 0;
-int g_mixerSelectedColumn = 0;
-quint8 g_delayDistanceMode = 0;
-int g_delayUnit = 4;
-int g_outputDistance[kOutputCount];
-int g_outputDistanceBackup[kOutputCount];
-int g_delayGroupMode = 3;
 int g_secondUnitModel = 0;
 bool g_cascadePresent = false;
 quint8 g_showMasterUnit = 1;
@@ -249,17 +239,7 @@ void initParameterImage()
     g_statusBeforeWrite = 0;
 
     // 4. Editing state.
-    g_currentOutputChannel = 0;
-    g_currentInputChannel = 0;
-    g_eqGainStep = 1;
-    g_linkModeShown = 0;
-    g_selectedEqBand = 0;
-    g_mixerSelectedColumn = 0;
-    g_delayDistanceMode = 0;
-    g_delayUnit = 4;
-    g_delayGroupMode = 3;
-    std::memset(g_outputDistance, 0, sizeof g_outputDistance);
-    std::memset(g_outputDistanceBackup, 0, sizeof g_outputDistanceBackup);
+    resetPageState();
 
     // 5. Unit-1 system block defaults.
     SystemBlock &sys = g_systemBlocks[0];

@@ -209,24 +209,12 @@ void dropLinkRequests();
 // zeros in bytes 0..13; bytes 14 and 15 are never written.
 extern char g_enteredPresetName[kPresetNameSize];
 
-// --- Editing and link state --------------------------------------------------
+// --- Link and unit state (what the pages show is device/PageState.h) ---------
 extern int g_statusWords[kStatusWordCount];
 // 1 while the status words may be older than a write of unit 1's sources,
 // volumes or main settings (system ids 2 and 5) that has not reached the
 // unit yet: they are not what the unit holds then.
 extern quint8 g_statusBeforeWrite;
-extern int g_currentOutputChannel;
-extern int g_currentInputChannel;
-extern int g_eqGainStep;
-extern int g_linkModeShown;
-extern int g_selectedEqBand;
-extern int g_mixerSelectedColumn;
-extern quint8 g_delayDistanceMode;
-// The delay page's state, shared with the strips and the reserve widgets.
-extern int g_delayUnit;                          // 4 ms, 5 cm, 6 inch (the NumSpin display modes)
-extern int g_outputDistance[kOutputCount];       // distance-mode distances, in delay steps
-extern int g_outputDistanceBackup[kOutputCount]; // what a distance-mode reset saved
-extern int g_delayGroupMode;                     // last mode of assignDelayLinkGroups, 3 none
 extern int g_secondUnitModel;   // 0 none, 1..3 by the second unit's identifier
 extern bool g_cascadePresent;
 extern quint8 g_showMasterUnit; // non-zero: pages show unit 1

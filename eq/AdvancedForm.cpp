@@ -2,6 +2,7 @@
 #include "ui_AdvancedForm.h"
 
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/SingleAdvanceForm.h"

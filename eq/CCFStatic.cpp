@@ -6,6 +6,7 @@
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
@@ -26,6 +27,16 @@ QString watermarkPath() { return g_themeOutputDir + QStringLiteral("logo"); }
 constexpr double kGridFrequencies[28] = {20,   30,   40,   50,   60,   70,   80,   90,   100,  200,
                                          300,  400,  500,  600,  700,  800,  900,  1000, 2000, 3000,
                                          4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
+// Where the plot lies in the widget, as design sizes times g_uiScale: its
+// corner, where the filter's geometry counts from, its right and bottom
+// margins, the dB labels' left edge and the frequency labels' baseline,
+// counted from the top by the plot's height and this.
+constexpr int kPlotLeft = EQFilter::kPlotLeft;
+constexpr int kPlotTop = EQFilter::kPlotTop;
+constexpr int kPlotRight = 20;
+constexpr int kPlotBottom = 35;
+constexpr int kDbLabelsLeft = 15;
+constexpr int kFrequencyLabelsBaseline = 40;
 constexpr int kOutputItems = 12;
 constexpr int kWholeUnitItems = 10;
 constexpr int kInputItems = 6;
@@ -47,18 +58,24 @@ QPen linePen(const QColor &colour, int width)
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
+// A cache key grows by each value's bytes as they lie in memory.
+template <typename T>
+void addToKey(QByteArray &key, const T &value)
+{
+    key.append(reinterpret_cast<const char *>(&value), int(sizeof value));
+}
+
 // What one channel's curve is computed from: its bands and its crossover.
 void appendCurveSource(QByteArray &key, bool input, int channel)
 {
-    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
     if (input) {
         const InputChannelRecord &r = g_workImage.inputs[channel];
-        add(r.bands, sizeof r.bands);
-        add(&r.crossover, sizeof r.crossover);
+        addToKey(key, r.bands);
+        addToKey(key, r.crossover);
     } else {
         const OutputChannelRecord &r = g_workImage.outputs[channel];
-        add(r.bands, sizeof r.bands);
-        add(&r.crossover, sizeof r.crossover);
+        addToKey(key, r.bands);
+        addToKey(key, r.crossover);
     }
 }
 
@@ -101,12 +118,12 @@ void CCFStatic::setupPlot(const QRect &widgetRect, int mode, int channel)
         m_highPassItem = 31;
         m_lowPassItem = 32;
     }
-    m_plot = QRect(QPoint(int(55 * s), int(16 * s)),
-                   QPoint(int(widgetRect.width() - 20 * s), int(widgetRect.height() - 35 * s)));
+    m_plot = QRect(QPoint(int(kPlotLeft * s), int(kPlotTop * s)),
+                   QPoint(int(widgetRect.width() - kPlotRight * s), int(widgetRect.height() - kPlotBottom * s)));
     m_handle->m_side = mode;
     const int w = m_plot.width();
     for (int i = 0; i < 28; ++i)
-        m_gridX[i] = freqToXF(kGridFrequencies[i], w) + 55 * s;
+        m_gridX[i] = freqToXF(kGridFrequencies[i], w) + kPlotLeft * s;
     // A plot too small to draw in leaves the filter unbound.
     m_mainFilter->setGeometry(m_plot, channel, mode);
 }
@@ -261,9 +278,8 @@ QByteArray CCFStatic::layerKey() const
     // list below names the curves drawn, so a switch between two channels
     // the layer does not draw keeps it.
     QByteArray key = backgroundKey();
-    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
     const int ints[] = {m_mode, m_wholeUnitMode, isBound(), g_deviceLocked != 0};
-    add(ints, sizeof ints);
+    addToKey(key, ints);
     if (!isBound() || g_deviceLocked)
         return key;
     // Every shown channel by number, with what its curve is computed from.
@@ -272,7 +288,7 @@ QByteArray CCFStatic::layerKey() const
     for (int i = 0; i < count; ++i) {
         if (!otherCurveShown(i))
             continue;
-        add(&i, sizeof i);
+        addToKey(key, i);
         appendCurveSource(key, input, i);
     }
     return key;
@@ -294,17 +310,13 @@ void CCFStatic::paintLayer(QPainter &painter, bool cached)
 QByteArray CCFStatic::backgroundKey() const
 {
     QByteArray key;
-    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
     const int ints[] = {width(), height(), m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom()};
-    add(ints, sizeof ints);
-    const qreal ratio = devicePixelRatioF();
-    add(&ratio, sizeof ratio);
-    const double scale = g_uiScale;
-    add(&scale, sizeof scale);
+    addToKey(key, ints);
+    addToKey(key, devicePixelRatioF());
+    addToKey(key, double(g_uiScale));
     const QRgb colours[] = {m_frameColour.rgba(), m_gridColour.rgba()};
-    add(colours, sizeof colours);
-    const qint64 watermark = m_watermark.cacheKey();
-    add(&watermark, sizeof watermark);
+    addToKey(key, colours);
+    addToKey(key, m_watermark.cacheKey());
     return key;
 }
 
@@ -327,11 +339,9 @@ const QPixmap &CCFStatic::cachedBackground()
 QByteArray CCFStatic::curveKey(int channel) const
 {
     QByteArray key;
-    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
     const int ints[] = {m_mode, m_plot.left(), m_plot.top(), m_plot.right(), m_plot.bottom()};
-    add(ints, sizeof ints);
-    const double scale = g_uiScale;
-    add(&scale, sizeof scale);
+    addToKey(key, ints);
+    addToKey(key, double(g_uiScale));
     appendCurveSource(key, m_mode == kInputMode, channel);
     return key;
 }
@@ -368,8 +378,8 @@ void CCFStatic::paintBackground(QPainter &painter)
             m_scaledWatermark = scalePixmap(watermarkPath(), watermarkSize);
         }
         const QSize shown = logicalSize(m_scaledWatermark);
-        painter.drawPixmap(int(55 * s + (w / 2 - shown.width() / 2)), int(16 * s + h / 2 - shown.height() / 2),
-                           m_scaledWatermark);
+        painter.drawPixmap(int(kPlotLeft * s + (w / 2 - shown.width() / 2)),
+                           int(kPlotTop * s + h / 2 - shown.height() / 2), m_scaledWatermark);
     }
     painter.setPen(linePen(m_frameColour, 1));
     painter.setBrush(Qt::NoBrush);
@@ -396,11 +406,11 @@ void CCFStatic::paintAxisLabels(QPainter &painter)
     painter.setFont(font());
     for (int i = 0; i < 9; ++i) {
         const int y = i == 0 ? m_plot.top() + 8 : m_plot.top() + int(i * h * 0.125) + 5;
-        painter.drawText(int(15 * s), y, QString::fromLatin1(kDbLabels[i]));
+        painter.drawText(int(kDbLabelsLeft * s), y, QString::fromLatin1(kDbLabels[i]));
     }
     for (const FrequencyLabel &label : kFrequencyLabels)
-        painter.drawText(int(55 * s + freqToXF(label.hertz, w) - label.shift), int(h + 40 * s),
-                         QString::fromLatin1(label.text));
+        painter.drawText(int(kPlotLeft * s + freqToXF(label.hertz, w) - label.shift),
+                         int(h + kFrequencyLabelsBaseline * s), QString::fromLatin1(label.text));
 }
 
 void CCFStatic::strokeChannel(QPainter &painter, const EQFilter &filter, int channel)
@@ -503,7 +513,7 @@ void CCFStatic::drawItemMarker(QPainter &painter, int item, bool notSelected)
 void CCFStatic::paintLockedLine(QPainter &painter)
 {
     m_handle->setGeometry(QRect());
-    const int y = int(m_plot.height() / 2 + 16 * g_uiScale);
+    const int y = int(m_plot.height() / 2 + kPlotTop * g_uiScale);
     painter.setPen(linePen(channelColour(m_channel), 2));
     painter.drawLine(m_plot.left(), y, m_plot.right(), y);
 }

@@ -30,6 +30,10 @@ public:
     static constexpr int kInputMode = 3;
     static constexpr int kOutputMode = 4;
     static constexpr int kAllItems = -1;
+    // The plot's top-left corner in the curve widget, as design sizes times
+    // the display scale: the curve, the handles and the texts count from it.
+    static constexpr int kPlotLeft = 55;
+    static constexpr int kPlotTop = 16;
 
     // Crossover codes: CrossoverType and kSlopeOff (device/FilterTypes.h).
     static constexpr int kMaxGainCode = 1200;

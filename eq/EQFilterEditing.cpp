@@ -9,6 +9,7 @@
 #include "device/ChannelModel.h"
 #include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/UndoHistory.h"
 
@@ -59,13 +60,13 @@ void EQFilter::setGrabOffset(int x, int y, int item)
     if (isBand(item)) {
         m_pressFrequency = m_bands[item].frequency;
         m_pressGain = m_bands[item].gain;
-        m_grabY = y - (dbToY(gainToDb(m_pressGain), m_plotHeight) + 16 * s);
+        m_grabY = y - (dbToY(gainToDb(m_pressGain), m_plotHeight) + kPlotTop * s);
     } else {
         m_pressFrequency = (item == m_highPassItem ? m_highPass : m_lowPass).frequency;
         m_pressGain = 0;
     }
     const double hertz = std::clamp(double(m_pressFrequency), 20.0, 20000.0);
-    m_grabX = x - (freqToX(hertz, m_plotWidth) + 55 * s);
+    m_grabX = x - (freqToX(hertz, m_plotWidth) + kPlotLeft * s);
 }
 
 bool EQFilter::dragBand(int x, int y, int band)
@@ -73,8 +74,8 @@ bool EQFilter::dragBand(int x, int y, int band)
     if (!isBand(band) || m_plotWidth == 0)
         return false;
     const double s = m_scale;
-    const int gx = std::clamp(int(x - m_grabX - 55 * s), 0, m_plotWidth);
-    const int gy = std::clamp(int(y - m_grabY - 16 * s), 0, m_plotHeight);
+    const int gx = std::clamp(int(x - m_grabX - kPlotLeft * s), 0, m_plotWidth);
+    const int gy = std::clamp(int(y - m_grabY - kPlotTop * s), 0, m_plotHeight);
     Band &b = m_bands[band];
     const int oldGain = b.gain;
     const bool keepFrequency = m_pressed && x == m_pressX;
@@ -110,7 +111,7 @@ bool EQFilter::dragBandwidth(int x, int y, int band)
     Q_UNUSED(y)
     if (!isBand(band) || m_plotWidth == 0)
         return false;
-    const double g = xToFreq(int(x - 55 * m_scale), m_plotWidth);
+    const double g = xToFreq(int(x - kPlotLeft * m_scale), m_plotWidth);
     const double f = std::max(1, m_bands[band].frequency);
     const double ratio = m_qDragLeft ? f / g : g / f;
     return setBandwidth(band, 2 * std::log2(ratio));
@@ -146,7 +147,7 @@ bool EQFilter::dragCrossover(int x, int y, int bound, int item)
     Q_UNUSED(y)
     if (!isCrossover(item) || m_plotWidth == 0)
         return false;
-    const int gx = std::min(int(x - m_grabX - 55 * m_scale), m_plotWidth);
+    const int gx = std::min(int(x - m_grabX - kPlotLeft * m_scale), m_plotWidth);
     int f = m_pressed && x == m_pressX ? m_pressFrequency : xToFreq(gx, m_plotWidth);
     const bool high = item == m_highPassItem;
     Crossover &c = high ? m_highPass : m_lowPass;

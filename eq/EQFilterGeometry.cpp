@@ -1,6 +1,7 @@
 // The graph's geometry for the bound channel: the 241 curve points, the
 // handle squares and the information texts. s is the display scale; W and H
-// are the plot's size and (55 s, 16 s) its top-left corner in the widget.
+// are the plot's size and (kPlotLeft s, kPlotTop s) its top-left corner in
+// the widget.
 #include "eq/EQFilter.h"
 
 #include "device/DisplayScale.h"
@@ -46,10 +47,10 @@ bool EQFilter::setGeometry(const QRect &plot, int channel, int mode)
     m_plotWidth = plot.width();
     m_plotHeight = plot.height();
     const double s = m_scale;
-    m_zeroLineY = int(dbToY(0, m_plotHeight) + 16 * s);
+    m_zeroLineY = int(dbToY(0, m_plotHeight) + kPlotTop * s);
     for (int j = 0; j < kPoints; ++j)
-        m_pointX[j] = 55 * s + (freqToXF(g_frequencyStepTable[j], m_plotWidth) + 0.5);
-    m_pointX[kPoints - 1] = 55 * s + m_plotWidth;
+        m_pointX[j] = kPlotLeft * s + (freqToXF(g_frequencyStepTable[j], m_plotWidth) + 0.5);
+    m_pointX[kPoints - 1] = kPlotLeft * s + m_plotWidth;
     reload();
     return true;
 }
@@ -73,7 +74,7 @@ void EQFilter::reload()
 QPointF EQFilter::curvePoint(int j, double totalDb) const
 {
     const int p = std::clamp(j, 0, kPoints - 1);
-    const double y = std::isfinite(totalDb) ? dbToYF(totalDb, m_plotHeight) + 16 * m_scale : m_zeroLineY;
+    const double y = std::isfinite(totalDb) ? dbToYF(totalDb, m_plotHeight) + kPlotTop * m_scale : m_zeroLineY;
     return QPointF(m_pointX[p], y);
 }
 
@@ -95,18 +96,18 @@ void EQFilter::updateBandHandle(int band)
     const Band &b = m_bands[band];
     const int x = std::max(freqToX(positionHertz(b.frequency), m_plotWidth) - d / 2, -(d / 2));
     const int top = clampRange(dbToY(gainToDb(b.gain), m_plotHeight) - d / 2, 0, m_plotHeight - d);
-    const QRectF square(QPointF(int(x + 55 * s), int(top + 16 * s)),
-                        QPointF(int(x + d + 55 * s), int(top + d + 16 * s)));
+    const QRectF square(QPointF(int(x + kPlotLeft * s), int(top + kPlotTop * s)),
+                        QPointF(int(x + d + kPlotLeft * s), int(top + d + kPlotTop * s)));
     m_bandSquare[band] = square;
 
     const double boxWidth = 230 * s;
     const int boxTop = b.gain >= kGainZero ? dbToY(-5, m_plotHeight) : dbToY(7, m_plotHeight);
     const int c = (int(square.left()) + int(square.right())) / 2;
-    const double plotRight = m_plotWidth + 55 * s;
+    const double plotRight = m_plotWidth + kPlotLeft * s;
     double left;
     if (c + 115 * s > plotRight)
         left = plotRight - boxWidth;
-    else if (c - 125 * s < 55 * s)
+    else if (c - 125 * s < kPlotLeft * s)
         left = 45 * s;
     else
         left = c - 115 * s;
@@ -135,7 +136,7 @@ void EQFilter::updateCrossoverHandles()
         return;
     const double s = m_scale;
     const int d = m_handleSize;
-    const double plotRight = m_plotWidth + 55 * s;
+    const double plotRight = m_plotWidth + kPlotLeft * s;
     auto square = [&](int hertz, int top, bool highPass) {
         int x = int(freqToX(positionHertz(hertz), m_plotWidth) - d / 2 - 5 * s);
         if (highPass)
@@ -146,7 +147,7 @@ void EQFilter::updateCrossoverHandles()
             x = int(limit - 16 * s);
             width = limit - x;
         }
-        return QRectF(x + 55 * s, top + 16 * s, width + 1, d + 1);
+        return QRectF(x + kPlotLeft * s, top + kPlotTop * s, width + 1, d + 1);
     };
     auto textBox = [&](const QRectF &sq, double reach, double below) {
         const double top = sq.top() - 85 * s;

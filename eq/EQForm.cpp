@@ -14,6 +14,7 @@
 #include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
@@ -184,7 +185,7 @@ void EQForm::buildStripRow()
     // not the default light palette.
     ui->scrollArea->viewport()->setAutoFillBackground(false);
     ui->scrollAreaWidgetContents->setAutoFillBackground(false);
-    EqChannelRow::makeOpaque(ui->scrollArea);
+    m_stripRow = std::make_unique<EqChannelRow>(ui->scrollArea, this);
     auto *row = new QHBoxLayout(ui->scrollAreaWidgetContents);
     row->setMargin(0);
     row->setSpacing(0);
@@ -288,7 +289,7 @@ myPushButton *EQForm::bridgeButton(int i) const
 
 bool EQForm::scrollAnimationRunning() const
 {
-    return m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
+    return m_stripRow->scrolling();
 }
 
 // --- Current output and reload -------------------------------------------------
@@ -591,19 +592,19 @@ void EQForm::updateClipLamps()
 
 bool EQForm::wheelScrollChannels(QWheelEvent *event)
 {
-    return EqChannelRow::wheelScroll(ui->scrollArea, event);
+    return m_stripRow->wheelScroll(event);
 }
 
 void EQForm::keepCurrentStripInView()
 {
-    EqChannelRow::keepStripInView(ui->scrollArea, m_outputStrips[currentOutput()], m_scrollAnimation);
+    m_stripRow->keepStripInView(m_outputStrips[currentOutput()]);
 }
 
 void EQForm::Changed_EQScorllBar(int output)
 {
     if (output < 0 || output >= kOutputCount)
         return;
-    EqChannelRow::centreStrip(ui->scrollArea, m_outputStrips[output], m_scrollAnimation, this);
+    m_stripRow->centreStrip(m_outputStrips[output]);
 }
 
 void EQForm::updateChannelButtons()

@@ -6,14 +6,15 @@
 // globals; the link finds every change by itself.
 
 #include <QList>
-#include <QPointer>
-#include <QPropertyAnimation>
 #include <QRect>
 #include <QWidget>
+
+#include <memory>
 
 class CCFStatic;
 class CH_OutRoute;
 class Channel_LineDlg;
+class EqChannelRow;
 class HLP_Dlg;
 class MainGain_Dlg;
 class NumSpin;
@@ -126,7 +127,7 @@ private:
     myPushButton *m_bridgeButtons[4] = {};
     Ui::EQForm *ui = nullptr;
     OutEQControls *m_bandStrips[10] = {};
-    QPointer<QPropertyAnimation> m_scrollAnimation; // deletes itself when it stops
+    std::unique_ptr<EqChannelRow> m_stripRow;
 };
 
 extern EQForm *g_outputEqPage;

@@ -11,6 +11,7 @@
 #include "device/ChannelModel.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "eq/EQGlobalForm.h"
 #include "pages/MixerForm.h"

@@ -10,6 +10,7 @@
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"

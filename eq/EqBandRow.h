@@ -5,7 +5,7 @@
 // their strips (input or output strips, which name their members alike) and
 // call these.
 
-#include "device/ParameterImage.h"
+#include "device/PageState.h"
 #include "eq/CCFStatic.h"
 
 #include <QtGlobal>

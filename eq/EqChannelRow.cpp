@@ -108,43 +108,49 @@ protected:
 
 } // namespace
 
-void EqChannelRow::makeOpaque(QScrollArea *row)
+EqChannelRow::EqChannelRow(QScrollArea *row, QObject *owner)
+    : m_row(row)
+    , m_owner(owner)
 {
     if (row->widget())
         new OpaqueContent(row->widget());
 }
 
-void EqChannelRow::centreStrip(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running,
-                               QObject *owner)
+void EqChannelRow::centreStrip(QWidget *strip)
 {
-    if (heldForHiddenRow(row, strip, running, true))
+    if (heldForHiddenRow(m_row, strip, m_running, true))
         return;
-    QScrollBar *bar = row->horizontalScrollBar();
-    const int target = centredValue(row, strip);
-    auto *animation = new QPropertyAnimation(bar, "sliderPosition", owner);
+    QScrollBar *bar = m_row->horizontalScrollBar();
+    const int target = centredValue(m_row, strip);
+    auto *animation = new QPropertyAnimation(bar, "sliderPosition", m_owner);
     animation->setDuration(500);
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
     animation->setEasingCurve(QEasingCurve::BezierSpline);
-    running = animation;
+    m_running = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void EqChannelRow::keepStripInView(QScrollArea *row, QWidget *strip, QPointer<QPropertyAnimation> &running)
+void EqChannelRow::keepStripInView(QWidget *strip)
 {
-    if (heldForHiddenRow(row, strip, running, false))
+    if (heldForHiddenRow(m_row, strip, m_running, false))
         return;
     // Where the strips stand once the row's layout has taken new texts.
-    if (QLayout *layout = row->widget() ? row->widget()->layout() : nullptr)
+    if (QLayout *layout = m_row->widget() ? m_row->widget()->layout() : nullptr)
         layout->activate();
-    row->ensureWidgetVisible(strip, 0, 0);
+    m_row->ensureWidgetVisible(strip, 0, 0);
 }
 
-bool EqChannelRow::wheelScroll(QScrollArea *row, QWheelEvent *event)
+bool EqChannelRow::scrolling() const
 {
-    if (!row->hasFocus())
+    return m_running && m_running->state() == QAbstractAnimation::Running;
+}
+
+bool EqChannelRow::wheelScroll(QWheelEvent *event)
+{
+    if (!m_row->hasFocus())
         return false;
-    QScrollBar *bar = row->horizontalScrollBar();
+    QScrollBar *bar = m_row->horizontalScrollBar();
     if (event->angleDelta().y() < 0) {
         if (bar->value() < bar->maximum())
             bar->setValue(bar->value() + 50);

@@ -7,6 +7,7 @@
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 #include "device/UndoHistory.h"

@@ -14,6 +14,7 @@
 #include "device/FilterTypes.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
@@ -158,7 +159,7 @@ void InputEQForm::buildBandRow()
 
 void InputEQForm::buildStripRow()
 {
-    EqChannelRow::makeOpaque(ui->scrollArea);
+    m_stripRow = std::make_unique<EqChannelRow>(ui->scrollArea, this);
     auto *row = new QHBoxLayout(ui->scrollAreaRouteContents);
     row->setMargin(0);
     row->setSpacing(0);
@@ -209,7 +210,7 @@ InEQControls *InputEQForm::stripAt(int position) const
 
 bool InputEQForm::scrollAnimationRunning() const
 {
-    return m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
+    return m_stripRow->scrolling();
 }
 
 // --- Current input and reload ------------------------------------------------------
@@ -449,17 +450,17 @@ void InputEQForm::Changed_EQScorllBar(int m_routeid)
 {
     if (m_routeid < 0 || m_routeid >= kInputCount)
         return;
-    EqChannelRow::centreStrip(ui->scrollArea, m_inputStrips[m_routeid], m_scrollAnimation, this);
+    m_stripRow->centreStrip(m_inputStrips[m_routeid]);
 }
 
 void InputEQForm::keepCurrentStripInView()
 {
-    EqChannelRow::keepStripInView(ui->scrollArea, m_inputStrips[currentInput()], m_scrollAnimation);
+    m_stripRow->keepStripInView(m_inputStrips[currentInput()]);
 }
 
 bool InputEQForm::wheelScrollChannels(QWheelEvent *e)
 {
-    return EqChannelRow::wheelScroll(ui->scrollArea, e);
+    return m_stripRow->wheelScroll(e);
 }
 
 void InputEQForm::updateClipLamps()

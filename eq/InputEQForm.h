@@ -6,14 +6,15 @@
 // own globals; the link finds every change by itself.
 
 #include <QList>
-#include <QPointer>
-#include <QPropertyAnimation>
 #include <QRect>
 #include <QWidget>
+
+#include <memory>
 
 class CCFStatic;
 class CH_InRoute;
 class Channel_InLineDlg;
+class EqChannelRow;
 class InEQControls;
 class MainGain_Dlg;
 class NumSpin;
@@ -102,7 +103,7 @@ private:
     int m_dragStartValue = 0;
     InEQControls *m_bandStrips[6] = {};
     Ui::InputEQForm *ui = nullptr;
-    QPointer<QPropertyAnimation> m_scrollAnimation; // deletes itself when it stops
+    std::unique_ptr<EqChannelRow> m_stripRow;
 };
 
 extern InputEQForm *g_inputEqPage;

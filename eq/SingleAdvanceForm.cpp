@@ -8,6 +8,7 @@
 #include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"

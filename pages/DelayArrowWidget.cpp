@@ -5,6 +5,7 @@
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/NumSpinMode.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/ShellGlobals.h"
 #include "device/NumSpinMode.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 

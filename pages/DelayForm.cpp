@@ -9,6 +9,7 @@
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"

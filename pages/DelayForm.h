@@ -3,7 +3,7 @@
 // sub-page per unit, the delay unit of every delay display, the distance
 // mode, the delay link groups and one bridge button per bridgeable pair.
 
-#include "device/ParameterImage.h" // g_delayUnit and the other delay globals
+#include "device/PageState.h" // g_delayUnit and the other delay globals
 
 #include <QList>
 #include <QPoint>

@@ -9,6 +9,7 @@
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/NumSpinMode.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"

@@ -6,6 +6,7 @@
 #include "channels/MixLevels.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "pages/MixRouteWidget.h"
 #include "pages/MixerForm.h"
 #include "widgets/NumSpin.h"

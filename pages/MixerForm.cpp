@@ -7,6 +7,7 @@
 #include "channels/MixLevels.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/ClipForm.h"

@@ -7,6 +7,7 @@
 #include "device/HID_UsbTool.h"
 #include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"

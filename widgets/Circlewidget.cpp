@@ -2,6 +2,7 @@
 
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "widgets/NumSpin.h"
 
 #include "device/HID_UsbTool.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
-#include "dialogs/FactoryReset.h"
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumLabel.h"
 #include "widgets/TypedTextHold.h"
@@ -21,6 +21,7 @@ quint8 g_suppressDataErrorBox = 0;
 
 std::function<NumSpin::DataErrorChoice(const QString &, const QString &)> NumSpin::dataErrorPrompt =
     &NumSpin::showDataErrorBox;
+std::function<bool()> NumSpin::factoryReset;
 
 namespace {
 
@@ -136,8 +137,8 @@ void NumSpin::setValueChecked(int value)
         const QString info = parameterName() + tr("Pos数据错误：") + QString::number(value);
         // "恢复出厂" erases both units' stored presets: it is asked once more,
         // and a cancel answers as "忽略".
-        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory
-            && askForFactoryReset()) {
+        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory && factoryReset
+            && factoryReset()) {
             g_suppressDataErrorBox = 1;
         } else {
             g_suppressDataErrorBox = 0;

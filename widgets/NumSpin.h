@@ -26,6 +26,10 @@ public:
     static std::function<DataErrorChoice(const QString &text, const QString &informativeText)>
         dataErrorPrompt;
     static DataErrorChoice showDataErrorBox(const QString &text, const QString &informativeText);
+    // The factory reset behind "恢复出厂": it asks once more (it erases both
+    // units' stored presets) and says whether it was confirmed. The main
+    // window fills it; left empty, the choice answers as "忽略".
+    static std::function<bool()> factoryReset;
 
     explicit NumSpin(QWidget *parent = nullptr);
 

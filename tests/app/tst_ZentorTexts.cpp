@@ -18,6 +18,7 @@
 #include "tests/support/SettledLook.h"
 #include "widgets/myPushButton.h"
 
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QtTest>
@@ -36,6 +37,27 @@ constexpr int kWaitMs = 15000;
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));          \
     } while (false)
 
+// The window's own captions, normal and selected, in Chinese and English.
+// A page tab has no selected text of its own: it shows the normal one.
+struct OwnCaption {
+    const char *button;
+    const char *chinese[2];
+    const char *english[2];
+};
+const OwnCaption kOwnCaptions[] = {
+    {"QBtn_LinkUSB", {"未连接", "已连接"}, {"Not connect", "Connected"}},
+    {"QBtn_RL_Link", {"联调", "取消联调"}, {"Link", "Unlink"}},
+    {"QBtn_Encry", {"加密", "解密"}, {"Encrypt", "Decrypt"}},
+    {"QBtn_eq_gui", {"主页", "主页"}, {"Home", "Home"}},
+    {"QBtn_inputeq", {"输入", "输入"}, {"Input EQ", "Input EQ"}},
+    {"QBtn_delay_gui", {"延时", "延时"}, {"Delay&Gain", "Delay&Gain"}},
+    {"QBtn_mixer_gui", {"混音", "混音"}, {"Mixer", "Mixer"}},
+    {"QBtn_adv_gui", {"高级", "高级"}, {"Advanced", "Advanced"}},
+    {"QBtn_setting", {"全局", "全局"}, {"Global", "Global"}},
+    {"QBtn_MAC1", {"主机", "主机"}, {"Master", "Master"}},
+    {"QBtn_MAC2", {"从机", "从机"}, {"Slave", "Slave"}},
+};
+
 void nameSlot(int slot, const char *name)
 {
     std::memset(g_presetStore[0][slot].head, 0, kPresetNameSize);
@@ -52,8 +74,11 @@ private slots:
     void cleanup();
     void pagesReadable_data();
     void pagesReadable();
+    void ownCaptionsFollowLanguage_data();
+    void ownCaptionsFollowLanguage();
 
 private:
+    void checkOwnCaptions(int language);
     void checkTopBar(const char *language);
     void checkPages(const char *language);
     void openPage(const char *tabButton);
@@ -207,6 +232,44 @@ void tst_ZentorTexts::checkPages(const char *language)
     QWidget *whole = m_window->findChild<QWidget *>(QStringLiteral("EQGlobalForm"));
     QVERIFY(whole);
     REQUIRE_NO_PROBLEMS(whole, LayoutChecks::bandRows(whole));
+}
+
+void tst_ZentorTexts::ownCaptionsFollowLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Chinese then English") << 2;
+    QTest::newRow("English then Chinese") << 1;
+}
+
+// The top bar's buttons, the page tabs, the unit switch and the lock label
+// are captioned when the window is built and again on every switch.
+void tst_ZentorTexts::ownCaptionsFollowLanguage()
+{
+    QFETCH(int, language);
+    g_uiScale = 1.0f;
+    switchLanguage(language);
+    initParameterImage();
+    m_window = new Zentor;
+    checkOwnCaptions(language);
+    if (QTest::currentTestFailed())
+        return;
+    const int other = language == 1 ? 2 : 1;
+    switchLanguage(other);
+    checkOwnCaptions(other);
+}
+
+void tst_ZentorTexts::checkOwnCaptions(int language)
+{
+    for (const OwnCaption &own : kOwnCaptions) {
+        auto *button = m_window->findChild<myPushButton *>(QLatin1String(own.button));
+        QVERIFY2(button, own.button);
+        const char *const *texts = language == 1 ? own.english : own.chinese;
+        QCOMPARE(button->captionText(), QString::fromUtf8(texts[0]));
+        QCOMPARE(button->selectedCaptionText(), QString::fromUtf8(texts[1]));
+    }
+    auto *lock = m_window->findChild<QLabel *>(QStringLiteral("LabelEncryDlg"));
+    QVERIFY(lock);
+    QCOMPARE(lock->text(), language == 1 ? QStringLiteral("Data is encrypted") : QString::fromUtf8("数据已加密"));
 }
 
 QTEST_MAIN(tst_ZentorTexts)

@@ -11,6 +11,7 @@
 #include "channels/CH_OutRoute.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"

@@ -11,6 +11,7 @@
 #include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"

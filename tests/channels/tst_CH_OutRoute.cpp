@@ -13,6 +13,7 @@
 #include "device/GlobalConstants.h"
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"

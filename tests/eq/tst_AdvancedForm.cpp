@@ -1,6 +1,7 @@
 // The reserve advanced page: where its 24 rows sit and the unit switch.
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "eq/AdvancedForm.h"
 #include "eq/SingleAdvanceForm.h"

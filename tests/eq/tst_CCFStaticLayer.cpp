@@ -7,6 +7,7 @@
 #include "channels/Channel_InLineDlg.h"
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "dialogs/LoadDisplayDlg.h"

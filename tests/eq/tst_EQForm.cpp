@@ -8,6 +8,7 @@
 #include "device/GlobalConstants.h"
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "eq/CCFStatic.h"

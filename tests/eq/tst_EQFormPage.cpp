@@ -10,6 +10,7 @@
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "channels/CH_OutRoute.h"
+#include "device/PageState.h"
 #include "device/Units.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"

@@ -12,6 +12,7 @@
 #include "device/DisplayScale.h"
 #include "device/HidTransport.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"

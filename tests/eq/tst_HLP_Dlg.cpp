@@ -8,6 +8,7 @@
 #include "app/ThemeManager.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 #include "device/UndoHistory.h"

@@ -2,6 +2,7 @@
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "eq/SingleAdvanceForm.h"
 #include "widgets/ComBoxBtn.h"

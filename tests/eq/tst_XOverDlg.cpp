@@ -6,6 +6,7 @@
 #include "channels/CH_Map_Button.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "eq/EQForm.h"
 #include "eq/HLP_Dlg.h"

@@ -3,6 +3,7 @@
 #include "channels/CH_Map_Button.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayArrowWidget.h"
 

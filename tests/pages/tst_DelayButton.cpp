@@ -1,6 +1,7 @@
 // The reserve delay value button.
 #include "app/ShellGlobals.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayButton.h"
 

@@ -9,6 +9,7 @@
 #include "device/DisplayScale.h"
 #include "device/GlobalConstants.h"
 #include "device/LinkDataLock.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"

@@ -6,6 +6,7 @@
 #include "channels/MixLevels.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "pages/MixControl.h"
 #include "pages/MixRouteWidget.h"

@@ -2,6 +2,7 @@
 #include "app/ThemeManager.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "pages/SetDelayLinkForm.h"

@@ -3,6 +3,7 @@
 #include "app/ThemeManager.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"

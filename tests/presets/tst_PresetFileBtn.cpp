@@ -8,6 +8,7 @@
 #include "app/Zentor.h"
 #include "device/DeviceText.h"
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "eq/EQForm.h"
 #include "eq/OutEQControls.h"
 #include "channels/CH_OutRoute.h"

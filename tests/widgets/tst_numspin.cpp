@@ -1,6 +1,7 @@
 #include "device/DisplayScale.h"
 #include "device/HID_UsbTool.h"
 #include "device/ParameterImage.h"
+#include "dialogs/FactoryReset.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
@@ -67,6 +68,7 @@ private slots:
     {
         g_uiScale = 1.0f;
         initParameterImage();
+        NumSpin::factoryReset = askForFactoryReset; // as the main window wires it
     }
     void init()
     {

@@ -1,4 +1,5 @@
 #include "device/DisplayScale.h"
+#include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "widgets/CircularButton.h"
 #include "widgets/Circlewidget.h"
