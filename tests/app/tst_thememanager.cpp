@@ -229,20 +229,20 @@ void TestThemeManager::imagesShownLargerComeFromTheTwiceSizedPainting_data()
     QTest::addColumn<bool>("fromTwice");
     for (const char *image : {"Public/logo", "Button/EQ_Btn_Normal"}) {
         const auto row = [image](const char *what) {
-            return qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(image), QLatin1String(what)));
+            return QStringLiteral("%1 %2").arg(QLatin1String(image), QLatin1String(what)).toUtf8();
         };
         // A screen of 96.02 dpi scales by a hair over 1 and shows every
         // image at its own size: the design's pixels, untouched.
-        QTest::newRow(row("at 1")) << QString::fromLatin1(image) << 1.0f << 0.0 << false;
-        QTest::newRow(row("at a hair over 1")) << QString::fromLatin1(image) << 1.0002f << 0.0 << false;
-        QTest::newRow(row("at 0.8")) << QString::fromLatin1(image) << 0.8f << 0.0 << false;
-        QTest::newRow(row("at 1.25")) << QString::fromLatin1(image) << 1.25f << 0.0 << true;
-        QTest::newRow(row("at 1.6")) << QString::fromLatin1(image) << 1.6f << 0.0 << true;
+        QTest::newRow(row("at 1").constData()) << QString::fromLatin1(image) << 1.0f << 0.0 << false;
+        QTest::newRow(row("at a hair over 1").constData()) << QString::fromLatin1(image) << 1.0002f << 0.0 << false;
+        QTest::newRow(row("at 0.8").constData()) << QString::fromLatin1(image) << 0.8f << 0.0 << false;
+        QTest::newRow(row("at 1.25").constData()) << QString::fromLatin1(image) << 1.25f << 0.0 << true;
+        QTest::newRow(row("at 1.6").constData()) << QString::fromLatin1(image) << 1.6f << 0.0 << true;
         // Fitted larger than painted (the curve's watermark): at scale 1 as
         // it always was, from the design; at a larger scale from the finer painting.
-        QTest::newRow(row("fitted larger at 1")) << QString::fromLatin1(image) << 1.0f << 2.5 << false;
-        QTest::newRow(row("fitted larger at a hair over 1")) << QString::fromLatin1(image) << 1.0002f << 2.5 << false;
-        QTest::newRow(row("fitted larger at 1.6")) << QString::fromLatin1(image) << 1.6f << 2.5 << true;
+        QTest::newRow(row("fitted larger at 1").constData()) << QString::fromLatin1(image) << 1.0f << 2.5 << false;
+        QTest::newRow(row("fitted larger at a hair over 1").constData()) << QString::fromLatin1(image) << 1.0002f << 2.5 << false;
+        QTest::newRow(row("fitted larger at 1.6").constData()) << QString::fromLatin1(image) << 1.6f << 2.5 << true;
     }
 }
 
