@@ -75,6 +75,19 @@ function(harlo_finish_gui)
   # The .ui files live beside their classes in several folders.
   set_target_properties(harlo_gui PROPERTIES AUTOUIC_SEARCH_PATHS
     "${CMAKE_SOURCE_DIR}/app;${CMAKE_SOURCE_DIR}/widgets;${CMAKE_SOURCE_DIR}/channels;${CMAKE_SOURCE_DIR}/eq;${CMAKE_SOURCE_DIR}/pages;${CMAKE_SOURCE_DIR}/presets;${CMAKE_SOURCE_DIR}/dialogs")
+
+  # The test programs link the same objects, with the core's, as one shared
+  # library: each link is ten times faster than one that copies the static
+  # library in (100 MB per test under ASan). The program, the screen check
+  # and the benchmarks stay static.
+  if(HARLO_BUILD_TESTS)
+    add_library(harlo_gui_shared SHARED
+      $<TARGET_OBJECTS:harlo_gui> $<TARGET_OBJECTS:harlo_device> $<TARGET_OBJECTS:harlo_sim>
+      $<TARGET_OBJECTS:harlo_eqmath> $<TARGET_OBJECTS:harlo_presetcodec>)
+    target_link_libraries(harlo_gui_shared PRIVATE harlo_gui
+                          PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
+    set_target_properties(harlo_gui_shared PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  endif()
 endfunction()
 
 # harlo_test_pch(<var> <libs...>): the name of the target whose precompiled
@@ -92,7 +105,7 @@ function(harlo_test_pch var)
     target_link_libraries(${helper} PRIVATE ${ARGN} Qt5::Test)
     set_target_properties(${helper} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     set(headers <QtTest> ${HARLO_PCH_STD})
-    if("harlo_gui" IN_LIST ARGN)
+    if("harlo_gui_shared" IN_LIST ARGN)
       list(APPEND headers <QLabel> <QLineEdit> <QPushButton> <QMenu> <QScrollArea> <QPainter>)
     endif()
     target_precompile_headers(${helper} PRIVATE ${headers})
@@ -105,6 +118,7 @@ endfunction()
 function(harlo_add_qtests)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  list(TRANSFORM ARG_LIBS REPLACE "^harlo_gui$" harlo_gui_shared)
   harlo_test_pch(pch ${ARG_LIBS})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(src ${tests})
