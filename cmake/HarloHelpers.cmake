@@ -136,5 +136,11 @@ function(harlo_add_qtests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HARLO_TEST=1"
       TIMEOUT 1200
       LABELS "${folder};${ARG_LABELS}")
+    list(FIND HARLO_TEST_COSTS ${target} at)
+    if(at GREATER -1)
+      math(EXPR at "${at} + 1")
+      list(GET HARLO_TEST_COSTS ${at} cost)
+      set_tests_properties(${target} PROPERTIES COST ${cost})
+    endif()
   endforeach()
 endfunction()
