@@ -104,16 +104,25 @@ stage_tsan() {
     run_tests tsan-tests "$JOBS" --test-dir build-tsan -L link
 }
 
-# Short smoke runs of the libFuzzer targets (clang, ASan + UBSan).
+# Short smoke runs of the libFuzzer targets (clang, ASan + UBSan). A fuzzer
+# is one process: the targets run side by side, each for the whole time,
+# and their output is shown one after the other.
 FUZZ_TARGETS=(fuzz_receiver fuzz_presetfile)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 stage_fuzz() {
-  local target
+  local target pids=() i=0
+  mkdir -p build-fuzz
+  for target in "${FUZZ_TARGETS[@]}"; do
+    scripts/fuzz.sh "$target" "$FUZZ_SECONDS" >"build-fuzz/smoke-$target.log" 2>&1 &
+    pids+=($!)
+  done
   for target in "${FUZZ_TARGETS[@]}"; do
     say "Fuzz smoke run: $target (${FUZZ_SECONDS} s)"
-    if ! scripts/fuzz.sh "$target" "$FUZZ_SECONDS"; then
+    if ! wait "${pids[i]}"; then
       FAILED+=("$target")
     fi
+    cat "build-fuzz/smoke-$target.log"
+    i=$((i + 1))
   done
 }
 
