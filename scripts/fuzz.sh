@@ -25,6 +25,11 @@ if [ ! -d "$seeds" ]; then
   exit 2
 fi
 
+# Installing, configuring and building hold a lock: two targets started at
+# once build one after the other and then run side by side.
+mkdir -p build-fuzz
+exec 9>build-fuzz/.build-lock
+flock 9
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
@@ -34,6 +39,7 @@ if [ ! -f build-fuzz/CMakeCache.txt ]; then
 fi
 say "Build $target"
 cmake --build build-fuzz -j "$JOBS" --target "$target"
+exec 9>&-
 
 top=$PWD
 corpus=$top/build-fuzz/corpus/$target

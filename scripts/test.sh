@@ -58,23 +58,33 @@ stage_build() {
     -DHARLO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug
 }
 
+# The Xvfb tests run beside the offscreen ones: one after another they take
+# 7 minutes but less than half a core, and both runs together keep two
+# cores busy. The Xvfb run reads the same tests through build-asan/x11-run/,
+# which keeps its logs and list of failures apart; its output follows the
+# offscreen run's. No window draws with OpenGL: Qt's GLX integration leaks
+# inside Mesa's libraries, which are unloaded before LeakSanitizer could
+# name them for a suppression.
 stage_tests() {
-  say "Tests (offscreen, ASan + UBSan)"
+  say "Tests (offscreen, and Xvfb beside them, ASan + UBSan)"
+  local x11=build-asan/x11-run x11_pid
+  mkdir -p "$x11"
+  echo 'subdirs("..")' >"$x11/CTestTestfile.cmake"
+  xvfb-run -a -s "-screen 0 2560x1440x24" \
+    env -u QT_QPA_PLATFORM QT_XCB_GL_INTEGRATION=none \
+    ctest --test-dir "$x11" -L x11 --output-on-failure --no-tests=error >"$x11/output.log" 2>&1 &
+  x11_pid=$!
   # The window and link tests spend most of their time waiting on the
   # simulated link's cycle and on timers: twice as many runs as cores keep
   # the cores busy (on two cores 7 minutes instead of 12).
   run_tests tests $((JOBS * 2)) --test-dir build-asan -LE x11
-}
-
-# Tests that need a real X server, under a private Xvfb. No window draws
-# with OpenGL; Qt's GLX integration leaks inside Mesa's libraries, which are
-# unloaded before LeakSanitizer could name them for a suppression.
-stage_x11_tests() {
   say "Tests (Xvfb, ASan + UBSan)"
-  if ! xvfb-run -a -s "-screen 0 2560x1440x24" \
-      env -u QT_QPA_PLATFORM QT_XCB_GL_INTEGRATION=none ctest --test-dir build-asan -L x11 --output-on-failure --no-tests=error; then
+  local x11_status=0
+  wait "$x11_pid" || x11_status=$?
+  cat "$x11/output.log"
+  if [ "$x11_status" -ne 0 ]; then
     FAILED+=(x11-tests)
-    remember_failed_tests x11-tests --test-dir build-asan
+    remember_failed_tests x11-tests --test-dir "$x11"
   fi
 }
 
@@ -94,16 +104,25 @@ stage_tsan() {
     run_tests tsan-tests "$JOBS" --test-dir build-tsan -L link
 }
 
-# Short smoke runs of the libFuzzer targets (clang, ASan + UBSan).
+# Short smoke runs of the libFuzzer targets (clang, ASan + UBSan). A fuzzer
+# is one process: the targets run side by side, each for the whole time,
+# and their output is shown one after the other.
 FUZZ_TARGETS=(fuzz_receiver fuzz_presetfile)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 stage_fuzz() {
-  local target
+  local target pids=() i=0
+  mkdir -p build-fuzz
+  for target in "${FUZZ_TARGETS[@]}"; do
+    scripts/fuzz.sh "$target" "$FUZZ_SECONDS" >"build-fuzz/smoke-$target.log" 2>&1 &
+    pids+=($!)
+  done
   for target in "${FUZZ_TARGETS[@]}"; do
     say "Fuzz smoke run: $target (${FUZZ_SECONDS} s)"
-    if ! scripts/fuzz.sh "$target" "$FUZZ_SECONDS"; then
+    if ! wait "${pids[i]}"; then
       FAILED+=("$target")
     fi
+    cat "build-fuzz/smoke-$target.log"
+    i=$((i + 1))
   done
 }
 
@@ -111,7 +130,6 @@ main() {
   stage_packages
   stage_build
   stage_tests
-  stage_x11_tests
   stage_install
   stage_tsan
   stage_fuzz
