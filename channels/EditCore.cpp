@@ -768,6 +768,20 @@ quint16 &crossoverFrequency(int o, bool highPass)
     return highPass ? x.highPassFrequency : x.lowPassFrequency;
 }
 
+// An output edit over its link: edit(o, linked) on n, then on each linked
+// output followed by its bridge copy, n's bridge copy last (the order every
+// page has always used; it decides what a linked bridge partner keeps).
+template <typename Edit>
+void editOverLink(int n, const QVector<int> &linked, Edit edit)
+{
+    edit(n, false);
+    for (int o : linked) {
+        edit(o, true);
+        copyToBridgePartner(o);
+    }
+    copyToBridgePartner(n);
+}
+
 void spreadCrossover(int n, bool highPass, int difference)
 {
     for (int i : crossoverLinkedOutputs(n)) {
@@ -802,16 +816,16 @@ OutputChanges setOutputBandGain(int n, int band, int code)
     if (!validOutputBand(n, band) || code == outBand(g_workImage, n, band).gain)
         return {};
     const OutputRecordsBefore before;
-    EqBandEntry &own = outBand(g_workImage, n, band);
-    const int delta = code - own.gain;
-    own.gain = quint16(code);
-    for (int o : eqLinkedOutputs(n)) {
-        EqBandEntry &linked = outBand(g_workImage, o, band);
-        linked.gain = clampedBandGain(linked.gain + delta);
-        linked.type = BandPeaking;
-        copyToBridgePartner(o);
-    }
-    copyToBridgePartner(n);
+    const int delta = code - outBand(g_workImage, n, band).gain;
+    editOverLink(n, eqLinkedOutputs(n), [band, code, delta](int o, bool linked) {
+        EqBandEntry &e = outBand(g_workImage, o, band);
+        if (!linked) {
+            e.gain = quint16(code);
+            return;
+        }
+        e.gain = clampedBandGain(e.gain + delta);
+        e.type = BandPeaking;
+    });
     return before.changesSince();
 }
 
@@ -820,12 +834,9 @@ OutputChanges setOutputBandFrequency(int n, int band, int hertz)
     if (!validOutputBand(n, band) || hertz == outBand(g_workImage, n, band).frequency)
         return {};
     const OutputRecordsBefore before;
-    outBand(g_workImage, n, band).frequency = quint16(hertz);
-    for (int o : eqLinkedOutputs(n)) {
+    editOverLink(n, eqLinkedOutputs(n), [band, hertz](int o, bool) {
         outBand(g_workImage, o, band).frequency = quint16(hertz);
-        copyToBridgePartner(o);
-    }
-    copyToBridgePartner(n);
+    });
     return before.changesSince();
 }
 
@@ -834,12 +845,9 @@ OutputChanges setOutputBandBandwidth(int n, int band, int index)
     if (!validOutputBand(n, band))
         return {};
     const OutputRecordsBefore before;
-    outBand(g_workImage, n, band).bandwidth = quint16(index);
-    for (int o : eqLinkedOutputs(n)) {
+    editOverLink(n, eqLinkedOutputs(n), [band, index](int o, bool) {
         outBand(g_workImage, o, band).bandwidth = quint16(index);
-        copyToBridgePartner(o);
-    }
-    copyToBridgePartner(n);
+    });
     return before.changesSince();
 }
 
@@ -900,17 +908,12 @@ OutputChanges dragOutputBand(int n, int band, int hertz, int gain)
     if (!validOutputBand(n, band))
         return {};
     const OutputRecordsBefore before;
-    EqBandEntry &own = outBand(g_workImage, n, band);
-    const int difference = gain - own.gain;
-    own.gain = quint16(gain);
-    own.frequency = quint16(hertz);
-    for (int o : eqLinkedOutputs(n)) {
+    const int difference = gain - outBand(g_workImage, n, band).gain;
+    editOverLink(n, eqLinkedOutputs(n), [band, hertz, gain, difference](int o, bool linked) {
         EqBandEntry &e = outBand(g_workImage, o, band);
         e.frequency = quint16(hertz);
-        e.gain = clampedBandGain(e.gain + difference);
-        copyToBridgePartner(o);
-    }
-    copyToBridgePartner(n);
+        e.gain = linked ? clampedBandGain(e.gain + difference) : quint16(gain);
+    });
     return before.changesSince();
 }
 
@@ -919,9 +922,7 @@ OutputChanges bypassAllOutputBands(int n, bool bypass)
     if (!validOutput(n))
         return {};
     const OutputRecordsBefore before;
-    QVector<int> members = eqLinkedOutputs(n);
-    members.prepend(n);
-    for (int o : members) {
+    editOverLink(n, eqLinkedOutputs(n), [bypass](int o, bool linked) {
         for (int b = 0; b < kOutputEqBands; ++b) {
             EqBandEntry &work = outBand(g_workImage, o, b);
             const quint16 flat = outBand(g_defaultImage, o, b).gain;
@@ -929,12 +930,9 @@ OutputChanges bypassAllOutputBands(int n, bool bypass)
             // before keeps its value.
             if (bypass && work.gain != flat)
                 outBand(g_bypassImage, o, b).gain = work.gain;
-            bypassAllBandEntry(work, outBand(g_bypassAllImage, o, b), flat, bypass, o != n);
+            bypassAllBandEntry(work, outBand(g_bypassAllImage, o, b), flat, bypass, linked);
         }
-        if (o != n)
-            copyToBridgePartner(o);
-    }
-    copyToBridgePartner(n);
+    });
     return before.changesSince();
 }
 
@@ -943,9 +941,7 @@ OutputChanges resetOutputBands(int n)
     if (!validOutput(n))
         return {};
     const OutputRecordsBefore before;
-    QVector<int> members = eqLinkedOutputs(n);
-    members.prepend(n);
-    for (int o : members) {
+    editOverLink(n, eqLinkedOutputs(n), [](int o, bool) {
         for (int b = 0; b < kOutputEqBands; ++b) {
             EqBandEntry &work = outBand(g_workImage, o, b);
             const EqBandEntry &def = outBand(g_defaultImage, o, b);
@@ -957,10 +953,7 @@ OutputChanges resetOutputBands(int n)
             outBand(g_bypassImage, o, b).gain = def.gain;
             outBand(g_bypassAllImage, o, b).gain = def.gain;
         }
-        if (o != n)
-            copyToBridgePartner(o);
-    }
-    copyToBridgePartner(n);
+    });
     return before.changesSince();
 }
 
@@ -996,12 +989,7 @@ OutputChanges setOutputCrossoverCode(int n, bool highPass, CrossoverCode which, 
             return highPass ? x.highPassSlope : x.lowPassSlope;
         return highPass ? x.highPassType : x.lowPassType;
     };
-    field(n) = quint8(code);
-    for (int o : crossoverLinkedOutputs(n)) {
-        field(o) = quint8(code);
-        copyToBridgePartner(o);
-    }
-    copyToBridgePartner(n);
+    editOverLink(n, crossoverLinkedOutputs(n), [&field, code](int o, bool) { field(o) = quint8(code); });
     return before.changesSince();
 }
 
