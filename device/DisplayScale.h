@@ -15,6 +15,9 @@ constexpr double kDesignDpi = 96.0;
 // zero or negative size.
 constexpr float kMinUiScale = 0.1f;
 
+// A design pixel size at the interface scale, cut to whole pixels.
+inline int scaled(int designPixels) { return int(designPixels * g_uiScale); }
+
 // Smallest font a scaled text gets: below it text is not read at a glance.
 // Fonts stop shrinking there while the rest of the layout scales on.
 constexpr int kMinFontPixels = 9;

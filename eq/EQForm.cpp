@@ -72,11 +72,6 @@ void updateFocusList()
         w->updateFocusList();
 }
 
-int scaled(int v)
-{
-    return int(v * g_uiScale);
-}
-
 } // namespace
 
 EQForm::EQForm(QWidget *parent)

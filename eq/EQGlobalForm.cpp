@@ -36,11 +36,6 @@ namespace {
 constexpr int kResortMs = 300;
 constexpr int kBands = EQGlobalForm::kBandCount;
 
-int scaled(int v)
-{
-    return int(v * g_uiScale);
-}
-
 int record()
 {
     return lastOutputIndex();

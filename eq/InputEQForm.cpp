@@ -63,11 +63,6 @@ void updateFocusList()
         w->updateFocusList();
 }
 
-int scaled(int v)
-{
-    return int(v * g_uiScale);
-}
-
 } // namespace
 
 InputEQForm::InputEQForm(QWidget *parent)

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kSensitivityCodes = 4;
 
-int scaled(int v)
-{
-    return int(v * g_uiScale);
-}
-
 // Both outputs of the pair must exist for the code to be stored.
 bool validPair(int n)
 {

@@ -81,11 +81,6 @@ int lampTop(const ClipForm *clip, int y)
     return y + drawnLamp(clip).top();
 }
 
-int scaled(int v)
-{
-    return int(v * g_uiScale);
-}
-
 // Left end of a centred label's widest text line.
 int textLeft(const QLabel *label)
 {
