@@ -9,6 +9,7 @@
 #include "device/DisplayScale.h"
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
+#include "dialogs/LoadDisplayDlg.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
 #include "tests/device/LinkHarness.h"
@@ -85,7 +86,7 @@ private slots:
             }
             QVERIFY(fileButton()->codec().saveFile(files[n], true));
         }
-        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        QVERIFY(connectAndSettle(m_window, m_sim, kLinkWaitMs));
         auto *name = m_window->findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
 
         QStringList transfers[2];
@@ -147,7 +148,7 @@ private slots:
         }
         QVERIFY(fileButton()->codec().saveFile(path, !whole));
         m_sim->setSystemByte(1, SystemByte::MainOn, 1);
-        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        QVERIFY(connectAndSettle(m_window, m_sim, kLinkWaitMs));
         const QByteArray fromFile = fileRecords(path, 1, group);
         QCOMPARE(differingRecords(deviceRecords(m_sim, 1, group), fromFile, 1).size(), kUnitInputs + kUnitOutputs);
 
@@ -228,7 +229,7 @@ private slots:
             QVERIFY(fileButton()->codec().saveFile(path, true));
         }
         m_sim->setPresetName(1, 0, "Morgen");
-        QVERIFY(connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle());
+        QVERIFY(connectAndSettle(m_window, m_sim, kLinkWaitMs));
         auto *label = m_window->findChild<QLabel *>(QStringLiteral("QLabel_CurEffName"));
         QCOMPARE(label->text(), QStringLiteral("Morgen"));
 
@@ -351,7 +352,7 @@ private:
     Zentor *connectedWindow()
     {
         m_window = new Zentor;
-        if (!connectAndWaitForReadAll(m_window, kLinkWaitMs) || !idle())
+        if (!connectAndSettle(m_window, m_sim, kLinkWaitMs))
             return nullptr;
         return m_window;
     }

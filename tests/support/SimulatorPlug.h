@@ -167,6 +167,17 @@ inline QStringList writesReceived(const SimulatedAmplifier *sim)
     return writes;
 }
 
+// Connected and read, the read's veil gone and the link idle, as a user
+// finds the window before the first click: a file or save chosen while the
+// veil still covers the read waits for its end.
+template <class Window>
+bool connectAndSettle(Window *window, SimulatedAmplifier *sim, int ms)
+{
+    return connectAndWaitForReadAll(window, ms)
+        && QTest::qWaitFor([window] { return window->loadingVeil()->isHidden(); }, ms)
+        && waitUntilLinkIdle(sim, ms);
+}
+
 // The window a window test keeps for all its tests, built on first use
 // with the program's own key filter on the application (Return reaches a
 // dialog's box through it): connected and read, its veil gone, active and
