@@ -370,7 +370,7 @@ private:
     {
         m_window = new Zentor;
         m_sim->watchHotplug(m_window->deviceMonitor());
-        return connectAndWaitForReadAll(m_window, kLinkWaitMs) && idle();
+        return connectAndSettle(m_window, m_sim, kLinkWaitMs);
     }
 
     void clickSlot(int choice, int slot = kSlot)
