@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 
 #include <cstring>
 

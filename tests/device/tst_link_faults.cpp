@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 
 #include <atomic>
 

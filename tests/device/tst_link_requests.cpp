@@ -5,7 +5,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 
 #include <cstring>
 #include <functional>

@@ -14,7 +14,7 @@
 #include "dialogs/EncryPwd_Dlg.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/myPushButton.h"
 

@@ -25,7 +25,7 @@
 #include "pages/MainGain_Dlg.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "ui_EQGlobalForm.h"

@@ -21,7 +21,7 @@
 #include "eq/InEQControls.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"

@@ -4,7 +4,7 @@
 #include "device/ParameterImage.h"
 #include "device/Units.h"
 #include "eq/EQFilter.h"
-#include "tests/eq/EqReference.h"
+#include "tests/support/EqReference.h"
 
 #include <cmath>
 #include <limits>

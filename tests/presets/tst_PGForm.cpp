@@ -12,8 +12,8 @@
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PGForm.h"
-#include "tests/device/LinkHarness.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/LinkHarness.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "widgets/myPushButton.h"
 

@@ -20,8 +20,8 @@
 #include "device/UndoHistory.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/PresetFileNaming.h"
-#include "tests/device/LinkHarness.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/LinkHarness.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 

@@ -11,7 +11,7 @@
 #include "device/ParameterImage.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SceneRecords.h"

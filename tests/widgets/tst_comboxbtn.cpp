@@ -4,7 +4,7 @@
 #include "widgets/ComBoxBtn.h"
 #include "widgets/PopupLineEdit.h"
 #include "tests/support/Contrast.h"
-#include "KitImages.h"
+#include "tests/support/KitImages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

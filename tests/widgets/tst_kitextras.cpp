@@ -4,7 +4,7 @@
 #include "widgets/CustomSlider.h"
 #include "widgets/MuteButton.h"
 #include "widgets/RTA_ProgressBar.h"
-#include "KitImages.h"
+#include "tests/support/KitImages.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

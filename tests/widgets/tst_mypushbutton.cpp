@@ -1,6 +1,6 @@
 #include "device/DisplayScale.h"
 #include "widgets/myPushButton.h"
-#include "KitImages.h"
+#include "tests/support/KitImages.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 #include "widgets/NumSpin.h"
 #include "widgets/TypedTextHold.h"
 #include "tests/support/TextChecks.h"
-#include "KitImages.h"
+#include "tests/support/KitImages.h"
 
 #include <QApplication>
 #include <QLineEdit>

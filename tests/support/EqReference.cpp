@@ -1,4 +1,4 @@
-#include "tests/eq/EqReference.h"
+#include "tests/support/EqReference.h"
 
 #include "device/ParameterImage.h"
 
