@@ -18,6 +18,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetParts.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -549,14 +550,6 @@ private slots:
     }
 
 private:
-    template <typename T>
-    static T *part(QObject *o, const char *name)
-    {
-        T *w = o->findChild<T *>(QLatin1String(name));
-        Q_ASSERT(w);
-        return w;
-    }
-
     void openPage()
     {
         m_page = new EQForm;

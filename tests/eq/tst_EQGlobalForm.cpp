@@ -25,6 +25,7 @@
 #include "pages/MainGain_Dlg.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/LampIcons.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
@@ -46,19 +47,6 @@ namespace {
 constexpr int kLinkWaitMs = 20000;
 
 OutputChannelRecord &rec(int o) { return g_workImage.outputs[o]; }
-
-const char *const kLampColours[] = {"#00ff00", "#ffff00", "#ff0000"};
-
-QList<QPixmap> lampIcons()
-{
-    QList<QPixmap> icons;
-    for (const char *c : kLampColours) {
-        QPixmap p(18, 18);
-        p.fill(QColor(c));
-        icons << p;
-    }
-    return icons;
-}
 
 int shownLamp(ClipForm *f)
 {

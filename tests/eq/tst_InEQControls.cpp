@@ -12,6 +12,7 @@
 #include "device/UndoHistory.h"
 #include "eq/InEQControls.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetParts.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -23,14 +24,6 @@
 namespace {
 
 constexpr int kBand = 2;
-
-template <typename T>
-T *part(QObject *strip, const char *name)
-{
-    T *w = strip->findChild<T *>(QLatin1String(name));
-    Q_ASSERT(w);
-    return w;
-}
 
 EqBandEntry &band(int input, ParameterImage &image = g_workImage) { return image.inputs[input].bands[kBand]; }
 

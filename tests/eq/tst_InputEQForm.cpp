@@ -21,10 +21,12 @@
 #include "eq/InEQControls.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/LampIcons.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
+#include "tests/support/WidgetParts.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
@@ -44,26 +46,7 @@
 
 namespace {
 
-template <typename T>
-T *part(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    Q_ASSERT(w);
-    return w;
-}
-
 InputChannelRecord &rec(int i) { return g_workImage.inputs[i]; }
-
-QList<QPixmap> lampIcons()
-{
-    QList<QPixmap> icons;
-    for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
-        QPixmap p(18, 18);
-        p.fill(QColor(c));
-        icons << p;
-    }
-    return icons;
-}
 
 // The whole record as bytes, to tell "nothing changed".
 QByteArray recordBytes(const ParameterImage &image, int input)

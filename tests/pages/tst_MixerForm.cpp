@@ -17,6 +17,7 @@
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/LampIcons.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
@@ -99,12 +100,7 @@ private slots:
         QVERIFY(m_settings.isValid());
         g_uiScale = 1.0f;
         applyTheme(0);
-        g_clipIcons.clear();
-        for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
-            QPixmap p(18, 18);
-            p.fill(QColor(c));
-            g_clipIcons.append(p);
-        }
+        g_clipIcons = lampIcons();
         NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     }
 
