@@ -6,6 +6,7 @@
 #include "device/DisplayScale.h"
 #include "device/SettingsStore.h"
 #include "widgets/NumSpin.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QHBoxLayout>
 #include <QElapsedTimer>
@@ -29,9 +30,8 @@ private slots:
 
 void tst_StatusWidgets::init()
 {
-    g_uiScale = 1.0f;
+    startWidgetTests();
     g_themeIndex = 0;
-    applyTheme(0);
 }
 
 void tst_StatusWidgets::temperatureForm()

@@ -29,6 +29,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SettledLook.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -100,8 +101,7 @@ private:
 void tst_Zentor::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     initParameterImage();
 }
 

@@ -26,6 +26,7 @@
 #include "tests/support/FirmwareBuilder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QCloseEvent>
 #include <QMutex>
@@ -149,8 +150,7 @@ private:
 void tst_ZentorFirmware::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     LinkTimings t;
     t.upgradeSecondMs = 50;
     t.restartPauseMs = 100;

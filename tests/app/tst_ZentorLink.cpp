@@ -25,6 +25,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -105,10 +106,8 @@ private:
 void tst_ZentorLink::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     // A test that loads bad values counts the warnings; none may block.
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
 }
 
 void tst_ZentorLink::init()

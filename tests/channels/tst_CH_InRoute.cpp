@@ -17,6 +17,7 @@
 #include "tests/support/MouseEvents.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -38,9 +39,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
         for (int i = 0; i < kUnitInputs; ++i)
             g_inputChannelNames[i] = QStringLiteral("IN%1").arg(i);

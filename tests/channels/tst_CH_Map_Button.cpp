@@ -11,6 +11,7 @@
 #include "device/SettingsStore.h"
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -51,9 +52,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         CH_Map_Button::menuExecHook = &answerMenu;
         // The main window fills the name tables as it is built.
         MsgBoxRecorder box;

@@ -23,6 +23,7 @@
 #include "tests/support/MouseEvents.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -57,9 +58,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
     }
 

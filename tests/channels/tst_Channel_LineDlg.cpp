@@ -18,6 +18,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/ThinStrokes.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 
@@ -45,9 +46,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         MsgBoxRecorder box;
         initParameterImage(); // the pages load the image while the window is built
         m_window = new Zentor; // fills the input name table

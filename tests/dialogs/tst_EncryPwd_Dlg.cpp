@@ -16,6 +16,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QCloseEvent>
@@ -156,8 +157,7 @@ private:
 void tst_EncryPwd_Dlg::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_EncryPwd_Dlg::init()

@@ -4,6 +4,7 @@
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "device/SettingsStore.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -29,7 +30,7 @@ private slots:
 
 void tst_LoadDisplayDlg::initTestCase()
 {
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_LoadDisplayDlg::init()

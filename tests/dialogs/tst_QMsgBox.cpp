@@ -5,6 +5,7 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,8 +65,7 @@ private slots:
 
 void tst_QMsgBox::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     QMsgBox::installAsMessageHook();
 }
 

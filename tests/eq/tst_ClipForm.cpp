@@ -9,6 +9,7 @@
 #include "eq/ClipForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/LampIcons.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -44,8 +45,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         g_clipIcons = lampIcons();
     }
 

@@ -22,6 +22,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,10 +85,8 @@ private:
 void tst_EQForm::initTestCase()
 {
     // The page's spins check what they load; no test waits on that box.
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     {
         LinkDataGuard guard;
         initParameterImage();

@@ -19,6 +19,7 @@
 #include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -87,10 +88,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     }
 
     void init()

@@ -40,6 +40,7 @@
 #include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QAbstractAnimation>
 #include <QElapsedTimer>
@@ -214,10 +215,8 @@ private:
 
 void tst_EQFormPage::initTestCase()
 {
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     {
         LinkDataGuard guard;
         initParameterImage();

@@ -29,6 +29,7 @@
 #include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "ui_EQGlobalForm.h"
 #include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
@@ -81,11 +82,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
         // The end of the history shows only in the page's diagnostic line.
         QLoggingCategory::setFilterRules(QStringLiteral("harlo.debug=true"));
     }

@@ -21,6 +21,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -69,10 +70,8 @@ private:
 
 void tst_EqPageUndo::initTestCase()
 {
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     {
         LinkDataGuard guard;
         initParameterImage();

@@ -13,6 +13,7 @@
 #include "eq/InEQControls.h"
 #include "tests/TestSupport.h"
 #include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -35,8 +36,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()

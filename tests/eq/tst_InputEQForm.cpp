@@ -27,6 +27,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
@@ -64,13 +65,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
         for (int i = 0; i < kUnitInputs; ++i)
             g_inputChannelNames[i] = QStringLiteral("IN%1").arg(i);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     }
 
     void init()

@@ -18,6 +18,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "ui_MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -60,9 +61,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
     }
 
     void init()

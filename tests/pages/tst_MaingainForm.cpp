@@ -12,6 +12,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "ui_MaingainForm.h"
 #include "widgets/CustomButton.h"
 #include "widgets/DataErrorWarning.h"
@@ -46,8 +47,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         NumSpin::dataErrorPrompt = [this](const QString &, const QString &info) {
             m_prompts << info;
             return NumSpin::IgnoreDataError;

@@ -14,6 +14,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/LampIcons.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -51,8 +52,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         g_clipIcons = lampIcons();
         NumSpin::dataErrorPrompt = [this](const QString &, const QString &) {
             ++m_dataErrors;

@@ -22,6 +22,7 @@
 #include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/ThinStrokes.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -98,10 +99,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         g_clipIcons = lampIcons();
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     }
 
     void init()

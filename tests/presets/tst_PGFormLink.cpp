@@ -23,6 +23,7 @@
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QMenu>
@@ -61,8 +62,7 @@ private slots:
     {
         QVERIFY(m_settings.isValid());
         QVERIFY(m_dir.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()

@@ -16,6 +16,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QAction>
@@ -50,8 +51,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()

@@ -18,6 +18,7 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QAction>
@@ -46,8 +47,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()

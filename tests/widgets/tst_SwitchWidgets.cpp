@@ -4,6 +4,7 @@
 #include "widgets/DataLRSwitch.h"
 #include "widgets/SwitchButton.h"
 #include "widgets/myPushButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,8 +18,7 @@ class TestSwitchWidgets : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void arrowsStepThroughTheValues();
