@@ -37,6 +37,13 @@ static void configure(NumSpin &spin, const Setup &s)
     spin.setMode(s.mode, false);
 }
 
+static bool showActive(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 // A box above a button the focus can move to, in a window of its own.
 struct SpinAndButton {
     QWidget window;
@@ -51,12 +58,21 @@ struct SpinAndButton {
         configure(*spin, setup);
         spin->setValueChecked(value);
     }
-    bool shownActive()
+    bool shownActive() { return showActive(window); }
+};
+
+// A box alone in a window of its own; a unit, where given, is set before the value.
+struct LoneSpin {
+    QWidget window;
+    NumSpin *spin = new NumSpin(&window);
+    LoneSpin(const Setup &setup, int value, const QString &unit = QString())
     {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        return QTest::qWaitForWindowActive(&window);
+        configure(*spin, setup);
+        if (!unit.isEmpty())
+            spin->setSuffix(unit);
+        spin->setValueChecked(value);
     }
+    bool shownActive() { return showActive(window); }
 };
 
 class TestNumSpin : public QObject
@@ -414,13 +430,9 @@ void TestNumSpin::typingAndLeavingCommits()
 // program sets, a commit or a step ends the typed state.
 void TestNumSpin::typedTextIsKnownUntilTaken()
 {
-    QWidget window;
-    auto *spin = new NumSpin(&window);
-    configure(*spin, Setup{2, 600, 10, 480, 720});
-    spin->setValueChecked(600);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    LoneSpin w(Setup{2, 600, 10, 480, 720}, 600);
+    QVERIFY(w.shownActive());
+    NumSpin *spin = w.spin;
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     spin->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(spin->hasFocus());
@@ -456,14 +468,9 @@ void TestNumSpin::typedTextIsKnownUntilTaken()
 void TestNumSpin::typedTextBeforeTheBoxsUnit()
 {
     const QString unit = QString::fromUtf8("秒");
-    QWidget window;
-    auto *spin = new NumSpin(&window);
-    configure(*spin, Setup{12, 0, 1, 0, 255});
-    spin->setSuffix(unit);
-    spin->setValueChecked(7);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    LoneSpin w(Setup{12, 0, 1, 0, 255}, 7, unit);
+    QVERIFY(w.shownActive());
+    NumSpin *spin = w.spin;
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     spin->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(spin->hasFocus());
@@ -585,13 +592,9 @@ void TestNumSpin::typoKeepsTheValueInEveryMode()
     QFETCH(Setup, setup);
     QFETCH(int, value);
     QFETCH(QString, text);
-    QWidget window;
-    auto *spin = new NumSpin(&window);
-    configure(*spin, setup);
-    spin->setValueChecked(value);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    LoneSpin w(setup, value);
+    QVERIFY(w.shownActive());
+    NumSpin *spin = w.spin;
     spin->setFocus(Qt::MouseFocusReason);
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     edit->setText(text);
@@ -694,13 +697,9 @@ void TestNumSpin::typedTextStaysUnderAHold()
 // from the number typed.
 void TestNumSpin::stepGoesOnFromATypedNumber()
 {
-    QWidget window;
-    auto *spin = new NumSpin(&window);
-    configure(*spin, Setup{3, 600, 10, 0, 720});
-    spin->setValueChecked(600);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    LoneSpin w(Setup{3, 600, 10, 0, 720}, 600);
+    QVERIFY(w.shownActive());
+    NumSpin *spin = w.spin;
     spin->setFocus(Qt::MouseFocusReason);
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     edit->selectAll();
