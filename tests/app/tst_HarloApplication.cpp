@@ -1,5 +1,6 @@
 #include "app/HarloApplication.h"
 #include "device/LinkDataLock.h"
+#include "tests/support/AppTestMain.h"
 
 #include <QThread>
 #include <QTimer>
@@ -72,12 +73,6 @@ void tst_HarloApplication::otherThreadsAreNotGuarded()
     QCOMPARE(held.load(), 0);
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_HarloApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_HarloApplication)
 
 #include "tst_HarloApplication.moc"

@@ -27,6 +27,7 @@
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SettledLook.h"
 #include "tests/support/WidgetTest.h"
@@ -859,12 +860,6 @@ void tst_Zentor::upgradeProgressWindow()
     QVERIFY(!window->upgradeProgressDialog());
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_Zentor test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_Zentor)
 
 #include "tst_Zentor.moc"

@@ -22,6 +22,7 @@
 #include "dialogs/UpgradeProcessDlg.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/FirmwareBuilder.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -576,11 +577,5 @@ void tst_ZentorFirmware::unplugDuringEnterStepIsIgnored()
     }
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ZentorFirmware t;
-    return QTest::qExec(&t, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ZentorFirmware)
 #include "tst_ZentorFirmware.moc"

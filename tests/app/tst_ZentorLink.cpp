@@ -21,6 +21,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
@@ -784,12 +785,6 @@ void tst_ZentorLink::dataErrorRestoreAsksFirst()
     QCOMPARE(g_suppressDataErrorBox, quint8(0));
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ZentorLink test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ZentorLink)
 
 #include "tst_ZentorLink.moc"

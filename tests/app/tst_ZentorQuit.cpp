@@ -21,6 +21,7 @@
 #include "presets/PresetFileBtn.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -788,12 +789,6 @@ void tst_ZentorQuit::quitUnderANotice()
     QCOMPARE(m_steps, (QStringList{"launcher 0: stored 1, claim dropped 1, worker ended 1", "exit 0"}));
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ZentorQuit test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ZentorQuit)
 
 #include "tst_ZentorQuit.moc"

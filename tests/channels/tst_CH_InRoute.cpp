@@ -13,6 +13,7 @@
 #include "device/SettingsStore.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LampIcons.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -267,12 +268,6 @@ private:
     QStringList m_dataErrors;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestCH_InRoute test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestCH_InRoute)
 
 #include "tst_CH_InRoute.moc"

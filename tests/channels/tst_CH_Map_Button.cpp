@@ -10,6 +10,7 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/WidgetTest.h"
 
@@ -273,12 +274,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestCH_Map_Button test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestCH_Map_Button)
 
 #include "tst_CH_Map_Button.moc"

@@ -19,6 +19,7 @@
 #include "eq/EQForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LampIcons.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -632,12 +633,6 @@ private:
     QStringList m_dataErrors;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestCH_OutRoute test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestCH_OutRoute)
 
 #include "tst_CH_OutRoute.moc"

@@ -14,6 +14,7 @@
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
@@ -300,12 +301,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestChannel_LineDlg test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestChannel_LineDlg)
 
 #include "tst_Channel_LineDlg.moc"

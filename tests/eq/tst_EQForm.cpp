@@ -20,6 +20,7 @@
 #include "widgets/NumSpin.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/WidgetTest.h"
@@ -259,12 +260,6 @@ void tst_EQForm::readAllBridgingTheCurrentOutput()
     QCOMPARE(m_sim->outputRecord(1, 0, 7), m_sim->outputRecord(1, 0, 6));
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_EQForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_EQForm)
 
 #include "tst_EQForm.moc"

@@ -16,6 +16,7 @@
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/WidgetParts.h"
@@ -564,12 +565,6 @@ private:
     EQForm *m_page = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestEQFormBridges test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestEQFormBridges)
 
 #include "tst_EQFormBridges.moc"

@@ -36,6 +36,7 @@
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -1307,12 +1308,6 @@ void tst_EQFormPage::stripRowScrollMovesItsPixels()
 }
 
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_EQFormPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_EQFormPage)
 
 #include "tst_EQFormPage.moc"

@@ -25,6 +25,7 @@
 #include "pages/MainGain_Dlg.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LampIcons.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -489,12 +490,6 @@ private:
     EQGlobalForm *m_page = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestEQGlobalForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestEQGlobalForm)
 
 #include "tst_EQGlobalForm.moc"

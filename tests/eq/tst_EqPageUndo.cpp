@@ -19,6 +19,7 @@
 #include "eq/InputEQForm.h"
 #include "eq/OutEQControls.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/WidgetTest.h"
@@ -217,12 +218,6 @@ void tst_EqPageUndo::undoAndRedoStepThroughTheEdits()
     QVERIFY(!redo->isEnabled());
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_EqPageUndo test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_EqPageUndo)
 
 #include "tst_EqPageUndo.moc"

@@ -12,6 +12,7 @@
 #include "device/UndoHistory.h"
 #include "eq/InEQControls.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/WidgetParts.h"
 #include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
@@ -217,12 +218,6 @@ private:
     QStringList m_dataErrors;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestInEQControls test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestInEQControls)
 
 #include "tst_InEQControls.moc"

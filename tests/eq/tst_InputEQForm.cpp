@@ -21,6 +21,7 @@
 #include "eq/InEQControls.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LampIcons.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/LayoutChecks.h"
@@ -525,12 +526,6 @@ private:
     InputEQForm *m_page = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestInputEQForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestInputEQForm)
 
 #include "tst_InputEQForm.moc"

@@ -14,6 +14,7 @@
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
@@ -213,12 +214,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestDelayFormLink test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestDelayFormLink)
 
 #include "tst_DelayFormLink.moc"

@@ -10,6 +10,7 @@
 #include "pages/MainGainWidget.h"
 #include "pages/MaingainForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/WidgetTest.h"
@@ -186,12 +187,6 @@ private:
     QStringList m_prompts;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestMaingainForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestMaingainForm)
 
 #include "tst_MaingainForm.moc"

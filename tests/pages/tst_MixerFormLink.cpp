@@ -16,6 +16,7 @@
 #include "pages/MixRouteWidget.h"
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
@@ -240,12 +241,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestMixerFormLink test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestMixerFormLink)
 
 #include "tst_MixerFormLink.moc"

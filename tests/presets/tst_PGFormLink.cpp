@@ -16,6 +16,7 @@
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/PresetTestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
@@ -391,12 +392,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestPGFormLink test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestPGFormLink)
 
 #include "tst_PGFormLink.moc"

@@ -11,6 +11,7 @@
 #include "device/ParameterImage.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -431,12 +432,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestPresetFileBtnLink test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestPresetFileBtnLink)
 
 #include "tst_PresetFileBtnLink.moc"

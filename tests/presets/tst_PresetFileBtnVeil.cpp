@@ -13,6 +13,7 @@
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -259,12 +260,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestPresetFileBtnVeil test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestPresetFileBtnVeil)
 
 #include "tst_PresetFileBtnVeil.moc"
