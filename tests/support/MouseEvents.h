@@ -1,6 +1,6 @@
 #pragma once
-// Mouse events with any buttons held, which QTest's mouse functions cannot
-// send (a move with a button down, a second button pressed during a drag).
+// A mouse event at a local point with the buttons held given: a drag's moves,
+// a second button pressed during one, a move after a release.
 
 #include <QCoreApplication>
 #include <QMouseEvent>
