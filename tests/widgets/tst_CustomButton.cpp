@@ -1,5 +1,6 @@
 #include "device/DisplayScale.h"
 #include "widgets/CustomButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -10,7 +11,7 @@ class TestCustomButton : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
 
     void heldPressRepeats();
     void shortClickStepsOnce();

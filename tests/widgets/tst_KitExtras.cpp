@@ -5,6 +5,7 @@
 #include "widgets/MuteButton.h"
 #include "widgets/RTA_ProgressBar.h"
 #include "tests/support/KitImages.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -15,7 +16,7 @@ class TestKitExtras : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
 
     void gainSpinStepsTypesAndPaintsItsArc();
     void dialFollowsThePointerAroundItsCentre();

@@ -3,6 +3,7 @@
 #include "device/ParameterImage.h"
 #include "dialogs/FactoryReset.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/TypedTextHold.h"
@@ -82,7 +83,7 @@ class TestNumSpin : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
+        startWidgetTests();
         initParameterImage();
         NumSpin::factoryReset = askForFactoryReset; // as the main window wires it
     }

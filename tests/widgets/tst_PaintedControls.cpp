@@ -9,6 +9,7 @@
 #include "widgets/TypedTextHold.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/KitImages.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ class TestPaintedControls : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
+        startWidgetTests();
         initParameterImage();
     }
 

@@ -1,6 +1,7 @@
 #include "device/DisplayScale.h"
 #include "widgets/PixmapSlider.h"
 #include "tests/support/KitImages.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ class TestPixmapSlider : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
 
     void mapping_data();
     void mapping();

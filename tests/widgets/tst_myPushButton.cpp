@@ -1,6 +1,7 @@
 #include "device/DisplayScale.h"
 #include "widgets/myPushButton.h"
 #include "tests/support/KitImages.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -11,7 +12,7 @@ class TestMyPushButton : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
 
     void stateImagesFollowHoverAndSelection();
     void missingImagesAndFallbacks();
