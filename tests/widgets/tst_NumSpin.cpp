@@ -30,6 +30,25 @@ struct Setup {
 }
 Q_DECLARE_METATYPE(Setup)
 
+// Every mode of the box with its zero point, step and limits.
+static const QList<Setup> &everyMode()
+{
+    static const QList<Setup> modes = {
+        {0, 0, 1, 0, 295},      {1, 0, 1, 20, 20000},  {2, 600, 10, 480, 720}, {3, 600, 10, 0, 720},
+        {4, 0, 1, 0, 1920},     {5, 0, 1, 0, 1920},    {6, 0, 1, 0, 1920},     {7, 0, 1, 20, 20000},
+        {8, 60, 2, 0, 66},      {9, 100, 1, 0, 100},   {10, 10, 1, 0, 20},     {11, 0, 1, 0, 192},
+        {12, 0, 1, 0, 255},     {13, 0, 1, 0, 90},     {14, 10, 0.5, 0, 100},  {15, 10, 0.5, 0, 100},
+        {16, 0, 1, 0, 100},     {17, 0, 2, 0, 100},    {18, 0, 1, 0, 150},     {19, 0, 1, 0, 8},
+        {20, 0, 0.1, 0, 100}};
+    return modes;
+}
+
+// A value inside a mode's limits, off its ends and its middle.
+static int valueInside(const Setup &s)
+{
+    return s.mode == 19 ? 5 : (s.minimum + s.maximum) / 2 + 1;
+}
+
 static void configure(NumSpin &spin, const Setup &s)
 {
     spin.setLimits(s.minimum, s.maximum);
@@ -571,16 +590,9 @@ void TestNumSpin::typoKeepsTheValueInEveryMode_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("text");
-    const QList<Setup> modes = {
-        {0, 0, 1, 0, 295},      {1, 0, 1, 20, 20000},  {2, 600, 10, 480, 720}, {3, 600, 10, 0, 720},
-        {4, 0, 1, 0, 1920},     {5, 0, 1, 0, 1920},    {6, 0, 1, 0, 1920},     {7, 0, 1, 20, 20000},
-        {8, 60, 2, 0, 66},      {9, 100, 1, 0, 100},   {10, 10, 1, 0, 20},     {11, 0, 1, 0, 192},
-        {12, 0, 1, 0, 255},     {13, 0, 1, 0, 90},     {14, 10, 0.5, 0, 100},  {15, 10, 0.5, 0, 100},
-        {16, 0, 1, 0, 100},     {17, 0, 2, 0, 100},    {18, 0, 1, 0, 150},     {19, 0, 1, 0, 8},
-        {20, 0, 0.1, 0, 100}};
-    for (const Setup &setup : modes) {
+    for (const Setup &setup : everyMode()) {
         // A value that none of the typos reads as.
-        const int value = setup.mode == 19 ? 5 : (setup.minimum + setup.maximum) / 2 + 1;
+        const int value = valueInside(setup);
         for (const char *typo : {"-3-", "1-2", "--3", "3..4", "5-"})
             QTest::addRow("mode %d, %s", setup.mode, typo) << setup << value << QString::fromLatin1(typo);
     }
@@ -771,16 +783,9 @@ void TestNumSpin::typedTextReadsAsTheOneNumberItIs_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("readsLike"); // null: no number, the value stays
-    const QList<Setup> modes = {
-        {0, 0, 1, 0, 295},      {1, 0, 1, 20, 20000},  {2, 600, 10, 480, 720}, {3, 600, 10, 0, 720},
-        {4, 0, 1, 0, 1920},     {5, 0, 1, 0, 1920},    {6, 0, 1, 0, 1920},     {7, 0, 1, 20, 20000},
-        {8, 60, 2, 0, 66},      {9, 100, 1, 0, 100},   {10, 10, 1, 0, 20},     {11, 0, 1, 0, 192},
-        {12, 0, 1, 0, 255},     {13, 0, 1, 0, 90},     {14, 10, 0.5, 0, 100},  {15, 10, 0.5, 0, 100},
-        {16, 0, 1, 0, 100},     {17, 0, 2, 0, 100},    {18, 0, 1, 0, 150},     {19, 0, 1, 0, 8},
-        {20, 0, 0.1, 0, 100}};
     const QString none;
-    for (const Setup &setup : modes) {
-        const int value = setup.mode == 19 ? 5 : (setup.minimum + setup.maximum) / 2 + 1;
+    for (const Setup &setup : everyMode()) {
+        const int value = valueInside(setup);
         // The gain, volume and level boxes show their numbers in dB.
         const bool inDb = QList<int>{2, 3, 8, 10, 11}.contains(setup.mode);
         const QList<QPair<const char *, QString>> texts = {
