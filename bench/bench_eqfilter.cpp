@@ -9,7 +9,7 @@
 
 #include "device/ParameterImage.h"
 #include "eq/EQFilter.h"
-#include "tests/eq/EqReference.h"
+#include "tests/support/EqReference.h"
 
 #include <benchmark/benchmark.h>
 

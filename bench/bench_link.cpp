@@ -2,7 +2,7 @@
 // thread: how long the read-all of unit 1 takes against its floor, how long
 // an edit takes to reach the device, and what an idle link costs in CPU.
 
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 
 #include <QCoreApplication>
 

@@ -12,7 +12,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/OptionsMenuBtn.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 #include <QApplication>

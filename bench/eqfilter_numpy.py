@@ -10,7 +10,7 @@ for bench_eqfilter.
       the recompute and, given bench_eqfilter's JSON, prints the ratios.
   eqfilter_numpy.py --crossover-table
       Prints the crossover values at 500/1000/2000/4000 Hz for a 1000 Hz
-      corner, every side, type and slope code, as rows for tst_eqfilter.
+      corner, every side, type and slope code, as rows for tst_EQFilter.
 """
 
 import json

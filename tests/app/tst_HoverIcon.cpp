@@ -9,6 +9,7 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 #include <QPushButton>
@@ -138,11 +139,5 @@ void tst_HoverIcon::themeChangeRepaintsTheFrameButtons()
     QVERIFY(shownImage(min) != dark);
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_HoverIcon test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_HoverIcon)
 #include "tst_HoverIcon.moc"

@@ -5,6 +5,7 @@
 #include "app/ThemeManager.h"
 #include "app/TriangleAnimationWidget.h"
 #include "device/DisplayScale.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,8 +45,7 @@ private slots:
 
 void tst_ShellWidgets::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_ShellWidgets::lampsPulse()

@@ -12,6 +12,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/OptionsMenuBtn.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SettledLook.h"
@@ -791,11 +792,5 @@ void tst_ThemeLook::switchGivesTheFreshLook()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ThemeLook test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ThemeLook)
 #include "tst_ThemeLook.moc"

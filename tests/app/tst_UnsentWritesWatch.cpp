@@ -7,6 +7,7 @@
 #include "device/LinkConfig.h"
 #include "dialogs/LoadDisplayDlg.h"
 #include "dialogs/QCustomProgressbar.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -64,8 +65,7 @@ private:
 
 void tst_UnsentWritesWatch::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_UnsentWritesWatch::init()

@@ -22,10 +22,12 @@
 #include "dialogs/UpgradeProcessDlg.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/FirmwareBuilder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QCloseEvent>
 #include <QMutex>
@@ -149,8 +151,7 @@ private:
 void tst_ZentorFirmware::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     LinkTimings t;
     t.upgradeSecondMs = 50;
     t.restartPauseMs = 100;
@@ -576,11 +577,5 @@ void tst_ZentorFirmware::unplugDuringEnterStepIsIgnored()
     }
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ZentorFirmware t;
-    return QTest::qExec(&t, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ZentorFirmware)
 #include "tst_ZentorFirmware.moc"

@@ -7,6 +7,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/QMsgBox.h"
 #include "tests/TestSupport.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 #include <QApplication>
@@ -25,13 +26,6 @@ QRect available()
 QSize design()
 {
     return FrameGeometry::designSize(g_uiScale);
-}
-
-// A mouse event at a local point with the buttons held.
-void sendMouse(QWidget &w, QEvent::Type type, const QPoint &local, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent e(type, local, w.mapToGlobal(local), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &e);
 }
 
 void press(QWidget &w, const QPoint &local)

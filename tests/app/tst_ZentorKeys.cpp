@@ -22,6 +22,7 @@
 #include "presets/PresetFileBtn.h"
 #include "pages/SingleDelayForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
@@ -419,12 +420,6 @@ void tst_ZentorKeys::keysWaitForTheVeil()
     }
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ZentorKeys test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ZentorKeys)
 
 #include "tst_ZentorKeys.moc"

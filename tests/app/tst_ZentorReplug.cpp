@@ -21,6 +21,7 @@
 #include "pages/MainGain_Dlg.h"
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SharedWindowTest.h"
@@ -813,12 +814,6 @@ void tst_ZentorReplug::editsWhileUnpluggedAreDropped()
     }
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ZentorReplug test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ZentorReplug)
 
 #include "tst_ZentorReplug.moc"

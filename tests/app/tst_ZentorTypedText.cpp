@@ -23,6 +23,7 @@
 #include "pages/MixerForm.h"
 #include "pages/SingleDelayForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/PageBoxes.h"
@@ -317,12 +318,6 @@ void tst_ZentorTypedText::editingGoesOnUnderTheBacklog()
     QVERIFY(m_box.calls.isEmpty());
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_ZentorTypedText test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_ZentorTypedText)
 
 #include "tst_ZentorTypedText.moc"

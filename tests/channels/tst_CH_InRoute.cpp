@@ -13,7 +13,12 @@
 #include "device/SettingsStore.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/LampIcons.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -25,32 +30,7 @@
 
 namespace {
 
-template <typename T>
-T *part(QObject *strip, const char *name)
-{
-    T *w = strip->findChild<T *>(QLatin1String(name));
-    Q_ASSERT(w);
-    return w;
-}
-
 InputChannelRecord &rec(int i) { return g_workImage.inputs[i]; }
-
-QList<QPixmap> lampIcons()
-{
-    QList<QPixmap> icons;
-    for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
-        QPixmap p(18, 18);
-        p.fill(QColor(c));
-        icons << p;
-    }
-    return icons;
-}
-
-void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 } // namespace
 
@@ -60,9 +40,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
         for (int i = 0; i < kUnitInputs; ++i)
             g_inputChannelNames[i] = QStringLiteral("IN%1").arg(i);
@@ -289,12 +268,6 @@ private:
     QStringList m_dataErrors;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestCH_InRoute test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestCH_InRoute)
 
 #include "tst_CH_InRoute.moc"

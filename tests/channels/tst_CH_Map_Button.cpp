@@ -10,7 +10,9 @@
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -51,9 +53,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         CH_Map_Button::menuExecHook = &answerMenu;
         // The main window fills the name tables as it is built.
         MsgBoxRecorder box;
@@ -273,12 +274,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestCH_Map_Button test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestCH_Map_Button)
 
 #include "tst_CH_Map_Button.moc"

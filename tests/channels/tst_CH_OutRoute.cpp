@@ -19,7 +19,12 @@
 #include "eq/EQForm.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/LampIcons.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -39,34 +44,7 @@ namespace {
 
 constexpr int kLinkWaitMs = 20000;
 
-// A control of a strip by its object name.
-template <typename T>
-T *part(QObject *strip, const char *name)
-{
-    T *w = strip->findChild<T *>(QLatin1String(name));
-    Q_ASSERT(w);
-    return w;
-}
-
 OutputChannelRecord &rec(int o) { return g_workImage.outputs[o]; }
-
-void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// Pixmaps of distinct colours, so a test can tell which lamp shows.
-QList<QPixmap> lampIcons()
-{
-    QList<QPixmap> icons;
-    for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
-        QPixmap p(18, 18);
-        p.fill(QColor(c));
-        icons << p;
-    }
-    return icons;
-}
 
 QRgb lampColour(CH_OutRoute *strip)
 {
@@ -81,9 +59,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
     }
 
@@ -656,12 +633,6 @@ private:
     QStringList m_dataErrors;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestCH_OutRoute test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestCH_OutRoute)
 
 #include "tst_CH_OutRoute.moc"

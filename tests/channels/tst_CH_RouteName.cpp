@@ -2,6 +2,7 @@
 #include "app/ThemeManager.h"
 #include "channels/CH_RouteName.h"
 #include "device/DisplayScale.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QtTest>
 
@@ -23,8 +24,7 @@ class TestCH_RouteName : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void channelNames_data()

@@ -14,10 +14,12 @@
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/ThinStrokes.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 
@@ -45,9 +47,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         MsgBoxRecorder box;
         initParameterImage(); // the pages load the image while the window is built
         m_window = new Zentor; // fills the input name table
@@ -300,12 +301,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestChannel_LineDlg test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestChannel_LineDlg)
 
 #include "tst_Channel_LineDlg.moc"

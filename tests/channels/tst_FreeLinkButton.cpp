@@ -4,6 +4,7 @@
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -17,8 +18,7 @@ class TestFreeLinkButton : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
     void init() { initParameterImage(); }
 

@@ -1,6 +1,7 @@
 // The reserve left/right copy dialog: direction, buttons, size and drag.
 #include "channels/Msg_LinkCH_Dlg.h"
 #include "device/DisplayScale.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +20,7 @@ class TestMsg_LinkCH_Dlg : public QObject
     }
 
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
 
     void startsLeftToRight()
     {

@@ -2,6 +2,7 @@
 #include "channels/SetLinkButton.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <cstring>
@@ -16,7 +17,7 @@ class TestSetLinkButton : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
     void init() { initParameterImage(); }
 
     void menuHoldsFourGroupsAndCancel()

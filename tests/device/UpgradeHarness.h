@@ -7,7 +7,7 @@
 
 #include "device/FirmwareFile.h"
 #include "device/FirmwareParts.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 
 #include <QCoreApplication>
 

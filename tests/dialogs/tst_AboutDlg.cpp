@@ -8,6 +8,7 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,8 +39,7 @@ private:
 void tst_AboutDlg::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_AboutDlg::init()

@@ -5,6 +5,7 @@
 #include "device/ParameterImage.h"
 #include "dialogs/AdvDlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -43,8 +44,7 @@ private:
 
 void tst_AdvDlg::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_AdvDlg::init()

@@ -14,8 +14,9 @@
 #include "dialogs/EncryPwd_Dlg.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QCloseEvent>
@@ -156,8 +157,7 @@ private:
 void tst_EncryPwd_Dlg::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_EncryPwd_Dlg::init()

@@ -10,6 +10,7 @@
 #include "dialogs/FileDialogs.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -48,7 +49,7 @@ private:
 void tst_FileDialogs::initTestCase()
 {
     QVERIFY(m_settings.isValid() && m_folder.isValid());
-    g_uiScale = 1.0f;
+    startWidgetTests();
     const struct {
         const char *name;
         int bytes;

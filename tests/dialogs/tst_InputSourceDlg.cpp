@@ -7,6 +7,7 @@
 #include "dialogs/InputSourceDlg.h"
 #include "tests/TestSupport.h"
 #include "tests/support/ComboChoosing.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/PopupLineEdit.h"
 
@@ -42,8 +43,7 @@ private:
 
 void tst_InputSourceDlg::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_InputSourceDlg::init()

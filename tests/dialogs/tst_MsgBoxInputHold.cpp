@@ -6,6 +6,7 @@
 #include "device/DisplayScale.h"
 #include "device/MessageHelper.h"
 #include "dialogs/QMsgBox.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -56,8 +57,7 @@ private:
 
 void tst_MsgBoxInputHold::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_MsgBoxInputHold::init()

@@ -11,6 +11,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumLabel.h"
 
 #include <QShortcut>
@@ -45,8 +46,7 @@ private:
 void tst_OptionMenuDlg::initTestCase()
 {
     QVERIFY(m_files.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_OptionMenuDlg::init()

@@ -17,6 +17,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -59,8 +60,7 @@ private:
 void tst_OptionsMenuBtn::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     {
         LinkDataGuard guard;
         initParameterImage();

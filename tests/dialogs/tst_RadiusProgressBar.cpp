@@ -1,6 +1,7 @@
 // The reserve image progress bar: its text and its filled width.
 #include "app/ThemeManager.h"
 #include "dialogs/RadiusProgressBar.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -9,7 +10,7 @@ class tst_RadiusProgressBar : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { applyTheme(0); }
+    void initTestCase() { startWidgetTests(); }
 
     void textAndWidth_data()
     {

@@ -5,6 +5,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/ResetDialog.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -33,7 +34,7 @@ private:
 
 void tst_ResetDialog::initTestCase()
 {
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_ResetDialog::init()

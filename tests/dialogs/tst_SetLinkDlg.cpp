@@ -7,6 +7,7 @@
 #include "device/SettingsStore.h"
 #include "dialogs/SetLinkDlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QtTest>
@@ -45,8 +46,7 @@ private:
 
 void tst_SetLinkDlg::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_SetLinkDlg::init()

@@ -8,6 +8,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/ComboChoosing.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PopupLineEdit.h"
@@ -47,8 +48,7 @@ private:
 
 void tst_SourcePresetDialog::initTestCase()
 {
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
 }
 
 void tst_SourcePresetDialog::init()

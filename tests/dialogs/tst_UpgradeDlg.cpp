@@ -13,6 +13,7 @@
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QLineEdit>
@@ -47,8 +48,7 @@ private:
 void tst_UpgradeDlg::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 }
 

@@ -4,6 +4,7 @@
 #include "device/ParameterImage.h"
 #include "dialogs/ZoneDlg.h"
 #include "widgets/myPushButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QtTest>
 
@@ -13,8 +14,7 @@ class tst_ZoneDlg : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void switchMirrorsByte104WithAGuard()

@@ -8,6 +8,7 @@
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QStackedWidget>
 #include <QtTest>
@@ -18,9 +19,7 @@ class TestAdvancedForm : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
     }
 
     void init()

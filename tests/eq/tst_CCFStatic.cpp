@@ -13,6 +13,7 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/Circlewidget.h"
 
 #include <QSignalSpy>
@@ -160,9 +161,8 @@ private:
 
 void tst_CCFStatic::initTestCase()
 {
-    g_uiScale = 1.0f;
+    startWidgetTests();
     g_themeIndex = 0;
-    applyTheme(0);
 }
 
 void tst_CCFStatic::init()

@@ -25,6 +25,7 @@
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 
@@ -100,9 +101,8 @@ private:
 void tst_CCFStaticLayer::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
+    startWidgetTests();
     g_themeIndex = 0;
-    applyTheme(0);
     m_sim = plugInFreshSimulator();
     // Every output of the unit with a bump of its own; 4 and 5 a bridged pair;
     // a device slot to recall.

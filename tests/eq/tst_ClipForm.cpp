@@ -8,6 +8,8 @@
 #include "device/ParameterImage.h"
 #include "eq/ClipForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/LampIcons.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -16,19 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-const char *const kLampColours[] = {"#00ff00", "#ffff00", "#ff0000"};
-
-QList<QPixmap> lampIcons()
-{
-    QList<QPixmap> icons;
-    for (const char *c : kLampColours) {
-        QPixmap p(18, 18);
-        p.fill(QColor(c));
-        icons << p;
-    }
-    return icons;
-}
 
 // Which lamp image the form shows: 0..2, or -1 for none of them.
 int shownLamp(const ClipForm &f)
@@ -56,8 +45,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         g_clipIcons = lampIcons();
     }
 

@@ -20,8 +20,10 @@
 #include "widgets/NumSpin.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,10 +86,8 @@ private:
 void tst_EQForm::initTestCase()
 {
     // The page's spins check what they load; no test waits on that box.
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     {
         LinkDataGuard guard;
         initParameterImage();
@@ -260,12 +260,6 @@ void tst_EQForm::readAllBridgingTheCurrentOutput()
     QCOMPARE(m_sim->outputRecord(1, 0, 7), m_sim->outputRecord(1, 0, 6));
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_EQForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_EQForm)
 
 #include "tst_EQForm.moc"

@@ -16,8 +16,11 @@
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -86,10 +89,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     }
 
     void init()
@@ -549,14 +550,6 @@ private slots:
     }
 
 private:
-    template <typename T>
-    static T *part(QObject *o, const char *name)
-    {
-        T *w = o->findChild<T *>(QLatin1String(name));
-        Q_ASSERT(w);
-        return w;
-    }
-
     void openPage()
     {
         m_page = new EQForm;
@@ -572,12 +565,6 @@ private:
     EQForm *m_page = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestEQFormBridges test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestEQFormBridges)
 
 #include "tst_EQFormBridges.moc"

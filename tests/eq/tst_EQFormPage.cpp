@@ -36,10 +36,12 @@
 #include "widgets/LineButton.h"
 #include "widgets/myPushButton.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/LoopLockProbe.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QAbstractAnimation>
 #include <QElapsedTimer>
@@ -214,10 +216,8 @@ private:
 
 void tst_EQFormPage::initTestCase()
 {
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     {
         LinkDataGuard guard;
         initParameterImage();
@@ -1308,12 +1308,6 @@ void tst_EQFormPage::stripRowScrollMovesItsPixels()
 }
 
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_EQFormPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_EQFormPage)
 
 #include "tst_EQFormPage.moc"

@@ -25,9 +25,12 @@
 #include "pages/MainGain_Dlg.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/LampIcons.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "ui_EQGlobalForm.h"
 #include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
@@ -46,19 +49,6 @@ namespace {
 constexpr int kLinkWaitMs = 20000;
 
 OutputChannelRecord &rec(int o) { return g_workImage.outputs[o]; }
-
-const char *const kLampColours[] = {"#00ff00", "#ffff00", "#ff0000"};
-
-QList<QPixmap> lampIcons()
-{
-    QList<QPixmap> icons;
-    for (const char *c : kLampColours) {
-        QPixmap p(18, 18);
-        p.fill(QColor(c));
-        icons << p;
-    }
-    return icons;
-}
 
 int shownLamp(ClipForm *f)
 {
@@ -93,11 +83,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
         // The end of the history shows only in the page's diagnostic line.
         QLoggingCategory::setFilterRules(QStringLiteral("harlo.debug=true"));
     }
@@ -502,12 +490,6 @@ private:
     EQGlobalForm *m_page = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestEQGlobalForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestEQGlobalForm)
 
 #include "tst_EQGlobalForm.moc"

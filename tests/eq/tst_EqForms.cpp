@@ -10,6 +10,7 @@
 #include "app/ThemeManager.h"
 #include "device/DisplayScale.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,8 +55,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void widgets_data()

@@ -19,8 +19,10 @@
 #include "eq/InputEQForm.h"
 #include "eq/OutEQControls.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -69,10 +71,8 @@ private:
 
 void tst_EqPageUndo::initTestCase()
 {
-    NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     QVERIFY(m_settings.isValid());
-    g_uiScale = 1.0f;
-    applyTheme(0);
+    startWidgetTests();
     {
         LinkDataGuard guard;
         initParameterImage();
@@ -218,12 +218,6 @@ void tst_EqPageUndo::undoAndRedoStepThroughTheEdits()
     QVERIFY(!redo->isEnabled());
 }
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    tst_EqPageUndo test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(tst_EqPageUndo)
 
 #include "tst_EqPageUndo.moc"

@@ -12,6 +12,9 @@
 #include "device/UndoHistory.h"
 #include "eq/InEQControls.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -24,14 +27,6 @@ namespace {
 
 constexpr int kBand = 2;
 
-template <typename T>
-T *part(QObject *strip, const char *name)
-{
-    T *w = strip->findChild<T *>(QLatin1String(name));
-    Q_ASSERT(w);
-    return w;
-}
-
 EqBandEntry &band(int input, ParameterImage &image = g_workImage) { return image.inputs[input].bands[kBand]; }
 
 } // namespace
@@ -42,8 +37,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()
@@ -224,12 +218,6 @@ private:
     QStringList m_dataErrors;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestInEQControls test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestInEQControls)
 
 #include "tst_InEQControls.moc"

@@ -21,10 +21,14 @@
 #include "eq/InEQControls.h"
 #include "eq/InputEQForm.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/LampIcons.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TextChecks.h"
+#include "tests/support/WidgetParts.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
@@ -44,26 +48,7 @@
 
 namespace {
 
-template <typename T>
-T *part(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    Q_ASSERT(w);
-    return w;
-}
-
 InputChannelRecord &rec(int i) { return g_workImage.inputs[i]; }
-
-QList<QPixmap> lampIcons()
-{
-    QList<QPixmap> icons;
-    for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
-        QPixmap p(18, 18);
-        p.fill(QColor(c));
-        icons << p;
-    }
-    return icons;
-}
 
 // The whole record as bytes, to tell "nothing changed".
 QByteArray recordBytes(const ParameterImage &image, int input)
@@ -81,13 +66,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
+        startWidgetTests();
         g_languageCode = 2;
-        applyTheme(0);
         g_clipIcons = lampIcons();
         for (int i = 0; i < kUnitInputs; ++i)
             g_inputChannelNames[i] = QStringLiteral("IN%1").arg(i);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     }
 
     void init()
@@ -543,12 +526,6 @@ private:
     InputEQForm *m_page = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestInputEQForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestInputEQForm)
 
 #include "tst_InputEQForm.moc"

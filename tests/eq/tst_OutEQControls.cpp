@@ -16,6 +16,7 @@
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/ThinStrokes.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -45,8 +46,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()

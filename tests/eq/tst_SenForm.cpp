@@ -8,6 +8,7 @@
 #include "device/SettingsStore.h"
 #include "eq/SenForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/CircularButton.h"
 
 #include <QLabel>
@@ -44,8 +45,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()

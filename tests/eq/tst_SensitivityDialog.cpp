@@ -2,6 +2,7 @@
 #include "device/DisplayScale.h"
 #include "eq/SensitivityDialog.h"
 #include "eq/SensitivityForm.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -10,7 +11,7 @@ class TestSensitivityDialog : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
 
     void tenRowsForCh1ToCh10()
     {

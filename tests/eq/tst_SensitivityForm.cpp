@@ -4,6 +4,7 @@
 #include "eq/SensitivityForm.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -14,8 +15,7 @@ class TestSensitivityForm : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void thresholdInDbu()

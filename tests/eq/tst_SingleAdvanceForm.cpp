@@ -9,6 +9,7 @@
 #include "widgets/DataErrorWarning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QElapsedTimer>
 #include <cstring>
@@ -34,8 +35,7 @@ class TestSingleAdvanceForm : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         NumSpin::dataErrorPrompt = [this](const QString &, const QString &) {
             ++m_dataErrors;
             return NumSpin::IgnoreDataError;

@@ -12,6 +12,7 @@
 #include "eq/HLP_Dlg.h"
 #include "eq/XOverDlg.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -48,9 +49,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
         for (int t = 0; t < kChannelTypeCount; ++t)
             g_channelTypeNames[t] = t == 36 || t == 37 ? QString() : QStringLiteral("T%1").arg(t);
     }

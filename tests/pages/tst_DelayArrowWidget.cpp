@@ -6,6 +6,7 @@
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayArrowWidget.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QtTest>
 
@@ -17,8 +18,7 @@ class TestDelayArrowWidget : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
     void init() { initParameterImage(); }
 

@@ -4,6 +4,7 @@
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "pages/DelayButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,7 +13,7 @@ class TestDelayButton : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
     void init()
     {
         initParameterImage();

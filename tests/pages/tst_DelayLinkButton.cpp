@@ -3,6 +3,7 @@
 #include "device/ParameterImage.h"
 #include "pages/DelayLinkButton.h"
 #include "pages/LinkMenuItem.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -15,7 +16,7 @@ class TestDelayLinkButton : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_uiScale = 1.0f; }
+    void initTestCase() { startWidgetTests(); }
     void init() { initParameterImage(); }
 
     void menuHoldsTheSevenGroups()

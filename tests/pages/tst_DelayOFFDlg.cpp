@@ -5,6 +5,7 @@
 #include "pages/DelayOFFDlg.h"
 #include "widgets/CustomButton.h"
 #include "widgets/PixmapSlider.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -16,8 +17,7 @@ class TestDelayOFFDlg : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
     void init() { initParameterImage(); }
 

@@ -4,6 +4,7 @@
 #include "device/DisplayScale.h"
 #include "pages/MainGainWidget.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -39,8 +40,7 @@ class TestMainGainWidget : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void angleOfAValue_data()

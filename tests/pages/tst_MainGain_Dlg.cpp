@@ -13,6 +13,7 @@
 #include "pages/MainGain_Dlg.h"
 #include "tests/TestSupport.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "ui_MainGain_Dlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/DataErrorWarning.h"
@@ -70,8 +71,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         NumSpin::dataErrorPrompt = [this](const QString &, const QString &info) {
             m_prompts << info;
             return NumSpin::IgnoreDataError;

@@ -10,8 +10,10 @@
 #include "pages/MainGainWidget.h"
 #include "pages/MaingainForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "ui_MaingainForm.h"
 #include "widgets/CustomButton.h"
 #include "widgets/DataErrorWarning.h"
@@ -46,8 +48,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         NumSpin::dataErrorPrompt = [this](const QString &, const QString &info) {
             m_prompts << info;
             return NumSpin::IgnoreDataError;
@@ -186,12 +187,6 @@ private:
     QStringList m_prompts;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestMaingainForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestMaingainForm)
 
 #include "tst_MaingainForm.moc"

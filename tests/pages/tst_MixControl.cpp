@@ -12,7 +12,9 @@
 #include "pages/MixRouteWidget.h"
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/LampIcons.h"
 #include "tests/support/NumSpinTyping.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -50,14 +52,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        g_clipIcons.clear();
-        for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
-            QPixmap p(18, 18);
-            p.fill(QColor(c));
-            g_clipIcons.append(p);
-        }
+        startWidgetTests();
+        g_clipIcons = lampIcons();
         NumSpin::dataErrorPrompt = [this](const QString &, const QString &) {
             ++m_dataErrors;
             return NumSpin::IgnoreDataError;

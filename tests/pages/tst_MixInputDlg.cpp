@@ -8,6 +8,7 @@
 #include "pages/MixRouteWidget.h"
 #include "widgets/NumSpin.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ class TestMixInputDlg : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
+        startWidgetTests();
     }
 
     void captionsAndWindow()

@@ -17,10 +17,12 @@
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/LampIcons.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/SettledLook.h"
 #include "tests/support/TextChecks.h"
 #include "tests/support/ThinStrokes.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -97,15 +99,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        g_clipIcons.clear();
-        for (const char *c : {"#00ff00", "#ffff00", "#ff0000"}) {
-            QPixmap p(18, 18);
-            p.fill(QColor(c));
-            g_clipIcons.append(p);
-        }
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
+        g_clipIcons = lampIcons();
     }
 
     void init()

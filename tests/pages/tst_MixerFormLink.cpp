@@ -16,10 +16,12 @@
 #include "pages/MixRouteWidget.h"
 #include "pages/MixerForm.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/LinkHarness.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/CircularButton.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -60,9 +62,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_settings.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
     }
 
     void init()
@@ -241,12 +241,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestMixerFormLink test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestMixerFormLink)
 
 #include "tst_MixerFormLink.moc"

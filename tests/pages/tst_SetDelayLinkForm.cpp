@@ -7,6 +7,7 @@
 #include "device/SettingsStore.h"
 #include "pages/SetDelayLinkForm.h"
 #include "widgets/myPushButton.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -17,8 +18,7 @@ class TestSetDelayLinkForm : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
     void init()
     {

@@ -8,6 +8,7 @@
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"
 #include "tests/TestSupport.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
@@ -74,9 +75,7 @@ class TestSingleDelayForm : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
     }
 
     void init()

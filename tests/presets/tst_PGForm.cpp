@@ -12,9 +12,10 @@
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PGForm.h"
-#include "tests/device/LinkHarness.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/LinkHarness.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QLineEdit>
@@ -53,8 +54,7 @@ class TestPGForm : public QObject {
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
         releaseLinkDataLockWhileIdle();
     }
     void init()

@@ -16,13 +16,15 @@
 #include "presets/PGForm.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/TestSupport.h"
-#include "tests/device/LinkHarness.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/LinkHarness.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/SceneRecords.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/myPushButton.h"
 
 #include <QMenu>
@@ -61,8 +63,7 @@ private slots:
     {
         QVERIFY(m_settings.isValid());
         QVERIFY(m_dir.isValid());
-        g_uiScale = 1.0f;
-        applyTheme(0);
+        startWidgetTests();
     }
 
     void init()
@@ -391,12 +392,6 @@ private:
     Zentor *m_window = nullptr;
 };
 
-int main(int argc, char **argv)
-{
-    HarloApplication app(argc, argv);
-    releaseLinkDataLockWhileIdle();
-    TestPGFormLink test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARLO_APP_TEST_MAIN(TestPGFormLink)
 
 #include "tst_PGFormLink.moc"

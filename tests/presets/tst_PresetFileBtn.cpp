@@ -20,10 +20,11 @@
 #include "device/UndoHistory.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/PresetFileNaming.h"
-#include "tests/device/LinkHarness.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/LinkHarness.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QAction>
 #include <QMenu>
@@ -399,9 +400,7 @@ private slots:
     void loadRefreshesEveryPage()
     {
         QFETCH(bool, whole);
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
         QTemporaryDir dir;
         const QString path = dir.filePath(whole ? "Car.qxah" : "Car.qxsh");
         {

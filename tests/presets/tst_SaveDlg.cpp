@@ -7,7 +7,7 @@
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "presets/SaveDlg.h"
-#include "tests/presets/PresetTestSupport.h"
+#include "tests/support/PresetTestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "sim/SimulatedAmplifier.h"
 #include "sim/SimulatorState.h"
 #include "sim/TransportFactory.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 
 #include <cstring>
 #include <memory>

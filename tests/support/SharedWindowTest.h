@@ -11,6 +11,7 @@
 #include "tests/TestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
+#include "tests/support/WidgetTest.h"
 #include "widgets/NumSpin.h"
 
 #include <QObject>
@@ -27,9 +28,7 @@ protected:
     // over. False when the settings folder could not be made.
     bool startWindowTests()
     {
-        g_uiScale = 1.0f;
-        applyTheme(0);
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
+        startWidgetTests();
         return m_settings.isValid();
     }
 

@@ -11,7 +11,7 @@
 #include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "sim/SimulatedAmplifier.h"
-#include "tests/device/LinkHarness.h"
+#include "tests/support/LinkHarness.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

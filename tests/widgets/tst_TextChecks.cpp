@@ -4,7 +4,7 @@
 #include "dialogs/LoadDisplayDlg.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/TextChecks.h"
-#include "KitImages.h"
+#include "tests/support/KitImages.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

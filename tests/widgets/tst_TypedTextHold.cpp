@@ -5,6 +5,7 @@
 #include "device/ParameterImage.h"
 #include "widgets/NumSpin.h"
 #include "widgets/TypedTextHold.h"
+#include "tests/support/WidgetTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -60,9 +61,8 @@ class TestTypedTextHold : public QObject
 private slots:
     void initTestCase()
     {
-        g_uiScale = 1.0f;
+        startWidgetTests();
         initParameterImage();
-        NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     }
     void endedHoldForgetsItsBox_data();
     void endedHoldForgetsItsBox();
