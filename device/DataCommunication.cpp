@@ -495,8 +495,7 @@ void DataCommunication::SendSYSID(int mID, int mDriveID)
         queueRead(DeviceFrame::BlockSystem, IdStatus, 0, 0, 0, mDriveID);
         return;
     }
-    if ((mID == IdSources || mID == IdMain) && mDriveID != 2)
-        m_scanner.mainWriteQueued();
+    m_scanner.systemWriteBuilt(mID, mDriveID);
     if (mDriveID != 0) {
         queueWrite(DeviceFrame::BlockSystem, mID, 0, 0, false, 0, mDriveID);
         return;
@@ -641,7 +640,7 @@ void DataCommunication::setMainOutput(bool on)
     LinkDataGuard guard;
     for (SystemBlock &shadow : g_shadowSystemBlocks)
         shadow[SystemByte::MainOn] = on ? 1 : 0;
-    g_statusBeforeWrite = 1;
+    m_scanner.mainWriteQueued();
     const int tag = nextTag();
     for (int unit : unitsInUse())
         queueWrite(DeviceFrame::BlockSystem, IdMain, 0, 0, false, tag, unit);
@@ -808,26 +807,11 @@ void DataCommunication::storeSystemReply()
     }
 }
 
-bool DataCommunication::mainWriteOutstanding() const
-{
-    if (m_scanner.mainWritesUnqueued() > 0)
-        return true;
-    for (const QByteArray &f : qAsConst(g_sendQueue)) {
-        if (f.size() <= DeviceFrame::Id)
-            continue;
-        const int id = quint8(f.at(DeviceFrame::Id));
-        if (quint8(f.at(DeviceFrame::Op)) == DeviceFrame::OpWrite && quint8(f.at(DeviceFrame::Unit)) == 1
-            && quint8(f.at(DeviceFrame::Block)) == DeviceFrame::BlockSystem && (id == IdSources || id == IdMain))
-            return true;
-    }
-    return false;
-}
-
 void DataCommunication::storeStatusPoll()
 {
     const ReplyHeader &h = g_replyHeader;
     if (h.unit == 1)
-        g_statusBeforeWrite = mainWriteOutstanding() ? 1 : 0;
+        m_scanner.statusPollStored();
     quint8 *lamps = g_lampStatus + unitIndex(h.unit) * kLampBytesPerUnit;
     for (int k = 0; k < h.length; ++k) {
         if (k >= kLampFirst && k < kLampFirst + kLampBytesPerUnit)

@@ -175,9 +175,6 @@ private:
     void storeOutputReply();
     void storeSystemReply();
     void storeStatusPoll();
-    // A write of unit 1's system id 2 or 5 is asked for or queued: the unit
-    // does not hold it yet.
-    bool mainWriteOutstanding() const;
     void cascadeTest();
     void checkVersion();
     quint8 payloadByte(int k) const;
