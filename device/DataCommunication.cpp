@@ -124,6 +124,12 @@ void DataCommunication::transferCycle()
     msleep(LinkConfig::cyclePauseMs);
 }
 
+bool DataCommunication::deviceConnected()
+{
+    QMutexLocker lock(&g_linkDataLock);
+    return g_usbConnected != 0;
+}
+
 bool DataCommunication::keepRunning() const
 {
     return !m_stopRequested && !m_linkLost && !isInterruptionRequested();
@@ -169,12 +175,7 @@ bool DataCommunication::writeFrame(HidTransport *device)
                 linkLost();
             return false;
         }
-        bool connected = false;
-        {
-            QMutexLocker lock(&g_linkDataLock);
-            connected = g_usbConnected;
-        }
-        if (!connected) {
+        if (!deviceConnected()) {
             linkLost();
             return false;
         }
@@ -194,11 +195,8 @@ void DataCommunication::receiveReply()
         return;
     const int limit = LinkTimings::current().replyLimitMs;
     for (;;) {
-        {
-            QMutexLocker lock(&g_linkDataLock);
-            if (!g_usbConnected)
-                return;
-        }
+        if (!deviceConnected())
+            return;
         const qint64 left = limit - m_cycleStart.elapsed();
         HidResult result = HidResult::Timeout;
         if (left > 0) {
@@ -210,10 +208,7 @@ void DataCommunication::receiveReply()
             return;
         if (result == HidResult::Timeout) {
             device->purge();
-            QMutexLocker lock(&g_linkDataLock);
-            const bool connected = g_usbConnected;
-            lock.unlock();
-            if (connected)
+            if (deviceConnected())
                 linkLost();
             return;
         }

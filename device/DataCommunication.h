@@ -152,6 +152,9 @@ private:
     void receiveReply();
     bool writeFrame(HidTransport *device);
     bool keepRunning() const;
+    // Worker thread: whether the device is still attached (g_usbConnected,
+    // read under g_linkDataLock).
+    static bool deviceConnected();
     // Reports the lost link once and ends the cycles.
     void linkLost();
 
