@@ -245,7 +245,7 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         // Asked before the worker's queue is emptied.
         const QVector<DataCommunication::Transfer> cut =
             m_worker ? m_worker->unfinishedTransfers() : QVector<DataCommunication::Transfer>();
-        g_suppressDataErrorBox = 0;
+        DataErrorWarning::linkEnded();
         m_ui->QBtn_LinkUSB->setSelected(false);
         m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
         stopCommunication();
