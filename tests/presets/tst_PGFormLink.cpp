@@ -312,13 +312,19 @@ private slots:
         } else if (path == "complete file") {
             FileDialogRecorder files;
             files.answer(file);
-            fileButton()->menu()->actions().at(kLoadAllEntry)->trigger();
+            {
+                LinkDataGuard guard;
+                fileButton()->menu()->actions().at(kLoadAllEntry)->trigger();
+            }
         } else if (path == "second unit") {
             QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
         } else if (path == "language") {
             g_languageCode = 1;
-            SetLanguage::instance()->setLanguage(1);
+            {
+                LinkDataGuard guard;
+                SetLanguage::instance()->setLanguage(1);
+            }
         }
         QVERIFY(idle());
         QStringList captions, tips;
@@ -328,7 +334,10 @@ private slots:
         }
         if (path == "language") {
             g_languageCode = 2;
-            SetLanguage::instance()->setLanguage(2);
+            {
+                LinkDataGuard guard;
+                SetLanguage::instance()->setLanguage(2);
+            }
         }
         QCOMPARE(captions, names);
         QCOMPARE(tips, names);
