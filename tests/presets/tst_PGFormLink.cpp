@@ -106,7 +106,10 @@ private slots:
         } else {
             FileDialogRecorder files;
             files.answer(m_dir.filePath(QStringLiteral("Evening.qxsh")));
-            fileButton()->menu()->actions().at(kSaveSingleEntry)->trigger();
+            {
+                LinkDataGuard guard;   // as the menu's click holds it
+                fileButton()->menu()->actions().at(kSaveSingleEntry)->trigger();
+            }
             QTRY_VERIFY_WITH_TIMEOUT(m_sim->presetName(1, 0).startsWith("Evening"), kLinkWaitMs);
         }
         QVERIFY(idle());
