@@ -13,7 +13,6 @@
 #include "device/FirmwareParts.h"
 #include "device/GlobalConstants.h"
 #include "device/HID_UsbTool.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "dialogs/OptionsMenuBtn.h"
 #include "dialogs/UpgradeProcessDlg.h"
@@ -139,7 +138,6 @@ bool Zentor::splitFirmwareFile()
         showMsgBox(tr("固件文件错误"), MsgBoxKind::Error, MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
         return false;
     }
-    LinkDataGuard guard;
     FirmwareFile::install(split);
     return true;
 }
@@ -157,7 +155,6 @@ bool Zentor::upgradeRemovalHandled()
     if (command == FirmwareCommand::Announce) {
         // The unit restarts; the worker has it reopened (perhaps under
         // another node) once its pause is over.
-        LinkDataGuard guard;
         g_usbConnected = 0;
         return true;
     }

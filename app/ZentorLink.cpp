@@ -174,11 +174,8 @@ void Zentor::startCommunication()
             m_cascadeVersionTimer->start(800);
     });
     connect(worker, &DataCommunication::sig_updateCasMac, this, [this] {
-        {
-            // Unit 2 left: the worker sends it nothing until it is read again.
-            LinkDataGuard guard;
-            holdSoloForUnit2Return();
-        }
+        // Unit 2 left: the worker sends it nothing until it is read again.
+        holdSoloForUnit2Return();
         refreshCascadeDisplay();
     });
     connect(worker, &DataCommunication::versionMismatch, this, [this] {
@@ -245,16 +242,13 @@ void Zentor::SLOT_USB_UnLink(bool showDialog)
         // Asked before the worker's queue is emptied.
         const QVector<DataCommunication::Transfer> cut =
             m_worker ? m_worker->unfinishedTransfers() : QVector<DataCommunication::Transfer>();
-        g_suppressDataErrorBox = 0;
+        DataErrorWarning::linkEnded();
         m_ui->QBtn_LinkUSB->setSelected(false);
         m_ui->QB_File_Menu->setDevicePresetActionsEnabled(false);
         stopCommunication();
         g_linkActive = 0;
-        {
-            LinkDataGuard guard;
-            dropLinkRequests();
-            holdSoloForRelink();
-        }
+        dropLinkRequests();
+        holdSoloForRelink();
         m_ui->QB_File_Menu->dropPendingSave();
         // The second unit this link saw is not the next link's: that one's
         // own status poll finds it.
@@ -333,11 +327,7 @@ void Zentor::SLOT_ReDataOver(int unit)
     else
         keepTyping.emplace();
     m_firstReadPending = false;
-    bool soloKept = false;
-    {
-        LinkDataGuard guard;
-        soloKept = keepSoloThroughRead(unit);
-    }
+    const bool soloKept = keepSoloThroughRead(unit);
     if (unit == 2)
         g_cascadePresent = true;
     refreshCascadeDisplay();
@@ -345,10 +335,8 @@ void Zentor::SLOT_ReDataOver(int unit)
     m_outputEqPage->unlinkAllChannels(true);
     m_outputEqPage->setLinkMode(false);
     refreshAllPages(false);
-    if (soloKept) {
-        LinkDataGuard guard;
+    if (soloKept)
         releaseSoloAfterRead();
-    }
     SLOT_Show_CurEffName();
 }
 
@@ -389,7 +377,6 @@ void Zentor::takeLiveStatus()
     bool sourceChanged = false;
     bool volumeChanged = false;
     {
-        LinkDataGuard guard;
         // Words read before a write of these bytes reached the unit are
         // not what it holds; the next poll brings what it does.
         if (g_statusBeforeWrite)

@@ -55,8 +55,9 @@ double seamSeconds(const QList<QByteArray> &frames)
 void BM_TypicalUpgrade(benchmark::State &state)
 {
     const QByteArray file = FirmwareBuilder().dsp().section("WMCU", firmwareData(64 * 1024, 2)).bytes;
+    const LinkTimings program;
     for (auto _ : state) {
-        UpgradeHarness h(LinkConfig::upgradeSecondMs, LinkConfig::upgradeRestartPauseMs);
+        UpgradeHarness h(program.upgradeSecondMs, program.restartPauseMs);
         h.sim->setRestartAfterAnnounce(500);
         if (!h.load(file)) {
             state.SkipWithError("file refused");
@@ -74,7 +75,7 @@ void BM_TypicalUpgrade(benchmark::State &state)
         const QList<QByteArray> frames = h.sim->upgradeFrames();
         const double seam = seamSeconds(frames);
         const double floor = LinkConfig::upgradeEnterMs / 1000.0
-            + h.sim->restarts() * LinkConfig::upgradeRestartPauseMs / 1000.0 + seam;
+            + h.sim->restarts() * program.restartPauseMs / 1000.0 + seam;
         state.counters["frames"] = frames.size();
         state.counters["restarts"] = h.sim->restarts();
         state.counters["floor_s"] = floor;

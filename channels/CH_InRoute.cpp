@@ -8,7 +8,6 @@
 #include "channels/CH_Map_Button.h"
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
@@ -30,7 +29,6 @@ CH_InRoute *stripOf(int input)
 
 int readDelay(int input)
 {
-    LinkDataGuard guard;
     return g_workImage.inputs[input].delay;
 }
 
@@ -143,11 +141,7 @@ void CH_InRoute::setChannelSelected(bool selected)
 
 void CH_InRoute::updateFromImage()
 {
-    int phase;
-    {
-        LinkDataGuard guard;
-        phase = g_workImage.inputs[m_channel].phase;
-    }
+    int phase = g_workImage.inputs[m_channel].phase;
     m_ui->QCH_B_Pharse->setSelected(phase != 0);
     updateDelay();
 }
@@ -226,11 +220,8 @@ void CH_InRoute::applyDelayChange()
 {
     QVector<int> changed;
     int delay;
-    {
-        LinkDataGuard guard;
-        changed = setInputDelay(m_channel, g_workImage.inputs[m_channel].delay + m_delayDelta);
-        delay = g_workImage.inputs[m_channel].delay;
-    }
+    changed = setInputDelay(m_channel, g_workImage.inputs[m_channel].delay + m_delayDelta);
+    delay = g_workImage.inputs[m_channel].delay;
     m_ui->QBtn_bypass->setSelected(delay != 0);
     changed.removeAll(m_channel);
     refreshDelays(changed);
@@ -238,11 +229,7 @@ void CH_InRoute::applyDelayChange()
 
 void CH_InRoute::on_QBtn_bypass_clicked()
 {
-    QVector<int> changed;
-    {
-        LinkDataGuard guard;
-        changed = resetInputDelay(m_channel, m_ui->QBtn_bypass->isSelected());
-    }
+    QVector<int> changed = resetInputDelay(m_channel, m_ui->QBtn_bypass->isSelected());
     updateDelay();
     changed.removeAll(m_channel);
     refreshDelays(changed);
@@ -254,20 +241,14 @@ void CH_InRoute::Slot_GroundBtn_Clicked()
     if (!button)
         return;
     const int k = button->m_value.toInt();
-    {
-        LinkDataGuard guard;
-        toggleInputDelayGroup(m_channel, k);
-    }
+    toggleInputDelayGroup(m_channel, k);
     updateGroupButtons();
 }
 
 void CH_InRoute::on_QCH_B_Pharse_clicked()
 {
     const bool inverted = !m_ui->QCH_B_Pharse->isSelected();
-    {
-        LinkDataGuard guard;
-        g_workImage.inputs[m_channel].phase = inverted ? 1 : 0;
-    }
+    g_workImage.inputs[m_channel].phase = inverted ? 1 : 0;
     m_ui->QCH_B_Pharse->setSelected(inverted);
 }
 

@@ -4,7 +4,6 @@
 #include "channels/MyMenuItem.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/SettingsStore.h"
 
 #include <QMenu>
@@ -137,7 +136,6 @@ void CH_Map_Button::popupmenu()
         action->setEnabled(true);
     }
     if (m_output >= 0) {
-        LinkDataGuard guard;
         const int code = channelTypeOf(m_output);
         if (code >= 1 && code < kChannelTypeCount)
             m_actions[code]->setChecked(true);
@@ -154,10 +152,7 @@ void CH_Map_Button::CH_Map_Changed(QAction *action)
     const int code = action->data().toInt(&ok);
     if (!ok || code < 0 || code >= kChannelTypeCount)
         return;
-    {
-        LinkDataGuard guard;
-        chooseChannelType(m_output, code);
-    }
+    chooseChannelType(m_output, code);
     updateTypeText();
     emit eqChanged();
 }
@@ -171,7 +166,6 @@ void CH_Map_Button::updateTypeText()
         setStyleSheet(sheet);
     if (m_output < 0)
         return;
-    LinkDataGuard guard;
     if (channelTypeOf(m_output) >= kChannelTypeCount)
         setChannelType(m_output, 0);
     m_shownCode = channelTypeOf(m_output);

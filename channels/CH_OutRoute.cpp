@@ -8,7 +8,6 @@
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
-#include "device/LinkDataLock.h"
 #include "device/PageState.h"
 #include "device/SettingsStore.h"
 #include "eq/EQForm.h"
@@ -46,11 +45,10 @@ const OutputChannelRecord &record(int output)
     return g_workImage.outputs[output];
 }
 
-// One field of the output, read under the link data lock.
+// One field of the output.
 template <typename F>
 int readField(int output, F field)
 {
-    LinkDataGuard guard;
     return int(field(record(output)));
 }
 
@@ -218,7 +216,6 @@ void CH_OutRoute::updatePhaseSpin()
 {
     int value = 20;
     if (!g_deviceLocked) {
-        LinkDataGuard guard;
         const EqBandEntry &band = record(m_channel).phaseBand;
         if (band.type == BandAllPass && band.frequency <= 200)
             value = band.frequency;
@@ -311,7 +308,6 @@ void CH_OutRoute::applyGainChange()
 {
     OutputChanges changes;
     {
-        LinkDataGuard guard;
         const int code = record(m_channel).gain + m_gainDelta;
         changes = setOutputGain(m_channel, code);
     }
@@ -321,11 +317,7 @@ void CH_OutRoute::applyGainChange()
 void CH_OutRoute::on_QCH_B_Mute_clicked()
 {
     const bool wasMuted = m_ui->QCH_B_Mute->isSelected();
-    OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        changes = setOutputMuted(m_channel, !wasMuted);
-    }
+    OutputChanges changes = setOutputMuted(m_channel, !wasMuted);
     m_ui->QCH_B_Mute->setSelected(!wasMuted);
     refreshChanged(changes, true);
 }
@@ -333,22 +325,14 @@ void CH_OutRoute::on_QCH_B_Mute_clicked()
 void CH_OutRoute::on_QCH_B_Pharse_clicked()
 {
     const bool inverted = !m_ui->QCH_B_Pharse->isSelected();
-    OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        changes = setOutputPhase(m_channel, inverted);
-    }
+    OutputChanges changes = setOutputPhase(m_channel, inverted);
     m_ui->QCH_B_Pharse->setSelected(inverted);
     refreshChanged(changes, false);
 }
 
 void CH_OutRoute::on_QBtn_Solo_clicked()
 {
-    OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        changes = toggleSolo(m_channel);
-    }
+    OutputChanges changes = toggleSolo(m_channel);
     refreshChanged(changes, true);
     setSoloSelected(g_outputSolo[m_channel] != 0);
     updateMuteButton();
@@ -365,11 +349,7 @@ void CH_OutRoute::On_SPDelay_Changed(int nDelay)
 
 void CH_OutRoute::applyDelayChange()
 {
-    OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        changes = setOutputDelay(m_channel, record(m_channel).delay + m_delayDelta);
-    }
+    OutputChanges changes = setOutputDelay(m_channel, record(m_channel).delay + m_delayDelta);
     refreshChanged(changes, false);
 }
 
@@ -457,11 +437,7 @@ void CH_OutRoute::setBridgedOverlay(bool on)
         return;
     if (g_outputSolo[m_channel]) {
         // Clearing the solo flag of the soloed output ends the solo.
-        OutputChanges changes;
-        {
-            LinkDataGuard guard;
-            changes = clearSolo();
-        }
+        OutputChanges changes = clearSolo();
         refreshChanged(changes, true);
     }
     m_ui->QBtn_Solo->setSelected(false);

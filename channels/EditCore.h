@@ -2,7 +2,7 @@
 // The edit core: rules over the parameter image that strips and pages share
 // (link spreading, bridged partners, solo). Plain functions without widgets;
 // each caller refreshes only what the functions say they changed. Callers
-// hold the link data lock (the GUI thread's event guard or a scoped one).
+// hold the link data lock (device/LinkDataLock.h).
 
 #include "device/FilterTypes.h"
 #include "device/ParameterImage.h"

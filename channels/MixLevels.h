@@ -3,7 +3,7 @@
 // cells and the input-group switches share, a cell's level write with its
 // bridged partner, and the group switch over a page's outputs. Plain
 // functions over the image; the widgets refresh what they say they changed.
-// Callers hold the link data lock (the GUI thread's event guard).
+// Callers hold the link data lock (device/LinkDataLock.h).
 
 #include "device/ParameterImage.h"
 

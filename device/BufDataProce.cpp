@@ -1,6 +1,7 @@
 #include "device/BufDataProce.h"
 
 #include "device/FirmwareParts.h"
+#include "device/GlobalConstants.h"
 #include "device/ParameterImage.h"
 #include "device/SystemId.h"
 
@@ -629,9 +630,8 @@ void BufDataProce::raiseRequest(const ScanRequest &r)
         g_parametersChanged = 1;
     switch (r.kind) {
     case ScanRequest::System:
-        if ((r.a == IdSources || r.a == IdMain) && r.b == 0) {
-            // A status read before this write reaches the unit is stale.
-            ++m_mainWritesUnqueued;
+        if (isMainWrite(r.a, r.b)) {
+            ++m_mainWritesUnbuilt;
             g_statusBeforeWrite = 1;
         }
         emit sendSYSData(r.a, r.b);
@@ -645,6 +645,40 @@ void BufDataProce::raiseRequest(const ScanRequest &r)
     case ScanRequest::StoreUpload: emit setUpMCUPreset(); break;
     case ScanRequest::None: break;
     }
+}
+
+bool BufDataProce::isMainWrite(int id, int unit)
+{
+    return (id == IdSources || id == IdMain) && (unit == 0 || unit == 1);
+}
+
+void BufDataProce::systemWriteBuilt(int id, int unit)
+{
+    if (isMainWrite(id, unit))
+        m_mainWritesUnbuilt = std::max(0, m_mainWritesUnbuilt - 1);
+}
+
+void BufDataProce::mainWriteQueued()
+{
+    g_statusBeforeWrite = 1;
+}
+
+void BufDataProce::statusPollStored()
+{
+    g_statusBeforeWrite = mainWriteOnItsWay() ? 1 : 0;
+}
+
+bool BufDataProce::mainWriteOnItsWay() const
+{
+    if (m_mainWritesUnbuilt > 0)
+        return true;
+    for (const QByteArray &f : qAsConst(g_sendQueue)) {
+        if (f.size() > DeviceFrame::Id && quint8(f.at(DeviceFrame::Op)) == DeviceFrame::OpWrite
+            && quint8(f.at(DeviceFrame::Block)) == DeviceFrame::BlockSystem
+            && isMainWrite(quint8(f.at(DeviceFrame::Id)), quint8(f.at(DeviceFrame::Unit))))
+            return true;
+    }
+    return false;
 }
 
 void BufDataProce::statusPoll()

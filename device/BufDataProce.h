@@ -49,10 +49,21 @@ public:
     int lastPollUnit() const { return m_lastPollUnit; }
     // The file's frames have been built: its next request is a new one.
     void presetFileTaken() { m_presetFileAsked = false; }
-    // Writes of unit 1's system ids 2 and 5 the scanner has asked for and the
-    // request slot has not queued yet.
-    int mainWritesUnqueued() const { return m_mainWritesUnqueued; }
-    void mainWriteQueued() { m_mainWritesUnqueued = std::max(0, m_mainWritesUnqueued - 1); }
+
+    // Main writes: writes of unit 1's sources, volumes and main settings
+    // (system ids 2 and 5; unit 0 is both units). The status a unit-1 poll
+    // brings is not what the unit holds while such a write is on its way:
+    // asked for by a pass and not yet built by the request slot, or in the
+    // send queue. g_statusBeforeWrite tells the window so; it is 1 from the
+    // moment a main write is asked for or queued until a poll is stored with
+    // none on its way, and is written here only (under g_linkDataLock).
+    static bool isMainWrite(int id, int unit);
+    // The request slot has built the system write a pass asked for.
+    void systemWriteBuilt(int id, int unit);
+    // A bulk sequence queued a main write of its own.
+    void mainWriteQueued();
+    // A status poll of unit 1 has been stored.
+    void statusPollStored();
 
 signals:
     void sendSYSData(int id, int unit);
@@ -67,6 +78,7 @@ signals:
 private:
     void raiseRequest(const ScanRequest &request);
     void statusPoll();
+    bool mainWriteOnItsWay() const;
 
     static void fillWritePayload(const quint8 *header, quint8 *payload, int length);
     static void fillUpgradePayload(const quint8 *header, quint8 *payload, int length,
@@ -78,5 +90,6 @@ private:
     int m_lastPollUnit = 1;
     bool m_deviceRead = false;
     bool m_presetFileAsked = false;
-    int m_mainWritesUnqueued = 0;
+    // Main writes a pass has asked for and the request slot has not built.
+    int m_mainWritesUnbuilt = 0;
 };

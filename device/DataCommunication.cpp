@@ -124,6 +124,12 @@ void DataCommunication::transferCycle()
     msleep(LinkConfig::cyclePauseMs);
 }
 
+bool DataCommunication::deviceConnected()
+{
+    QMutexLocker lock(&g_linkDataLock);
+    return g_usbConnected != 0;
+}
+
 bool DataCommunication::keepRunning() const
 {
     return !m_stopRequested && !m_linkLost && !isInterruptionRequested();
@@ -169,12 +175,7 @@ bool DataCommunication::writeFrame(HidTransport *device)
                 linkLost();
             return false;
         }
-        bool connected = false;
-        {
-            QMutexLocker lock(&g_linkDataLock);
-            connected = g_usbConnected;
-        }
-        if (!connected) {
+        if (!deviceConnected()) {
             linkLost();
             return false;
         }
@@ -194,11 +195,8 @@ void DataCommunication::receiveReply()
         return;
     const int limit = LinkTimings::current().replyLimitMs;
     for (;;) {
-        {
-            QMutexLocker lock(&g_linkDataLock);
-            if (!g_usbConnected)
-                return;
-        }
+        if (!deviceConnected())
+            return;
         const qint64 left = limit - m_cycleStart.elapsed();
         HidResult result = HidResult::Timeout;
         if (left > 0) {
@@ -210,10 +208,7 @@ void DataCommunication::receiveReply()
             return;
         if (result == HidResult::Timeout) {
             device->purge();
-            QMutexLocker lock(&g_linkDataLock);
-            const bool connected = g_usbConnected;
-            lock.unlock();
-            if (connected)
+            if (deviceConnected())
                 linkLost();
             return;
         }
@@ -495,8 +490,7 @@ void DataCommunication::SendSYSID(int mID, int mDriveID)
         queueRead(DeviceFrame::BlockSystem, IdStatus, 0, 0, 0, mDriveID);
         return;
     }
-    if ((mID == IdSources || mID == IdMain) && mDriveID != 2)
-        m_scanner.mainWriteQueued();
+    m_scanner.systemWriteBuilt(mID, mDriveID);
     if (mDriveID != 0) {
         queueWrite(DeviceFrame::BlockSystem, mID, 0, 0, false, 0, mDriveID);
         return;
@@ -641,7 +635,7 @@ void DataCommunication::setMainOutput(bool on)
     LinkDataGuard guard;
     for (SystemBlock &shadow : g_shadowSystemBlocks)
         shadow[SystemByte::MainOn] = on ? 1 : 0;
-    g_statusBeforeWrite = 1;
+    m_scanner.mainWriteQueued();
     const int tag = nextTag();
     for (int unit : unitsInUse())
         queueWrite(DeviceFrame::BlockSystem, IdMain, 0, 0, false, tag, unit);
@@ -808,26 +802,11 @@ void DataCommunication::storeSystemReply()
     }
 }
 
-bool DataCommunication::mainWriteOutstanding() const
-{
-    if (m_scanner.mainWritesUnqueued() > 0)
-        return true;
-    for (const QByteArray &f : qAsConst(g_sendQueue)) {
-        if (f.size() <= DeviceFrame::Id)
-            continue;
-        const int id = quint8(f.at(DeviceFrame::Id));
-        if (quint8(f.at(DeviceFrame::Op)) == DeviceFrame::OpWrite && quint8(f.at(DeviceFrame::Unit)) == 1
-            && quint8(f.at(DeviceFrame::Block)) == DeviceFrame::BlockSystem && (id == IdSources || id == IdMain))
-            return true;
-    }
-    return false;
-}
-
 void DataCommunication::storeStatusPoll()
 {
     const ReplyHeader &h = g_replyHeader;
     if (h.unit == 1)
-        g_statusBeforeWrite = mainWriteOutstanding() ? 1 : 0;
+        m_scanner.statusPollStored();
     quint8 *lamps = g_lampStatus + unitIndex(h.unit) * kLampBytesPerUnit;
     for (int k = 0; k < h.length; ++k) {
         if (k >= kLampFirst && k < kLampFirst + kLampBytesPerUnit)

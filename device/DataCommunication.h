@@ -152,6 +152,9 @@ private:
     void receiveReply();
     bool writeFrame(HidTransport *device);
     bool keepRunning() const;
+    // Worker thread: whether the device is still attached (g_usbConnected,
+    // read under g_linkDataLock).
+    static bool deviceConnected();
     // Reports the lost link once and ends the cycles.
     void linkLost();
 
@@ -175,9 +178,6 @@ private:
     void storeOutputReply();
     void storeSystemReply();
     void storeStatusPoll();
-    // A write of unit 1's system id 2 or 5 is asked for or queued: the unit
-    // does not hold it yet.
-    bool mainWriteOutstanding() const;
     void cascadeTest();
     void checkVersion();
     quint8 payloadByte(int k) const;

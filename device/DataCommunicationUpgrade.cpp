@@ -41,12 +41,6 @@ constexpr int kMismatchPauseMs = 10;
 constexpr int kEmptyReportPauseMs = 10;
 constexpr int kEchoByte = 1 + DeviceFrame::Id;   // report byte of the reply's command
 
-bool deviceConnected()
-{
-    QMutexLocker lock(&g_linkDataLock);
-    return g_usbConnected != 0;
-}
-
 bool reportIsEmpty(const quint8 *report)
 {
     return std::all_of(report + 1, report + LinkConfig::reportSize, [](quint8 b) { return b == 0; });

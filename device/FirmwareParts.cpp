@@ -1,5 +1,6 @@
 #include "device/FirmwareParts.h"
 
+#include "device/LinkConfig.h"
 #include "device/LinkTimings.h"
 
 #include <QElapsedTimer>

@@ -3,15 +3,23 @@
 // the send queue and tag lists, the request template, the image copies, the
 // system blocks, the preset store, the request flags and the status globals.
 //
-// Worker side: a plain QMutexLocker on g_linkDataLock, only around copying the
-// head frame, the change scan and storing a reply — never while writing,
-// waiting for input, pausing or emitting the blocking reopen request.
+// Worker side: a plain QMutexLocker on g_linkDataLock in short sections only
+// (reading the link flags, copying the head frame, the change scan, storing a
+// reply, refilling the firmware queues, and DataCommunication::deviceConnected
+// for whether the device is attached) — never while writing, waiting for
+// input, pausing or emitting the blocking reopen request.
 //
-// GUI side: LinkDataGuard, which nests. The application object holds one guard
-// around every event it dispatches, so page edits need no locking of their
-// own; the hold is given up whenever the thread goes to sleep in an event loop
-// (a modal dialog, a signal wait), so the worker is never starved by a dialog.
-// Code that waits for the worker thread must do so inside a LinkDataUnlocker.
+// GUI side: LinkDataGuard, which nests. HarloApplication::notify holds one
+// around every event the GUI thread dispatches, and that guard alone covers
+// the GUI's reads and edits: page code (pages, strips, dialogs, the file and
+// slot menus, the main window's link and upgrade slots) takes none of its
+// own. The hold is given up whenever the thread sleeps in an event loop (a
+// modal dialog, a signal wait), so a dialog never starves the worker; code
+// that waits for the worker thread does so inside a LinkDataUnlocker.
+//
+// Code that runs outside an event while a worker runs (a test calling page
+// code directly) holds a LinkDataGuard itself around the call, and waits for
+// the worker only outside it.
 
 #include <QMutex>
 

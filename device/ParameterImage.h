@@ -213,7 +213,8 @@ extern char g_enteredPresetName[kPresetNameSize];
 extern int g_statusWords[kStatusWordCount];
 // 1 while the status words may be older than a write of unit 1's sources,
 // volumes or main settings (system ids 2 and 5) that has not reached the
-// unit yet: they are not what the unit holds then.
+// unit yet: they are not what the unit holds then. Kept by the change
+// scanner (BufDataProce, main writes).
 extern quint8 g_statusBeforeWrite;
 extern int g_secondUnitModel;   // 0 none, 1..3 by the second unit's identifier
 extern bool g_cascadePresent;

@@ -1,7 +1,6 @@
 #include "dialogs/FactoryReset.h"
 
 #include "device/HID_UsbTool.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 
@@ -15,7 +14,6 @@ bool askForFactoryReset()
         return false;
     // The link may have ended while the question was open.
     if (g_linkActive) {
-        LinkDataGuard guard;
         g_requestRestart = 1;
         return true;
     }

@@ -5,7 +5,6 @@
 #include "app/ThemeManager.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
@@ -231,25 +230,21 @@ QColor CCFStatic::channelColour(int channel) const
 void CCFStatic::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    {
-        // One hold for the key and the picture: both see the same image.
-        LinkDataGuard guard;
-        if (!m_layerCached || size().isEmpty()) {
-            paintLayer(painter, false);
-        } else {
-            QByteArray key = layerKey();
-            if (m_layer.isNull() || key != m_layerKey) {
-                const qreal ratio = devicePixelRatioF();
-                m_layer = QPixmap(size() * ratio);
-                m_layer.setDevicePixelRatio(ratio);
-                m_layer.fill(Qt::transparent);
-                QPainter layerPainter(&m_layer);
-                paintLayer(layerPainter, true);
-                m_layerKey = std::move(key);
-                ++m_layerBuilds;
-            }
-            painter.drawPixmap(0, 0, m_layer);
+    if (!m_layerCached || size().isEmpty()) {
+        paintLayer(painter, false);
+    } else {
+        QByteArray key = layerKey();
+        if (m_layer.isNull() || key != m_layerKey) {
+            const qreal ratio = devicePixelRatioF();
+            m_layer = QPixmap(size() * ratio);
+            m_layer.setDevicePixelRatio(ratio);
+            m_layer.fill(Qt::transparent);
+            QPainter layerPainter(&m_layer);
+            paintLayer(layerPainter, true);
+            m_layerKey = std::move(key);
+            ++m_layerBuilds;
         }
+        painter.drawPixmap(0, 0, m_layer);
     }
     // Text stays out of the layer: glyphs blended onto a transparent picture
     // come out lighter than on the page.
@@ -569,7 +564,6 @@ void CCFStatic::mouseMoveEvent(QMouseEvent *event)
         } else if (m_mainFilter->isCrossover(dragged)) {
             int bound;
             {
-                LinkDataGuard guard;
                 const CrossoverEntry &x = g_workImage.outputs[m_channel].crossover;
                 bound = dragged == m_highPassItem ? x.lowPassFrequency : x.highPassFrequency;
             }
@@ -603,7 +597,6 @@ void CCFStatic::mousePressEvent(QMouseEvent *event)
     // the one last pressed on another channel.
     const ChannelHistory &history = m_mode == kInputMode ? g_inputHistory[m_channel] : g_outputHistory[m_channel];
     if (m_hoveredItem != m_lastPressedItem || history.snapshots.isEmpty()) {
-        LinkDataGuard guard;
         pushHistory();
     }
     m_selectedItem = m_hoveredItem;
@@ -623,7 +616,6 @@ void CCFStatic::mouseReleaseEvent(QMouseEvent *)
 void CCFStatic::leaveEvent(QEvent *event)
 {
     if (isBound()) {
-        LinkDataGuard guard;
         pushHistory();
     }
     QLabel::leaveEvent(event);

@@ -8,7 +8,6 @@
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/FilterTypes.h"
-#include "device/LinkDataLock.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/UndoHistory.h"
@@ -88,7 +87,6 @@ bool EQFilter::dragBand(int x, int y, int band)
     if (b.type != BandAllPass)
         b.gain = code;
 
-    LinkDataGuard guard;
     if (m_mode == kOutputMode) {
         if (band == 0 && b.type == BandLowShelf)
             frequency = std::min(frequency, kShelfLimitHz);
@@ -131,7 +129,6 @@ bool EQFilter::setBandwidth(int band, double octaves)
     if (!m_graphicLock)
         b.bandwidth = index;
 
-    LinkDataGuard guard;
     // Linked inputs keep their own bandwidth.
     if (m_mode == kOutputMode)
         setOutputBandBandwidth(m_channel, band, b.bandwidth);
@@ -170,7 +167,6 @@ void EQFilter::writeCrossoverFrequency(int item)
     if (!isCrossover(item))
         return;
     const bool high = item == m_highPassItem;
-    LinkDataGuard guard;
     if (m_mode == kInputMode) {
         CrossoverEntry &x = g_workImage.inputs[m_channel].crossover;
         (high ? x.highPassFrequency : x.lowPassFrequency) = quint16(high ? m_highPass.frequency
@@ -184,7 +180,6 @@ void EQFilter::setBandsActive(bool active)
 {
     if (!isBound())
         return;
-    LinkDataGuard guard;
     if (m_mode == kOutputMode)
         bypassAllOutputBands(m_channel, !active);
     else
@@ -199,7 +194,6 @@ void EQFilter::resetBands()
 {
     if (!isBound())
         return;
-    LinkDataGuard guard;
     const bool output = m_mode == kOutputMode;
     if (output)
         resetOutputBands(m_channel);

@@ -5,7 +5,6 @@
 #include "eq/EQFilter.h"
 
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 
 #include <algorithm>
@@ -59,10 +58,7 @@ void EQFilter::reload()
 {
     if (!isBound())
         return;
-    {
-        LinkDataGuard guard;
-        loadFromImage();
-    }
+    loadFromImage();
     for (int i = 0; i < m_bandCount; ++i) {
         updateBandHandle(i);
         updateQHandles(i);
@@ -200,7 +196,6 @@ bool EQFilter::bandHasQHandles(int band) const
 QString EQFilter::itemInfoText(int item) const
 {
     if (isCrossover(item)) {
-        LinkDataGuard guard;
         const CrossoverEntry &x = m_mode == kOutputMode ? g_workImage.outputs[m_channel].crossover
                                                         : g_workImage.inputs[m_channel].crossover;
         const bool high = item == m_highPassItem;

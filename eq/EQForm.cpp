@@ -12,7 +12,6 @@
 #include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
@@ -152,10 +151,7 @@ EQForm::EQForm(QWidget *parent)
     // 13. re-sort 300 ms after the last frequency change
     connect(m_resortTimer, &QTimer::timeout, this, [this] {
         m_resortTimer->stop();
-        {
-            LinkDataGuard guard;
-            sortBandsByFrequency(currentOutput(), true);
-        }
+        sortBandsByFrequency(currentOutput(), true);
         reloadBands(true);
         updateFocusList(); // the band types changed strips
     });
@@ -340,11 +336,8 @@ void EQForm::retargetCurve()
 void EQForm::reloadFromRecord(bool skipRedraw)
 {
     const int o = currentOutput();
-    {
-        LinkDataGuard guard;
-        m_geqMode = g_workImage.outputs[o].eqMode != 0 ? 1 : 0;
-        sortBandsByFrequency(o, true);
-    }
+    m_geqMode = g_workImage.outputs[o].eqMode != 0 ? 1 : 0;
+    sortBandsByFrequency(o, true);
     ui->QBtn_GEQPEQ->setSelected(m_geqMode != 0);
     ui->QOutputEQ_Map->setGraphicMode(m_geqMode != 0, false);
     for (CH_OutRoute *strip : m_outputStrips) {
@@ -437,7 +430,6 @@ void EQForm::SLOT_UpdateEQData2(int band)
     const int o = currentOutput();
     {
         // Frequency and bandwidth follow the link group whatever the kinds.
-        LinkDataGuard guard;
         copyOutputBandShape(o, band);
     }
     SLOT_Update_EQMap(band);
@@ -478,17 +470,11 @@ void EQForm::switchEqMode(int mode)
     }
     const int o = currentOutput();
     m_geqMode = mode;
-    {
-        LinkDataGuard guard;
-        g_workImage.outputs[o].eqMode = quint8(mode);
-    }
+    g_workImage.outputs[o].eqMode = quint8(mode);
     ui->QOutputEQ_Map->setGraphicMode(mode != 0, true);
-    {
-        LinkDataGuard guard;
-        sortBandsByFrequency(o, true);
-        settleBandsAfterEqModeSwitch(o, true, mode != 0);
-        copyToBridgePartner(o);
-    }
+    sortBandsByFrequency(o, true);
+    settleBandsAfterEqModeSwitch(o, true, mode != 0);
+    copyToBridgePartner(o);
     for (int i = 0; i < kBandCount; ++i) {
         m_bandStrips[i]->setBand(EqBandRow::bandAt(o, i, true), i);
         m_bandStrips[i]->refreshFromRecord();
@@ -497,16 +483,12 @@ void EQForm::switchEqMode(int mode)
     SLOT_CheckEQByPass();
     {
         // The mode follows the link group whatever the kinds.
-        LinkDataGuard guard;
         spreadOutputEqMode(o, mode);
     }
     ui->QOutputEQ_Map->refreshCurve(-1);
     updateFocusList();
     ui->QBtn_GEQPEQ->setSelected(mode != 0);
-    {
-        LinkDataGuard guard;
-        pushOutputHistory(o);
-    }
+    pushOutputHistory(o);
     updateUndoButtons();
     refreshAdvancedQ();
 }
@@ -522,10 +504,7 @@ void EQForm::resetEq()
     EqPageCommands::holdStatus();
     ui->QOutputEQ_Map->resetBands();
     SLOT_CheckEQByPass();
-    {
-        LinkDataGuard guard;
-        sortBandsByFrequency(currentOutput(), true);
-    }
+    sortBandsByFrequency(currentOutput(), true);
     reloadBands(false);
     refreshAdvancedQ();
 }

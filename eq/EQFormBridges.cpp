@@ -9,7 +9,6 @@
 #include "channels/CH_OutRoute.h"
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
@@ -67,11 +66,7 @@ void EQForm::Slot_PBLT_Clicked()
         showMsgBox(tr("通道类型不能为空"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
         return;
     }
-    OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        changes = setPairBridged(s, on);
-    }
+    OutputChanges changes = setPairBridged(s, on);
     if (changes.has(s + 1, FieldRecord))
         m_outputStrips[s + 1]->updateFromImage();
     refreshBridgeButton(s);
@@ -81,11 +76,7 @@ void EQForm::Slot_PBLT_Clicked()
 void EQForm::refreshBridgeButton(int pairStart)
 {
     const int s = pairStart;
-    bool bridged;
-    {
-        LinkDataGuard guard;
-        bridged = pairBridged(s);
-    }
+    bool bridged = pairBridged(s);
     const int i = bridgePairIndex(s);
     if (i >= 0)
         m_bridgeButtons[i]->setSelected(bridged);
@@ -139,7 +130,6 @@ void EQForm::placeBridgeButtons()
 
 bool EQForm::buildLinkGroups(int side)
 {
-    LinkDataGuard guard;
     const int count = g_cascadePresent ? kOutputCount : kUnitOutputs;
     int nextPair = 1;
     int nextSingle = 100;
@@ -160,11 +150,7 @@ bool EQForm::buildLinkGroups(int side)
 void EQForm::selectLinkedChannels()
 {
     const int current = qBound(0, g_currentOutputChannel, kOutputCount - 1);
-    QVector<int> linked;
-    {
-        LinkDataGuard guard;
-        linked = linkedOutputs(current);
-    }
+    QVector<int> linked = linkedOutputs(current);
     for (int o : linked)
         m_outputStrips[o]->setChannelSelected(true);
 }
@@ -178,14 +164,11 @@ void EQForm::setLinkMode(bool on)
 void EQForm::unlinkAllChannels(bool clearFlags)
 {
     OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        if (clearFlags) {
-            changes = clearSolo(); // what resetLinkGroups(true) ends, said for the refresh
-            g_delayGroupMode = 3;
-        }
-        resetLinkGroups(clearFlags);
+    if (clearFlags) {
+        changes = clearSolo(); // what resetLinkGroups(true) ends, said for the refresh
+        g_delayGroupMode = 3;
     }
+    resetLinkGroups(clearFlags);
     for (CH_OutRoute *strip : m_outputStrips) {
         strip->setTypeButtonLocked(false);
         if (strip->channel() != g_currentOutputChannel)
@@ -206,24 +189,21 @@ void EQForm::resetOutputMap()
     const bool clear = choice == 1;
     if (!clear && choice != 2)
         return;
-    {
-        LinkDataGuard guard;
-        if (clear) {
-            for (int o = 0; o < kOutputCount; ++o)
-                setChannelType(o, 0);
-        } else {
-            assignDefaultChannelTypes();
-        }
-        clearBridgeBits();
-        // The unit-wide equaliser records keep their mixer rows and crossovers.
-        for (int o = 0; o < kOutputCount; ++o) {
-            if (isLastChannelOfUnit(o))
-                continue;
-            applyDefaultMixForType(o);
-            applyDefaultCrossoverForType(o);
-        }
-        resetLinkGroups(true);
+    if (clear) {
+        for (int o = 0; o < kOutputCount; ++o)
+            setChannelType(o, 0);
+    } else {
+        assignDefaultChannelTypes();
     }
+    clearBridgeBits();
+    // The unit-wide equaliser records keep their mixer rows and crossovers.
+    for (int o = 0; o < kOutputCount; ++o) {
+        if (isLastChannelOfUnit(o))
+            continue;
+        applyDefaultMixForType(o);
+        applyDefaultCrossoverForType(o);
+    }
+    resetLinkGroups(true);
     reloadFromRecord(false);
     setLinkMode(false);
     unlinkAllChannels(true);

@@ -8,7 +8,6 @@
 #include "device/ChannelModel.h"
 #include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
@@ -88,10 +87,7 @@ EQGlobalForm::EQGlobalForm(QWidget *parent)
     updateLayout();
     connect(m_resortTimer, &QTimer::timeout, this, [this] {
         m_resortTimer->stop();
-        {
-            LinkDataGuard guard;
-            sortBandsByFrequency(record(), true);
-        }
+        sortBandsByFrequency(record(), true);
         reloadBands(true);
     });
 
@@ -218,7 +214,6 @@ void EQGlobalForm::updateChannelList()
     const int o = record();
     {
         // The unit-wide record never filters.
-        LinkDataGuard guard;
         g_workImage.outputs[o].crossover.highPassFrequency = kCrossoverFrequencyMin;
         g_workImage.outputs[o].crossover.lowPassFrequency = kCrossoverFrequencyMax;
     }
@@ -236,11 +231,8 @@ void EQGlobalForm::updateChannelList()
 void EQGlobalForm::reloadFromRecord(bool noRedraw)
 {
     const int o = record();
-    {
-        LinkDataGuard guard;
-        m_geqMode = g_workImage.outputs[o].eqMode;
-        sortBandsByFrequency(o, true);
-    }
+    m_geqMode = g_workImage.outputs[o].eqMode;
+    sortBandsByFrequency(o, true);
     ui->QBtn_GEQPEQ->setSelected(m_geqMode != 0);
     ui->QOutputEQ_Map->setGraphicMode(m_geqMode != 0, false);
     for (int i = 0; i < kBands; ++i) {
@@ -338,16 +330,10 @@ void EQGlobalForm::switchEqMode(int mode)
     }
     const int o = record();
     m_geqMode = mode;
-    {
-        LinkDataGuard guard;
-        g_workImage.outputs[o].eqMode = quint8(mode);
-    }
+    g_workImage.outputs[o].eqMode = quint8(mode);
     ui->QOutputEQ_Map->setGraphicMode(mode != 0, true);
-    {
-        LinkDataGuard guard;
-        sortBandsByFrequency(o, true);
-        settleBandsAfterEqModeSwitch(o, true, mode != 0);
-    }
+    sortBandsByFrequency(o, true);
+    settleBandsAfterEqModeSwitch(o, true, mode != 0);
     for (int i = 0; i < kBands; ++i) {
         m_bandStrips[i]->setBand(EqBandRow::bandAt(o, i, true), i);
         m_bandStrips[i]->refreshFromRecord();
@@ -357,10 +343,7 @@ void EQGlobalForm::switchEqMode(int mode)
     ui->QOutputEQ_Map->refreshCurve(-1);
     updateFocusList();
     ui->QBtn_GEQPEQ->setSelected(mode != 0);
-    {
-        LinkDataGuard guard;
-        pushOutputHistory(o);
-    }
+    pushOutputHistory(o);
     updateUndoButtons();
 }
 
@@ -375,10 +358,7 @@ void EQGlobalForm::resetEq()
     EqPageCommands::holdStatus();
     ui->QOutputEQ_Map->resetBands();
     SLOT_CheckEQByPass();
-    {
-        LinkDataGuard guard;
-        sortBandsByFrequency(record(), true);
-    }
+    sortBandsByFrequency(record(), true);
     reloadBands(false);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/SettingsStore.h"
 #include "device/ChannelModel.h"
@@ -22,11 +21,8 @@ void EqPageCommands::holdStatus()
 quint8 EqPageCommands::checkBypass(int channel, int kind, CCFStatic *map, myPushButton *button)
 {
     bool active, saved;
-    {
-        LinkDataGuard guard;
-        active = hasEqGain(channel, kind);
-        saved = hasSavedEqGain(channel, kind);
-    }
+    active = hasEqGain(channel, kind);
+    saved = hasSavedEqGain(channel, kind);
     map->setAllFlatShown(!active);
     button->setSelected(active);
     return (active || saved) ? 1 : 0;
@@ -54,7 +50,6 @@ bool EqPageCommands::confirmBypassAll(myPushButton *button, bool possible, const
 
 bool EqPageCommands::stepHistory(bool isOutput, int channel, bool forward)
 {
-    LinkDataGuard guard;
     if (isOutput) {
         if (!forward && outputHasUnrecordedEdit(channel))
             pushOutputHistory(channel);
@@ -69,7 +64,6 @@ void EqPageCommands::updateUndoButtons(bool isOutput, int channel, myPushButton 
 {
     bool undoable = false, redoable = false;
     {
-        LinkDataGuard guard;
         const int count = isOutput ? kOutputCount : kInputCount;
         if (channel >= 0 && channel < count) {
             const ChannelHistory &h = isOutput ? g_outputHistory[channel] : g_inputHistory[channel];

@@ -6,7 +6,6 @@
 #include "app/ThemeManager.h"
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
 #include "device/Units.h"
@@ -34,7 +33,6 @@ CrossoverEntry &crossoverOf(ParameterImage &image, int output)
 
 CrossoverEntry shownCrossover()
 {
-    LinkDataGuard guard;
     return crossoverOf(g_deviceLocked ? g_defaultImage : g_workImage, current());
 }
 
@@ -59,7 +57,6 @@ HLP_Dlg::HLP_Dlg(QWidget *parent)
     // A typed frequency becomes one undo step when the spin is left.
     for (NumSpin *spin : {ui->QSP_Hi_Freq, ui->QSP_Lo_Freq})
         connect(spin, &NumSpin::spinFocusOut, this, [] {
-            LinkDataGuard guard;
             pushOutputHistory(current());
         });
 }
@@ -233,7 +230,6 @@ void HLP_Dlg::SLOT_HiFreq_SpinChanged(int hertz)
     if (!m_highPass)
         return;
     {
-        LinkDataGuard guard;
         const CrossoverEntry &x = crossoverOf(g_workImage, current());
         if (hertz == x.highPassFrequency)
             return;
@@ -252,7 +248,6 @@ void HLP_Dlg::SLOT_LoFreq_SpinChanged(int hertz)
     if (m_highPass)
         return;
     {
-        LinkDataGuard guard;
         const CrossoverEntry &x = crossoverOf(g_workImage, current());
         if (hertz == x.lowPassFrequency)
             return;
@@ -272,7 +267,6 @@ void HLP_Dlg::SLOT_HiDialFreq_Changed(int position)
         return;
     int f = g_crossoverDialTable[position];
     {
-        LinkDataGuard guard;
         const CrossoverEntry &x = crossoverOf(g_workImage, current());
         if (f == x.highPassFrequency)
             return;
@@ -292,7 +286,6 @@ void HLP_Dlg::SLOT_LoDialFreq_Changed(int position)
         return;
     int f = g_crossoverDialTable[position];
     {
-        LinkDataGuard guard;
         const CrossoverEntry &x = crossoverOf(g_workImage, current());
         if (f == x.lowPassFrequency)
             return;
@@ -313,7 +306,6 @@ void HLP_Dlg::chooseCode(bool highPass, bool slope, int index)
     if (m_suppressed || index < 0)
         return;
     {
-        LinkDataGuard guard;
         const int o = current();
         const CrossoverEntry &x = crossoverOf(g_workImage, o);
         const int code = slope ? (highPass ? x.highPassSlope : x.lowPassSlope)
@@ -325,10 +317,7 @@ void HLP_Dlg::chooseCode(bool highPass, bool slope, int index)
     }
     if (slope)
         refreshTypeBox();
-    {
-        LinkDataGuard guard;
-        pushOutputHistory(current());
-    }
+    pushOutputHistory(current());
     emit hlpChanged(highPass ? kHighPassItem : kLowPassItem);
 }
 

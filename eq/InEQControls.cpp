@@ -8,7 +8,6 @@
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
-#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
@@ -60,13 +59,11 @@ bool InEQControls::bound() const
 
 bool InEQControls::geqMode() const
 {
-    LinkDataGuard guard;
     return bound() && g_workImage.inputs[m_channel].eqMode != 0;
 }
 
 bool InEQControls::isAllpass() const
 {
-    LinkDataGuard guard;
     return bound() && bandOf(g_workImage, m_channel, m_band).type == BandAllPass;
 }
 
@@ -83,11 +80,7 @@ void InEQControls::refreshFromRecord()
     if (!bound())
         return;
     const bool locked = g_deviceLocked;
-    EqBandEntry band;
-    {
-        LinkDataGuard guard;
-        band = bandOf(locked ? g_defaultImage : g_workImage, m_channel, m_band);
-    }
+    EqBandEntry band = bandOf(locked ? g_defaultImage : g_workImage, m_channel, m_band);
     ui->QSpin_Freq->setValueChecked(band.frequency);
     ui->QSpin_EQBW->setValueChecked(band.bandwidth);
     ui->QSpin_EQDB->setValueChecked(band.gain);
@@ -106,7 +99,6 @@ void InEQControls::updateBypassButton()
 {
     if (!bound())
         return;
-    LinkDataGuard guard;
     ui->QB_ByPass->setSelected(bandOf(g_workImage, m_channel, m_band).gain != kGainZero);
 }
 
@@ -116,11 +108,8 @@ void InEQControls::refreshControlState()
         return;
     quint8 type;
     int mode;
-    {
-        LinkDataGuard guard;
-        type = bandOf(g_workImage, m_channel, m_band).type;
-        mode = g_workImage.inputs[m_channel].eqMode;
-    }
+    type = bandOf(g_workImage, m_channel, m_band).type;
+    mode = g_workImage.inputs[m_channel].eqMode;
     if (mode != 0) {
         ui->QB_allpass->setSelected(false);
         setGeqMode(mode);
@@ -164,13 +153,10 @@ void InEQControls::applyGain(int code)
 {
     if (!bound())
         return;
-    {
-        LinkDataGuard guard;
-        if (code == bandOf(g_workImage, m_channel, m_band).gain)
-            return;
-        pushInputHistoryIfEmpty(m_channel);
-        setInputBandGain(m_channel, m_band, code);
-    }
+    if (code == bandOf(g_workImage, m_channel, m_band).gain)
+        return;
+    pushInputHistoryIfEmpty(m_channel);
+    setInputBandGain(m_channel, m_band, code);
     updateBypassButton();
     emit updateEQMap(m_band);
 }
@@ -186,13 +172,10 @@ void InEQControls::applyFrequency(int hertz)
 {
     if (!bound())
         return;
-    {
-        LinkDataGuard guard;
-        if (hertz == bandOf(g_workImage, m_channel, m_band).frequency)
-            return;
-        pushInputHistoryIfEmpty(m_channel);
-        setInputBandFrequency(m_channel, m_band, hertz);
-    }
+    if (hertz == bandOf(g_workImage, m_channel, m_band).frequency)
+        return;
+    pushInputHistoryIfEmpty(m_channel);
+    setInputBandFrequency(m_channel, m_band, hertz);
     emit eqChanged(m_band);
     emit freqChanged();
 }
@@ -206,13 +189,10 @@ void InEQControls::applyBandwidth(int index)
 {
     if (!bound())
         return;
-    {
-        LinkDataGuard guard;
-        if (index == bandOf(g_workImage, m_channel, m_band).bandwidth)
-            return;
-        pushInputHistoryIfEmpty(m_channel);
-        setInputBandBandwidth(m_channel, m_band, index);
-    }
+    if (index == bandOf(g_workImage, m_channel, m_band).bandwidth)
+        return;
+    pushInputHistoryIfEmpty(m_channel);
+    setInputBandBandwidth(m_channel, m_band, index);
     emit eqChanged(m_band);
     if (m_band == 0)
         if (Zentor *w = mainWindow())
@@ -231,13 +211,10 @@ void InEQControls::on_QB_ByPass_clicked()
         return;
     const bool bypass = ui->QB_ByPass->isSelected();
     int gain;
-    {
-        LinkDataGuard guard;
-        pushInputHistoryIfEmpty(m_channel);
-        bypassInputBand(m_channel, m_band, bypass);
-        pushInputHistory(m_channel);
-        gain = bandOf(g_workImage, m_channel, m_band).gain;
-    }
+    pushInputHistoryIfEmpty(m_channel);
+    bypassInputBand(m_channel, m_band, bypass);
+    pushInputHistory(m_channel);
+    gain = bandOf(g_workImage, m_channel, m_band).gain;
     ui->QSpin_EQDB->setValueChecked(gain);
     ui->QSlider_DB->setValue(gain, false);
     updateBypassButton();
@@ -250,12 +227,9 @@ void InEQControls::Slot_Allpass_Clicked()
         return;
     const bool toAllpass = !ui->QB_allpass->isSelected();
     int gain;
-    {
-        LinkDataGuard guard;
-        pushInputHistoryIfEmpty(m_channel);
-        setInputBandAllpass(m_channel, m_band, toAllpass);
-        gain = bandOf(g_workImage, m_channel, m_band).gain;
-    }
+    pushInputHistoryIfEmpty(m_channel);
+    setInputBandAllpass(m_channel, m_band, toAllpass);
+    gain = bandOf(g_workImage, m_channel, m_band).gain;
     if (toAllpass) {
         ui->QSpin_EQDB->setValueChecked(gain);
         ui->QSlider_DB->setValue(gain, false);
@@ -283,7 +257,6 @@ void InEQControls::ClearBGCol(bool mflag)
 {
     paintSpins(false);
     if (mflag && bound()) {
-        LinkDataGuard guard;
         pushInputHistory(m_channel);
     }
     update();

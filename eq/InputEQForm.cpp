@@ -12,7 +12,6 @@
 #include "device/DiagnosticLog.h"
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
@@ -111,10 +110,7 @@ InputEQForm::InputEQForm(QWidget *parent)
     m_resortTimer = new QTimer(this);
     connect(m_resortTimer, &QTimer::timeout, this, [this] {
         m_resortTimer->stop();
-        {
-            LinkDataGuard guard;
-            sortBandsByFrequency(currentInput(), false);
-        }
+        sortBandsByFrequency(currentInput(), false);
         reloadBands(true);
     });
 }
@@ -233,16 +229,10 @@ void InputEQForm::retargetCurve()
 void InputEQForm::reloadFromRecord()
 {
     const int n = currentInput();
-    {
-        LinkDataGuard guard;
-        m_geqMode = g_workImage.inputs[n].eqMode != 0 ? 1 : 0;
-    }
+    m_geqMode = g_workImage.inputs[n].eqMode != 0 ? 1 : 0;
     ui->QBtn_GEQPEQ->setSelected(m_geqMode != 0);
     ui->QInputEQ_Map->setGraphicMode(m_geqMode != 0, false);
-    {
-        LinkDataGuard guard;
-        sortBandsByFrequency(n, false);
-    }
+    sortBandsByFrequency(n, false);
     for (CH_InRoute *strip : m_inputStrips)
         strip->updateFromImage();
     for (int i = 0; i < kBandCount; ++i) {
@@ -324,7 +314,6 @@ void InputEQForm::SLOT_UpdateEQData2(int mEQ_Num)
     const int n = currentInput();
     {
         // Frequency and bandwidth follow the band link group whatever the kinds.
-        LinkDataGuard guard;
         copyInputBandShape(n, mEQ_Num);
     }
     ui->QInputEQ_Map->refreshCurve(mEQ_Num);
@@ -358,16 +347,10 @@ void InputEQForm::switchEqMode()
         return;
     }
     const int n = currentInput();
-    {
-        LinkDataGuard guard;
-        g_workImage.inputs[n].eqMode = quint8(mode);
-    }
+    g_workImage.inputs[n].eqMode = quint8(mode);
     ui->QInputEQ_Map->setGraphicMode(mode != 0, true);
-    {
-        LinkDataGuard guard;
-        sortBandsByFrequency(n, false);
-        settleBandsAfterEqModeSwitch(n, false, mode != 0);
-    }
+    sortBandsByFrequency(n, false);
+    settleBandsAfterEqModeSwitch(n, false, mode != 0);
     for (int i = 0; i < kBandCount; ++i) {
         m_bandStrips[i]->setBand(EqBandRow::bandAt(n, i, false), i);
         m_bandStrips[i]->refreshFromRecord();
@@ -377,10 +360,7 @@ void InputEQForm::switchEqMode()
     ui->QInputEQ_Map->refreshCurve(-1);
     updateFocusList();
     ui->QBtn_GEQPEQ->setSelected(mode != 0);
-    {
-        LinkDataGuard guard;
-        pushInputHistory(n);
-    }
+    pushInputHistory(n);
     updateUndoButtons();
     refreshAdvancedQ();
 }
@@ -392,10 +372,7 @@ void InputEQForm::on_QBtn_EQ_Reset_clicked()
     EqPageCommands::holdStatus();
     ui->QInputEQ_Map->resetBands();
     SLOT_CheckEQByPass();
-    {
-        LinkDataGuard guard;
-        sortBandsByFrequency(currentInput(), false);
-    }
+    sortBandsByFrequency(currentInput(), false);
     reloadBands(false);
     refreshAdvancedQ();
 }
@@ -478,7 +455,6 @@ void InputEQForm::updateChannelButtons()
 {
     {
         // Groups of a unit that went away would spread into nothing.
-        LinkDataGuard guard;
         clearAbsentInputDelayGroups();
     }
     for (int i = kUnitInputs; i < kInputCount; ++i) {
@@ -514,7 +490,6 @@ QList<NumSpin *> InputEQForm::collectEditableSpins() const
     int mode;
     quint8 types[kBandCount];
     {
-        LinkDataGuard guard;
         const InputChannelRecord &r = g_workImage.inputs[currentInput()];
         mode = r.eqMode;
         for (int b = 0; b < kBandCount; ++b)

@@ -8,7 +8,6 @@
 #include "channels/EditCore.h"
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
-#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "device/UndoHistory.h"
@@ -54,13 +53,11 @@ bool OutEQControls::bound() const
 
 bool OutEQControls::geqMode() const
 {
-    LinkDataGuard guard;
     return bound() && g_workImage.outputs[m_channel].eqMode != 0;
 }
 
 bool OutEQControls::isAllpass() const
 {
-    LinkDataGuard guard;
     return bound() && bandOf(g_workImage, m_channel, m_band).type == BandAllPass;
 }
 
@@ -78,11 +75,7 @@ void OutEQControls::refreshFromRecord()
         return;
     if (g_deviceLocked) {
         // Locked data shows the defaults; the buttons tell nothing.
-        EqBandEntry band;
-        {
-            LinkDataGuard guard;
-            band = bandOf(g_defaultImage, m_channel, m_band);
-        }
+        EqBandEntry band = bandOf(g_defaultImage, m_channel, m_band);
         ui->QSpin_EQBW->setValue(band.bandwidth);
         ui->QSpin_EQDB->setValue(band.gain);
         ui->QSpin_Freq->setValue(band.frequency);
@@ -91,11 +84,7 @@ void OutEQControls::refreshFromRecord()
         ui->QB_allpass->setSelected(false);
         return;
     }
-    EqBandEntry band;
-    {
-        LinkDataGuard guard;
-        band = bandOf(g_workImage, m_channel, m_band);
-    }
+    EqBandEntry band = bandOf(g_workImage, m_channel, m_band);
     ui->QSpin_EQBW->setValueChecked(band.bandwidth);
     ui->QSpin_EQDB->setValueChecked(band.gain);
     ui->QSpin_Freq->setValueChecked(band.frequency);
@@ -108,7 +97,6 @@ void OutEQControls::updateBypassButton()
 {
     if (!bound())
         return;
-    LinkDataGuard guard;
     ui->QB_ByPass->setSelected(bandOf(g_workImage, m_channel, m_band).gain != kGainZero);
 }
 
@@ -118,11 +106,8 @@ void OutEQControls::refreshControlState()
         return;
     quint8 type;
     bool geq;
-    {
-        LinkDataGuard guard;
-        type = bandOf(g_workImage, m_channel, m_band).type;
-        geq = g_workImage.outputs[m_channel].eqMode != 0;
-    }
+    type = bandOf(g_workImage, m_channel, m_band).type;
+    geq = g_workImage.outputs[m_channel].eqMode != 0;
     if (geq) {
         ui->QB_allpass->setSelected(false);
         setGeqMode(true);
@@ -168,13 +153,10 @@ void OutEQControls::applyGain(int code)
 {
     if (!bound())
         return;
-    {
-        LinkDataGuard guard;
-        if (code == bandOf(g_workImage, m_channel, m_band).gain)
-            return;
-        pushOutputHistoryIfEmpty(m_channel);
-        setOutputBandGain(m_channel, m_band, code);
-    }
+    if (code == bandOf(g_workImage, m_channel, m_band).gain)
+        return;
+    pushOutputHistoryIfEmpty(m_channel);
+    setOutputBandGain(m_channel, m_band, code);
     updateBypassButton();
     emit updateEQMap(m_band);
 }
@@ -189,13 +171,10 @@ void OutEQControls::applyFrequency(int hertz)
 {
     if (!bound())
         return;
-    {
-        LinkDataGuard guard;
-        if (hertz == bandOf(g_workImage, m_channel, m_band).frequency)
-            return;
-        pushOutputHistoryIfEmpty(m_channel);
-        setOutputBandFrequency(m_channel, m_band, hertz);
-    }
+    if (hertz == bandOf(g_workImage, m_channel, m_band).frequency)
+        return;
+    pushOutputHistoryIfEmpty(m_channel);
+    setOutputBandFrequency(m_channel, m_band, hertz);
     emit eqChanged(m_band);
     emit freqChanged();
 }
@@ -209,13 +188,10 @@ void OutEQControls::applyBandwidth(int index)
 {
     if (!bound())
         return;
-    {
-        LinkDataGuard guard;
-        if (index == bandOf(g_workImage, m_channel, m_band).bandwidth)
-            return;
-        pushOutputHistoryIfEmpty(m_channel);
-        setOutputBandBandwidth(m_channel, m_band, index);
-    }
+    if (index == bandOf(g_workImage, m_channel, m_band).bandwidth)
+        return;
+    pushOutputHistoryIfEmpty(m_channel);
+    setOutputBandBandwidth(m_channel, m_band, index);
     emit eqChanged(m_band);
     if (m_band == 0)
         if (Zentor *w = mainWindow())
@@ -234,13 +210,10 @@ void OutEQControls::on_QB_ByPass_clicked()
         return;
     const bool bypass = ui->QB_ByPass->isSelected();
     int gain;
-    {
-        LinkDataGuard guard;
-        pushOutputHistoryIfEmpty(m_channel);
-        bypassOutputBand(m_channel, m_band, bypass);
-        pushOutputHistory(m_channel);
-        gain = bandOf(g_workImage, m_channel, m_band).gain;
-    }
+    pushOutputHistoryIfEmpty(m_channel);
+    bypassOutputBand(m_channel, m_band, bypass);
+    pushOutputHistory(m_channel);
+    gain = bandOf(g_workImage, m_channel, m_band).gain;
     ui->QSpin_EQDB->setValue(gain);
     ui->QSlider_DB->setValue(gain, false);
     updateBypassButton();
@@ -252,17 +225,10 @@ void OutEQControls::Slot_Allpass_Clicked()
     if (!bound())
         return;
     const bool switchOff = ui->QB_allpass->isSelected();
-    {
-        LinkDataGuard guard;
-        pushOutputHistoryIfEmpty(m_channel);
-        setOutputBandAllpass(m_channel, m_band, !switchOff);
-    }
+    pushOutputHistoryIfEmpty(m_channel);
+    setOutputBandAllpass(m_channel, m_band, !switchOff);
     if (!switchOff) {
-        int gain;
-        {
-            LinkDataGuard guard;
-            gain = bandOf(g_workImage, m_channel, m_band).gain;
-        }
+        int gain = bandOf(g_workImage, m_channel, m_band).gain;
         ui->QSpin_EQDB->setValue(gain);
         ui->QSlider_DB->setValue(gain, false);
         updateBypassButton();
@@ -288,7 +254,6 @@ void OutEQControls::ClearBGCol(bool snapshot)
 {
     paintSpins(false);
     if (snapshot && bound()) {
-        LinkDataGuard guard;
         pushOutputHistory(m_channel);
     }
     update();

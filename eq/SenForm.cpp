@@ -3,7 +3,6 @@
 #include "ui_SenForm.h"
 
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "device/SettingsStore.h"
 #include "widgets/CircularButton.h"
@@ -67,11 +66,8 @@ void SenForm::choose(int k)
         m_buttons[k - 1]->setChecked(!m_buttons[k - 1]->isChecked()); // undo the click's toggle
         return;
     }
-    {
-        LinkDataGuard guard;
-        g_workImage.outputs[m_channel].sensitivity = quint8(k - 1);
-        g_workImage.outputs[m_channel + 1].sensitivity = quint8(k - 1);
-    }
+    g_workImage.outputs[m_channel].sensitivity = quint8(k - 1);
+    g_workImage.outputs[m_channel + 1].sensitivity = quint8(k - 1);
     showCode(k - 1);
 }
 
@@ -79,11 +75,7 @@ void SenForm::loadFromRecord()
 {
     if (!validPair(m_channel))
         return;
-    int code;
-    {
-        LinkDataGuard guard;
-        code = g_workImage.outputs[m_channel].sensitivity;
-    }
+    int code = g_workImage.outputs[m_channel].sensitivity;
     if (code < kSensitivityCodes)
         showCode(code);
 }

@@ -9,7 +9,6 @@
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/FilterTypes.h"
-#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 #include "dialogs/TitleDrag.h"
 #include "widgets/myPushButton.h"
@@ -106,7 +105,6 @@ void XOverDlg::initTable()
 
 QStringList XOverDlg::rowTexts(int o)
 {
-    LinkDataGuard guard;
     const OutputChannelRecord &r = g_workImage.outputs[o];
     // Whole decibels: the tenths are dropped before the offset.
     const int dB = r.gain / 10 - 60;

@@ -7,7 +7,6 @@
 #include "channels/EditCore.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/NumSpinMode.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
@@ -148,7 +147,6 @@ void MainGain_Dlg::storeMainVolume(int value)
     holdStatus();
     bool switchedOn = false;
     {
-        LinkDataGuard guard;
         SystemBlock &block = g_systemBlocks[0];
         const int byte = mainVolumeByte(block[SystemByte::MainSource]);
         if (byte >= 0) {
@@ -183,10 +181,7 @@ void MainGain_Dlg::on_QButton_GainMute_clicked()
 {
     holdStatus();
     const bool on = m_ui->QButton_GainMute->isSelected();
-    {
-        LinkDataGuard guard;
-        g_systemBlocks[0][SystemByte::MainOn] = on ? 0 : 1;
-    }
+    g_systemBlocks[0][SystemByte::MainOn] = on ? 0 : 1;
     m_ui->QButton_GainMute->setSelected(!on);
 }
 
@@ -205,7 +200,6 @@ void MainGain_Dlg::updateMainVolume()
     int volume = 0;
     bool on = false;
     {
-        LinkDataGuard guard;
         const SystemBlock &block = g_systemBlocks[0];
         const int byte = mainVolumeByte(block[SystemByte::MainSource]);
         volume = byte >= 0 ? block[byte] : 0;
@@ -222,18 +216,15 @@ void MainGain_Dlg::updateMainVolume()
 bool MainGain_Dlg::storeSubGain(int code)
 {
     OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        // The types may have changed since the panel was last refreshed.
-        m_subOutputs = currentSubOutputs();
-        for (int o : m_subOutputs) {
-            // A bridged second follows its first through the partner copy.
-            if (isBridged(o, true))
-                continue;
-            changes |= setOutputGain(o, code, ownOutputOnly());
-            if (g_workImage.outputs[o].on == 0)
-                changes |= setOutputMuted(o, false, ownOutputOnly());
-        }
+    // The types may have changed since the panel was last refreshed.
+    m_subOutputs = currentSubOutputs();
+    for (int o : m_subOutputs) {
+        // A bridged second follows its first through the partner copy.
+        if (isBridged(o, true))
+            continue;
+        changes |= setOutputGain(o, code, ownOutputOnly());
+        if (g_workImage.outputs[o].on == 0)
+            changes |= setOutputMuted(o, false, ownOutputOnly());
     }
     if (m_subOutputs.isEmpty()) {
         updateSubVolume();
@@ -263,13 +254,10 @@ void MainGain_Dlg::on_QButton_SubMute_clicked()
 {
     const bool sounding = m_ui->QButton_SubMute->isSelected();
     OutputChanges changes;
-    {
-        LinkDataGuard guard;
-        m_subOutputs = currentSubOutputs();
-        for (int o : m_subOutputs)
-            if (!isBridged(o, true))
-                changes |= setOutputMuted(o, sounding, ownOutputOnly());
-    }
+    m_subOutputs = currentSubOutputs();
+    for (int o : m_subOutputs)
+        if (!isBridged(o, true))
+            changes |= setOutputMuted(o, sounding, ownOutputOnly());
     if (m_subOutputs.isEmpty()) {
         updateSubVolume();
         return;
@@ -282,13 +270,10 @@ void MainGain_Dlg::updateSubVolume()
 {
     int largest = 0;
     bool sounding = false;
-    {
-        LinkDataGuard guard;
-        m_subOutputs = currentSubOutputs();
-        for (int o : m_subOutputs) {
-            largest = qMax<int>(largest, g_workImage.outputs[o].gain);
-            sounding = sounding || g_workImage.outputs[o].on != 0;
-        }
+    m_subOutputs = currentSubOutputs();
+    for (int o : m_subOutputs) {
+        largest = qMax<int>(largest, g_workImage.outputs[o].gain);
+        sounding = sounding || g_workImage.outputs[o].on != 0;
     }
     setSubTextColour();
     if (m_subOutputs.isEmpty()) {

@@ -4,7 +4,6 @@
 #include "app/ThemeManager.h"
 #include "app/Zentor.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/ParameterImage.h"
 
 namespace {
@@ -63,7 +62,6 @@ MaingainForm::~MaingainForm()
 
 int MaingainForm::storedVolume()
 {
-    LinkDataGuard guard;
     const SystemBlock &block = g_systemBlocks[0];
     return block[SystemByte::DialVolume] | block[SystemByte::DialVolume + 1] << 8;
 }
@@ -72,10 +70,7 @@ void MaingainForm::refresh()
 {
     const int volume = storedVolume();
     bool on = false;
-    {
-        LinkDataGuard guard;
-        on = g_systemBlocks[0][SystemByte::MainOn] != 0;
-    }
+    on = g_systemBlocks[0][SystemByte::MainOn] != 0;
     m_ui->QSP_Gain->setValueChecked(volume);
     m_ui->MainGain_widget->setValue(volume);
     m_ui->QBtn_Mute->setSelected(on);
@@ -89,7 +84,6 @@ void MaingainForm::storeVolume(int value)
         w->holdStatusUpdates(kStatusHoldMs);
     bool switchedOn = false;
     {
-        LinkDataGuard guard;
         SystemBlock &block = g_systemBlocks[0];
         block[SystemByte::DialVolume] = quint8(value & 0xFF);
         block[SystemByte::DialVolume + 1] = quint8(value >> 8 & 0xFF);
@@ -129,10 +123,7 @@ void MaingainForm::on_QBtn_Mute_clicked()
     if (Zentor *w = mainWindow())
         w->holdStatusUpdates(kStatusHoldMs);
     const bool on = m_ui->QBtn_Mute->isSelected();
-    {
-        LinkDataGuard guard;
-        g_systemBlocks[0][SystemByte::MainOn] = on ? 0 : 1;
-    }
+    g_systemBlocks[0][SystemByte::MainOn] = on ? 0 : 1;
     m_ui->QBtn_Mute->setSelected(!on);
 }
 

@@ -5,7 +5,6 @@
 #include "device/DeviceText.h"
 #include "device/GlobalConstants.h"
 #include "device/HID_UsbTool.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/PageState.h"
 #include "device/ParameterImage.h"
@@ -173,7 +172,6 @@ bool PresetFileBtn::loadSceneFile(const QString &file, bool wholeDevice)
 {
     const bool linked = g_linkActive != 0;
     if (linked) {
-        LinkDataGuard guard;
         g_requestBulkPending = 1;
         if (wholeDevice && mainWindow())
             mainWindow()->holdStatusUpdates(kCompleteLoadHoldMs);
@@ -181,7 +179,6 @@ bool PresetFileBtn::loadSceneFile(const QString &file, bool wholeDevice)
     // The codec stores all or nothing, in one step at its end.
     const bool loaded = m_codec.loadFile(file, !wholeDevice);
     {
-        LinkDataGuard guard;
         const bool stillLinked = linked && g_linkActive != 0;
         if (linked && (!loaded || !stillLinked))
             g_requestBulkPending = 0;
@@ -197,10 +194,7 @@ bool PresetFileBtn::loadSceneFile(const QString &file, bool wholeDevice)
     }
     DataErrorWarning::newImage();
     afterSceneFileLoaded(file, wholeDevice);
-    {
-        LinkDataGuard guard;
-        g_linkModeShown = 0;
-    }
+    g_linkModeShown = 0;
     if (g_outputEqPage)
         g_outputEqPage->unlinkAllChannels(true);
     if (mainWindow())
@@ -231,11 +225,7 @@ void PresetFileBtn::OnSaveSiglePreset()
 
 void PresetFileBtn::saveSingleScene(const QString &file)
 {
-    bool saved;
-    {
-        LinkDataGuard guard;
-        saved = m_codec.saveFile(file, true);
-    }
+    bool saved = m_codec.saveFile(file, true);
     if (saved) {
         afterSceneFileLoaded(file, false);
         showMsgBox(tr("保存场景成功"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
@@ -259,7 +249,6 @@ void PresetFileBtn::OnSaveAllPreset()
     {
         // The dialog runs a nested loop in which the link can drop: a read
         // asked of a gone device would be served by the next one.
-        LinkDataGuard guard;
         linked = g_linkActive != 0;
         if (linked) {
             m_pendingPath = file;
@@ -285,11 +274,7 @@ void PresetFileBtn::SaveAllPresetFile()
     m_pendingPath.clear();
     if (path.isEmpty())
         return;
-    bool saved;
-    {
-        LinkDataGuard guard;
-        saved = m_codec.saveFile(path, false);
-    }
+    bool saved = m_codec.saveFile(path, false);
     if (saved) {
         afterSceneFileLoaded(path, true);
         showMsgBox(tr("保存整机场景成功"), MsgBoxKind::Tip, MsgBoxButtonMode::NoButtons, kMsgBoxNoticeMs);
@@ -301,20 +286,14 @@ void PresetFileBtn::SaveAllPresetFile()
 void PresetFileBtn::afterSceneFileLoaded(const QString &path, bool wholeDevice)
 {
     QStringList lacking;
-    {
-        LinkDataGuard guard;
-        if (!g_linkActive)
-            return;
-        // No device slot is current any more; nothing is sent for this byte.
-        g_systemBlocks[0][SystemByte::CurrentPreset] = 0;
-        g_shadowSystemBlocks[0][SystemByte::CurrentPreset] = 0;
-        lacking = storePresetNameFromFileName(path, wholeDevice);
-    }
+    if (!g_linkActive)
+        return;
+    // No device slot is current any more; nothing is sent for this byte.
+    g_systemBlocks[0][SystemByte::CurrentPreset] = 0;
+    g_shadowSystemBlocks[0][SystemByte::CurrentPreset] = 0;
+    lacking = storePresetNameFromFileName(path, wholeDevice);
     emit updateEffName();
-    {
-        LinkDataGuard guard;
-        g_requestNameSend = 1;
-    }
+    g_requestNameSend = 1;
     // The unit keeps the name it had, and the user learns why.
     if (!lacking.isEmpty())
         showMsgBox(unstorableFileNameNotice(lacking), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, 0);

@@ -4,7 +4,6 @@
 #include "device/ChannelModel.h"
 #include "device/DeviceText.h"
 #include "device/HID_UsbTool.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 #include "device/UndoHistory.h"
@@ -69,7 +68,6 @@ QString PresetSlotButtons::numberedCaption(int group) const
 
 void PresetSlotButtons::refreshSlotButtons()
 {
-    LinkDataGuard guard;
     if (captionsFollowLink() && !g_linkActive) {
         for (int i = 0; i < m_buttons.size(); ++i)
             m_buttons.at(i)->setTexts(numberedCaption(i + 1), QString());
@@ -90,7 +88,6 @@ void PresetSlotButtons::selectSlotButton(int index)
 
 void PresetSlotButtons::selectCurrentGroup()
 {
-    LinkDataGuard guard;
     selectSlotButton(int(g_systemBlocks[0][SystemByte::CurrentPreset]) - 1);
 }
 
@@ -127,7 +124,6 @@ void PresetSlotButtons::loadSlot(int index)
     // The slot's records are a new image: a bad value in them warns once.
     DataErrorWarning::newImage();
     {
-        LinkDataGuard guard;
         const bool linked = g_linkActive != 0;
         if (linked)
             g_requestBulkPending = 1;
@@ -157,7 +153,6 @@ void PresetSlotButtons::saveSlot(int group)
             return;
         // The link may have dropped while the dialog was open: the name is
         // still kept, but nothing is copied or requested for a gone device.
-        LinkDataGuard guard;
         const bool linked = g_linkActive != 0;
         if (linked)
             g_requestBulkPending = 1;
@@ -200,12 +195,9 @@ void PresetSlotButtons::deleteSlot(int group)
         showMsgBox(slotText(Text::DeviceNotFound), MsgBoxKind::Warning, MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
         return;
     }
-    {
-        LinkDataGuard guard;
-        // The name first: the deletion sends that slot's (now empty) name.
-        std::memset(g_presetStore[0][group - 1].head, 0, kPresetNameSize);
-        g_groupToDelete = group;
-    }
+    // The name first: the deletion sends that slot's (now empty) name.
+    std::memset(g_presetStore[0][group - 1].head, 0, kPresetNameSize);
+    g_groupToDelete = group;
     if (myPushButton *b = m_buttons.value(group - 1)) {
         b->setTexts(numberedCaption(group), QString());
         b->setSelected(false);

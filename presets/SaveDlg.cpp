@@ -3,7 +3,6 @@
 
 #include "device/DeviceText.h"
 #include "device/DisplayScale.h"
-#include "device/LinkDataLock.h"
 #include "device/MessageHelper.h"
 #include "device/ParameterImage.h"
 #include "presets/PresetFileNaming.h"
@@ -56,12 +55,9 @@ void SaveDlg::setSlot(int group)
     const QString caption = tr("序号:") + QString::number(group);
     m_ui->QLabel_Name->setText(caption);
     setWindowTitle(caption);
-    {
-        LinkDataGuard guard;
-        if (group >= 1 && group <= kPresetSlots)
-            m_limitedText = textFromField(reinterpret_cast<const char *>(g_presetStore[0][group - 1].head),
-                                          kPresetNameSize);
-    }
+    if (group >= 1 && group <= kPresetSlots)
+        m_limitedText = textFromField(reinterpret_cast<const char *>(g_presetStore[0][group - 1].head),
+                                      kPresetNameSize);
     m_ui->QEdit_Name->setText(m_limitedText);
     // Connected only now, so the stored name is shown uncut.
     if (!m_limitConnected) {
@@ -90,11 +86,7 @@ void SaveDlg::on_QB_next_clicked()
                    MsgBoxKind::Error, MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
         return;
     }
-    bool written;
-    {
-        LinkDataGuard guard;
-        written = writeGbkField(g_enteredPresetName, kPresetNameFieldBytes, acceptedName);
-    }
+    bool written = writeGbkField(g_enteredPresetName, kPresetNameFieldBytes, acceptedName);
     if (!written) {
         showMsgBox(tr("字符长度错误！"), MsgBoxKind::Error, MsgBoxButtonMode::Ok, kMsgBoxNoticeMs);
         return;

@@ -1,5 +1,7 @@
 #include "widgets/DataErrorWarning.h"
 
+quint8 g_suppressDataErrorBox = 0;
+
 bool DataErrorWarning::s_shown = false;
 
 void DataErrorWarning::newImage()
@@ -7,12 +9,20 @@ void DataErrorWarning::newImage()
     s_shown = false;
 }
 
-bool DataErrorWarning::shown()
+bool DataErrorWarning::take()
 {
-    return s_shown;
+    if (g_suppressDataErrorBox != 0 || s_shown)
+        return false;
+    s_shown = true;
+    return true;
 }
 
-void DataErrorWarning::noteShown()
+void DataErrorWarning::answered(bool restoreFactory)
 {
-    s_shown = true;
+    g_suppressDataErrorBox = restoreFactory ? 1 : 0;
+}
+
+void DataErrorWarning::linkEnded()
+{
+    g_suppressDataErrorBox = 0;
 }

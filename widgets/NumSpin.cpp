@@ -17,8 +17,6 @@
 #include <cmath>
 #include <limits>
 
-quint8 g_suppressDataErrorBox = 0;
-
 std::function<NumSpin::DataErrorChoice(const QString &, const QString &)> NumSpin::dataErrorPrompt =
     &NumSpin::showDataErrorBox;
 std::function<bool()> NumSpin::factoryReset;
@@ -132,17 +130,13 @@ QString NumSpin::parameterName() const
 void NumSpin::setValueChecked(int value)
 {
     m_storedValue = value;
-    if ((value < m_minimum || value > m_maximum) && g_suppressDataErrorBox == 0 && !DataErrorWarning::shown()) {
-        DataErrorWarning::noteShown();
+    if ((value < m_minimum || value > m_maximum) && DataErrorWarning::take()) {
         const QString info = parameterName() + tr("Pos数据错误：") + QString::number(value);
         // "恢复出厂" erases both units' stored presets: it is asked once more,
         // and a cancel answers as "忽略".
-        if (dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory && factoryReset
-            && factoryReset()) {
-            g_suppressDataErrorBox = 1;
-        } else {
-            g_suppressDataErrorBox = 0;
-        }
+        const bool restore = dataErrorPrompt && dataErrorPrompt(tr("检测到数据错误！"), info) == RestoreFactory
+            && factoryReset && factoryReset();
+        DataErrorWarning::answered(restore);
     }
     QSpinBox::setValue(m_storedValue);
     lineEdit()->setModified(false);

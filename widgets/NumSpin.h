@@ -4,6 +4,7 @@
 // mode (NumSpinMode 0..20).
 
 #include "device/NumSpinMode.h"
+#include "widgets/DataErrorWarning.h"
 
 #include <QSpinBox>
 #include <QStringList>
@@ -11,10 +12,6 @@
 #include <optional>
 
 class NumLabel;
-
-// Set by a confirmed "恢复出厂" in the data-error box: later out-of-range
-// values load silently. The main window clears it when the device link is lost.
-extern quint8 g_suppressDataErrorBox;
 
 class NumSpin : public QSpinBox
 {

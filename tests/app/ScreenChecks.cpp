@@ -825,7 +825,10 @@ void ScreenChecks::upgradeProgressMidTransfer()
         requireStructure(shot, d, "the upgrade progress window");
     });
     watch.start(20);
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(m_box.calls.size() > 0 && m_box.calls.last().text == QStringLiteral("固件更新完成"), 60000);
     watch.stop();
     QVERIFY2(!shot.isNull(), "the progress window was never captured mid-transfer");
@@ -879,7 +882,10 @@ void ScreenChecks::outputEqPage()
     }
     clickTab("QBtn_eq_gui");
     QVERIFY(g_outputEqPage);
-    g_outputEqPage->setCurrentChannel(0);
+    {
+        LinkDataGuard guard;
+        g_outputEqPage->setCurrentChannel(0);
+    }
     settle(1200);
     QVERIFY2(link->isSelected(), "page 0 is not connected");
     const QImage shot = capture(QStringLiteral("output_eq_page.png"));
@@ -1124,13 +1130,18 @@ void ScreenChecks::switchLook(int theme, int language)
     auto *options = m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu");
     QVERIFY(options);
     if (g_themeIndex != theme) {
-        QMetaObject::invokeMethod(options, theme == 1 ? "Slot_GrayTheme_Clicked" : "Slot_DarkTheme_Clicked");
+        {
+            LinkDataGuard guard;
+            QMetaObject::invokeMethod(options, theme == 1 ? "Slot_GrayTheme_Clicked" : "Slot_DarkTheme_Clicked");
+        }
         auto *overlay = m_window->findChild<QWidget *>("SwichGuiForm");
         QTRY_VERIFY_WITH_TIMEOUT(!overlay || overlay->isHidden(), 8000);
         QTRY_COMPARE(g_themeIndex, theme);
     }
-    if (g_languageCode != language)
+    if (g_languageCode != language) {
+        LinkDataGuard guard;
         QMetaObject::invokeMethod(options, language == 1 ? "On_Open_Language_EN_Dlg" : "On_Open_Language_CN_Dlg");
+    }
     QCOMPARE(g_languageCode, language);
 }
 
@@ -1212,7 +1223,11 @@ void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, L
     if (page == QLatin1String("firmware") || page == QLatin1String("about") || page == QLatin1String("linkSettings")
         || page == QLatin1String("sourcePresets") || page == QLatin1String("slotName")) {
         g_firmwareFilePath = QStringLiteral("/home/user/firmware/harlo_v1.05.bin");
-        QDialog *dialog = makeUserDialog(page).release();
+        QDialog *dialog = nullptr;
+        {
+            LinkDataGuard guard;   // built from the image, as a click builds it
+            dialog = makeUserDialog(page).release();
+        }
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -1220,7 +1235,10 @@ void ScreenChecks::runLookDialog(const QString &page, const QString &fileName, L
         return;
     }
     if (page == QLatin1String("advanced")) {
-        m_window->SLOT_Show_AdvDlg();
+        {
+            LinkDataGuard guard;
+            m_window->SLOT_Show_AdvDlg();
+        }
         QVERIFY(QTest::qWaitForWindowExposed(m_window->advancedDialog()));
         shoot(m_window->advancedDialog());
         return;
@@ -1448,7 +1466,10 @@ void ScreenChecks::readersFindTextsInPlace()
 {
     for (int language : {2, 1}) {
         g_languageCode = language;
-        SetLanguage::instance()->setLanguage(language);
+        {
+            LinkDataGuard guard;
+            SetLanguage::instance()->setLanguage(language);
+        }
         for (const char *tab : {"QBtn_inputeq", "QBtn_eq_gui", "QBtn_mixer_gui", "QBtn_setting"}) {
             clickTab(tab);
             QVERIFY2(lookSettled(m_window), tab);

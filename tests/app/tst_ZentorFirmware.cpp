@@ -365,7 +365,10 @@ void tst_ZentorFirmware::quitSignalWaitsForTheWriting()
         }
     });
     watch.start(5);
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, kUpgradeWaitMs);
     QCOMPARE(seen, QStringList{QStringLiteral("writing 1, steps 0")});
     QCOMPARE(steps, QStringList({QStringLiteral("launcher 0: finished 1, upgrade mode 0, worker 0"),
@@ -388,7 +391,10 @@ void tst_ZentorFirmware::upgradeBeforeAnyLink()
     const QByteArray mcu = firmwareData(150, 9);
     const QString path = writeFile(QStringLiteral("e.bin"), FirmwareBuilder().section("WMCU", mcu).bytes);
     ownWindow();
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件更新完成")) == 1, kUpgradeWaitMs);
     QCOMPARE(m_box.calls.size(), 1);
     QCOMPARE(m_sim->firmwareImage(0x01), mcu);
@@ -435,7 +441,10 @@ void tst_ZentorFirmware::startRetries()
         ValueTrail trail(retries);
         QElapsedTimer t;
         t.start();
-        m_window->startFirmwareUpgrade(path);
+        {
+            LinkDataGuard guard;
+            m_window->startFirmwareUpgrade(path);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(m_box.count(message) == start, 10000);
         QVERIFY2(t.elapsed() >= 3 * intervalMs - 20, qPrintable(QString::number(t.elapsed())));
         QTRY_COMPARE(trail.values, QList<int>({1, 2, 3, 0}));
@@ -447,7 +456,10 @@ void tst_ZentorFirmware::startRetries()
     // A retry that finds the file spoilt ends the start and leaves no retry used.
     {
         ValueTrail trail(retries);
-        m_window->startFirmwareUpgrade(path);
+        {
+            LinkDataGuard guard;
+            m_window->startFirmwareUpgrade(path);
+        }
         QCOMPARE(retries, 1);
         QVERIFY(!writeFile(QStringLiteral("r.bin"), firmwareData(4000, 11)).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件文件错误")) == 1, 5000);
@@ -456,7 +468,10 @@ void tst_ZentorFirmware::startRetries()
     }
     QVERIFY(!writeFile(QStringLiteral("r.bin"), good).isEmpty());
     ValueTrail trail(retries);
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(m_box.count(message) == 3, 10000);
     QTRY_COMPARE(trail.values, QList<int>({1, 2, 3, 0}));
     QVERIFY(!m_window->upgradeProgressDialog());
@@ -469,7 +484,10 @@ void tst_ZentorFirmware::unplugDuringDataBlocks()
     sharedWindow();
     QVERIFY(linkedWindow());
     m_sim->unplugAfterUpgradeFrames(4);   // 0x36, 0x37, two blocks
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(m_box.count(QStringLiteral("固件更新失败")) == 1, kUpgradeWaitMs);
     QCOMPARE(m_box.count(QStringLiteral("固件更新完成")), 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_upgradeDlg, kLinkWaitMs); // back in the dialog, the path filled in
@@ -506,7 +524,10 @@ void tst_ZentorFirmware::deviceFaults()
     sharedWindow();
     QVERIFY(linkedWindow());
     m_sim->setUpgradeFault(command, SimulatedAmplifier::UpgradeFault(fault));
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(m_box.count(message) == 1, kUpgradeWaitMs);
     QCOMPARE(m_box.count(QStringLiteral("固件更新完成")), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->upgradeProgressDialog(), kLinkWaitMs);
@@ -524,7 +545,10 @@ void tst_ZentorFirmware::corruptedFileLeavesTheLink()
     sharedWindow();
     QVERIFY(linkedWindow());
     m_sim->clearRecords();
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QCOMPARE(m_box.count(QStringLiteral("固件文件错误")), 1);
     QCOMPARE(m_box.calls.last().kind, 3);
     QCOMPARE(int(g_linkActive), 1);
@@ -541,7 +565,10 @@ void tst_ZentorFirmware::twoDevices()
     const QString path = writeFile(QStringLiteral("d.bin"), FirmwareBuilder().section("WMCU", firmwareData(100, 7)).bytes);
     m_sim->setExtraDevicePaths({QStringLiteral("sim:other")});
     sharedWindow();
-    m_window->startFirmwareUpgrade(path);
+    {
+        LinkDataGuard guard;
+        m_window->startFirmwareUpgrade(path);
+    }
     QCOMPARE(m_box.count(QStringLiteral("当前已接入多台设备，为防止固件误更新至非目标设备，请您先拔出多余设备。")), 1);
     QTest::qWait(700);
     QVERIFY(!m_window->upgradeProgressDialog());
@@ -560,14 +587,20 @@ void tst_ZentorFirmware::unplugDuringEnterStepIsIgnored()
         g_upgradeMode = 1;
         g_upgradeCommand = 0xFF;
     }
-    emit m_window->deviceMonitor()->deviceRemoved(g_devicePath);
+    {
+        LinkDataGuard guard;
+        emit m_window->deviceMonitor()->deviceRemoved(g_devicePath);
+    }
     QCOMPARE(int(g_linkActive), 1);
     QCOMPARE(m_box.count(QStringLiteral("固件更新失败")), 0);
     {
         LinkDataGuard guard;
         g_upgradeCommand = 0x36;
     }
-    emit m_window->deviceMonitor()->deviceRemoved(g_devicePath);
+    {
+        LinkDataGuard guard;
+        emit m_window->deviceMonitor()->deviceRemoved(g_devicePath);
+    }
     QCOMPARE(int(g_linkActive), 1);
     QCOMPARE(int(g_usbConnected), 0);   // the worker has it reopened later
     {

@@ -400,7 +400,10 @@ void tst_ZentorLink::lateWorkerNewsAfterTheLinkEnds()
         emit worker->submitPersent(1);
         emit worker->sendDownPresetFile(false);
     }, Qt::QueuedConnection);
-    m_window->SLOT_USB_UnLink(true);
+    {
+        LinkDataGuard guard;
+        m_window->SLOT_USB_UnLink(true);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->worker(), kLinkWaitMs);
     QCoreApplication::processEvents();
     QVERIFY(m_window->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty());
@@ -547,7 +550,10 @@ void tst_ZentorLink::secondUnitCheckEndsWithTheLink()
     if (lateNews) {
         // Queued as the worker thread's signal is, ahead of the unlink.
         QMetaObject::invokeMethod(worker, [worker] { emit worker->sig_linkCasMac(); }, Qt::QueuedConnection);
-        m_window->SLOT_USB_UnLink(true);
+        {
+            LinkDataGuard guard;
+            m_window->SLOT_USB_UnLink(true);
+        }
     } else {
         bool seen = false;
         connect(worker, &DataCommunication::sig_linkCasMac, this, [&seen] { seen = true; });

@@ -8,6 +8,7 @@
 #include "device/Units.h"
 #include "dialogs/AdvDlg.h"
 #include "dialogs/LoadDisplayDlg.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/NumSpinTyping.h"
 #include "tests/support/PageBoxes.h"
 #include "tests/support/SharedWindowTest.h"
@@ -134,5 +135,5 @@ void tst_ZentorNumbers::typedTextIsTheOneNumberItIs()
     QVERIFY(m_box.calls.isEmpty());
 }
 
-QTEST_MAIN(tst_ZentorNumbers)
+HARLO_APP_TEST_MAIN(tst_ZentorNumbers)
 #include "tst_ZentorNumbers.moc"

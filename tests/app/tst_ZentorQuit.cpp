@@ -103,6 +103,7 @@ void askToQuit(Zentor &w, const QString &way)
     } else if (way == QLatin1String("window manager close")) {
         w.windowHandle()->close();
     } else {
+        LinkDataGuard guard;   // the quit signal's event holds it
         w.SLOT_CloseWindows(LauncherCommand::Close);   // what a quit signal runs
     }
 }
@@ -371,6 +372,7 @@ void tst_ZentorQuit::waitsForEveryBand()
         QTRY_COMPARE_WITH_TIMEOUT(m_box.calls.size(), 1, kLinkWaitMs);
         QVERIFY2(missingAtQuestion > 0, qPrintable(QString::number(missingAtQuestion)));
     } else {
+        LinkDataGuard guard;   // the quit signal's event holds it
         w.SLOT_CloseWindows(LauncherCommand::Close);   // what a quit signal runs
     }
     LoadDisplayDlg *veil = w.loadingVeil();
@@ -770,7 +772,10 @@ void tst_ZentorQuit::quitUnderANotice()
     if (notice == QLatin1String("tip after a save")) {
         files.answer(dir.filePath(QStringLiteral("Saved.qxsh")));
         auto *fileButton = w.findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu"));
-        QVERIFY(QMetaObject::invokeMethod(fileButton, "OnSaveSiglePreset"));
+        {
+            LinkDataGuard guard;
+            QVERIFY(QMetaObject::invokeMethod(fileButton, "OnSaveSiglePreset"));
+        }
         text = QStringLiteral("保存场景成功");
     } else {
         m_sim->unplug();

@@ -18,6 +18,7 @@
 #include "dialogs/OptionsMenuBtn.h"
 #include "sim/SimulatedAmplifier.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/SimulatorPlug.h"
 #include "tests/support/WidgetTest.h"
@@ -180,10 +181,16 @@ void tst_SettingsDialogsLink::editsReachTheDevice()
     QTest::mouseClick(advanced->findChild<myPushButton *>("QBtn_Noise"), Qt::LeftButton);
     // Q unify: every output band gets the value.
     const int q = g_workImage.outputs[0].bands[0].bandwidth + 10;
-    advanced->On_Change_EQBW(q);
+    {
+        LinkDataGuard guard;
+        advanced->On_Change_EQBW(q);
+    }
     // The main source through the strip.
     auto *main = m_window->findChild<ComBoxBtn *>("QCom_InputSource");
-    main->setCurrentIndex(3); // USB-DAC, code 6
+    {
+        LinkDataGuard guard;
+        main->setCurrentIndex(3); // USB-DAC, code 6
+    }
     QCOMPARE(int(g_statusHold), 1);
     QTRY_COMPARE_WITH_TIMEOUT(int(g_statusHold), 0, 2000);
 
@@ -229,11 +236,14 @@ void tst_SettingsDialogsLink::factoryResetRestartsTheDevice()
 {
     QVERIFY(connectWindow());
     m_box.answer(true);
-    m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu")->ResetFactoryFunc();
+    {
+        LinkDataGuard guard;
+        m_window->findChild<OptionsMenuBtn *>("QB_Option_Menu")->ResetFactoryFunc();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(m_sim->factoryResets(), 1, kLinkWaitMs);
     QCOMPARE(int(g_requestRestart), 0);
     // The program changes nothing else itself; the restarting device ends the link.
 }
 
-QTEST_MAIN(tst_SettingsDialogsLink)
+HARLO_APP_TEST_MAIN(tst_SettingsDialogsLink)
 #include "tst_SettingsDialogsLink.moc"

@@ -21,6 +21,7 @@
 #include "presets/PresetFileBtn.h"
 #include "presets/PresetFileCodec.h"
 #include "tests/TestSupport.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/FileDialogRecorder.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -137,8 +138,10 @@ void tst_CCFStaticLayer::init()
         std::fill(std::begin(g_outputLinkGroup), std::end(g_outputLinkGroup), 0);
         g_linkKindEnabled[0] = 1;
     }
-    if (g_currentOutputChannel != 0)
+    if (g_currentOutputChannel != 0) {
+        LinkDataGuard guard;
         m_page->setCurrentChannel(0);
+    }
     QVERIFY(waitUntilLinkIdle(m_sim, kWaitMs));
     // A row that changed a whole record (an undone bridge copy) put its
     // backlog on the veil; the pointer reaches the curve once it has gone.
@@ -247,7 +250,10 @@ void tst_CCFStaticLayer::perform(const QString &path)
         }
         FileDialogRecorder files;
         files.answer(file);
-        m_window->findChild<PresetFileBtn *>()->OnOpenSiglePreset();
+        {
+            LinkDataGuard guard;
+            m_window->findChild<PresetFileBtn *>()->OnOpenSiglePreset();
+        }
         QTRY_VERIFY_WITH_TIMEOUT(outputRecord(3) != live, kWaitMs);
     } else if (path == "slot recall") {
         m_sim->setOutputRecord(1, kRecallSlot, 3, withBump(m_sim->outputRecord(1, 0, 3), 600, 715));
@@ -260,10 +266,13 @@ void tst_CCFStaticLayer::perform(const QString &path)
     } else if (path == "gray theme" || path == "dark theme") {
         auto *menu = m_window->findChild<OptionsMenuBtn *>();
         QSignalSpy changed(menu, &OptionsMenuBtn::themeChanged);
-        if (path == "gray theme")
+        if (path == "gray theme") {
+            LinkDataGuard guard;
             menu->Slot_GrayTheme_Clicked();
-        else
+        } else {
+            LinkDataGuard guard;
             menu->Slot_DarkTheme_Clicked();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kWaitMs);
     }
 }
@@ -291,8 +300,10 @@ void tst_CCFStaticLayer::pathsThatChangeTheCurves()
     QFETCH(int, shown);
     QFETCH(int, changed);
     QFETCH(QString, before);
-    if (shown != 0)
+    if (shown != 0) {
+        LinkDataGuard guard;
         m_page->setCurrentChannel(shown);
+    }
     if (before == "undo")
         perform("bridge copy");
     if (!before.isEmpty())
@@ -412,5 +423,5 @@ void tst_CCFStaticLayer::eachPageFollowsItsOwnFlagsAndData()
     clickTab(QStringLiteral("QBtn_eq_gui"));
 }
 
-QTEST_MAIN(tst_CCFStaticLayer)
+HARLO_APP_TEST_MAIN(tst_CCFStaticLayer)
 #include "tst_CCFStaticLayer.moc"

@@ -136,7 +136,10 @@ void tst_EQForm::bandDragReachesTheDevice()
 {
     auto *curve = g_outputEqPage->findChild<CCFStatic *>("QOutputEQ_Map");
     QVERIFY(curve && curve->isVisible());
-    g_outputEqPage->setCurrentChannel(4);
+    {
+        LinkDataGuard guard;
+        g_outputEqPage->setCurrentChannel(4);
+    }
     QCOMPARE(curve->channel(), 4);
     const QRectF square = curve->mainFilter()->itemSquare(6);
     const QPoint from((int(square.left()) + int(square.right())) / 2, (int(square.top()) + int(square.bottom())) / 2);
@@ -164,7 +167,10 @@ void tst_EQForm::bandDragReachesTheDevice()
 
 void tst_EQForm::stripAndCrossoverEditsReachTheDeviceAndUndoPutsThemBack()
 {
-    g_outputEqPage->setCurrentChannel(1);
+    {
+        LinkDataGuard guard;
+        g_outputEqPage->setCurrentChannel(1);
+    }
     const OutputChannelRecord before = recordOf(m_sim->outputRecord(1, 0, 1));
     QCOMPARE(int(before.bands[2].gain), 600);
 
@@ -188,7 +194,10 @@ void tst_EQForm::stripAndCrossoverEditsReachTheDeviceAndUndoPutsThemBack()
 
 void tst_EQForm::geqSwitchReachesTheDevice()
 {
-    g_outputEqPage->setCurrentChannel(0);
+    {
+        LinkDataGuard guard;
+        g_outputEqPage->setCurrentChannel(0);
+    }
     QCOMPARE(int(recordOf(m_sim->outputRecord(1, 0, 0)).bands[3].gain), 690);
     m_box.answer(true);
     click(button("QBtn_GEQPEQ"));
@@ -202,7 +211,10 @@ void tst_EQForm::geqSwitchReachesTheDevice()
 // The device changes behind the program; reconnecting reads it all again.
 void tst_EQForm::readAllRefreshesThePage()
 {
-    g_outputEqPage->setCurrentChannel(0);
+    {
+        LinkDataGuard guard;
+        g_outputEqPage->setCurrentChannel(0);
+    }
     typeInto(bandSpin(7, "QSpin_EQDB"), QStringLiteral("2"));
     QVERIFY(button("QBtn_undo")->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(int(recordOf(m_sim->outputRecord(1, 0, 0)).bands[7].gain), 620, 5000);
@@ -234,7 +246,10 @@ void tst_EQForm::readAllRefreshesThePage()
 // the device and the pair stays equal.
 void tst_EQForm::readAllBridgingTheCurrentOutput()
 {
-    g_outputEqPage->setCurrentChannel(7);
+    {
+        LinkDataGuard guard;
+        g_outputEqPage->setCurrentChannel(7);
+    }
     QCOMPARE(g_currentOutputChannel, 7);
     auto *link = m_window->findChild<myPushButton *>("QBtn_LinkUSB");
     click(link);

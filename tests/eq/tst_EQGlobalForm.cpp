@@ -453,7 +453,10 @@ private slots:
                 rec(4).gain = 432;
                 rec(4).bands[3].frequency = 1234;
             }
-            g_outputEqPage->bridgeButton(0)->click();
+            {
+                LinkDataGuard guard;
+                g_outputEqPage->bridgeButton(0)->click();
+            }
             QVERIFY(box.calls.isEmpty() || box.last().text != QStringLiteral("通道类型不能为空"));
             QVERIFY(QTest::qWaitFor([&] {
                 return (sim->systemBlock(1).at(SystemByte::BridgeBits) & 0x04)
@@ -463,7 +466,10 @@ private slots:
 
             // output map cleared: the device's types all 0, no pair bridged
             box.answerChoice(1);
-            g_outputEqPage->resetOutputMap();
+            {
+                LinkDataGuard guard;
+                g_outputEqPage->resetOutputMap();
+            }
             QVERIFY(QTest::qWaitFor([&] {
                 const QByteArray b = sim->systemBlock(1);
                 for (int i = 0; i < 12; ++i)

@@ -491,11 +491,17 @@ private slots:
         page.resize(1800, 900);
         page.show();
         QVERIFY(link.connectAndRead(15000));
-        // the main window's part after a read-all
-        clearEditHistoriesForNewImage();
-        page.reloadFromRecord();
+        {
+            // the main window's part after a read-all
+            LinkDataGuard guard;
+            clearEditHistoriesForNewImage();
+            page.reloadFromRecord();
+        }
         QCOMPARE(part<NumSpin>(page.m_inputStrips[4], "QSpin_CH_Delay")->value(), 120);
-        page.setCurrentChannel(4);
+        {
+            LinkDataGuard guard;
+            page.setCurrentChannel(4);
+        }
         QCOMPARE(part<NumSpin>(page.bandStrip(1), "QSpin_EQDB")->value(), 690);
         QCOMPARE(page.curve()->mainFilter()->band(1).gain, 690);
 
@@ -506,14 +512,20 @@ private slots:
             LinkDataGuard guard;
             g_inputLinkGroup[21] = 1; // left over from a second unit
         }
-        emit part<NumSpin>(page.m_inputStrips[4], "QSpin_CH_Delay")->spinValue_Changed(130);
+        {
+            LinkDataGuard guard;
+            emit part<NumSpin>(page.m_inputStrips[4], "QSpin_CH_Delay")->spinValue_Changed(130);
+        }
         QCOMPARE(int(rec(6).delay), 10);
         QCOMPARE(int(rec(21).delay), 0);
         auto simDelay = [&](int ch) { return u16At(link.sim->inputRecord(1, 0, ch), InputOffset::Delay); };
         QVERIFY(link.waitFor([&] { return simDelay(4) == 130 && simDelay(6) == 10; }, 10000));
 
         // A band gain edit reaches the record of the current input.
-        emit part<NumSpin>(page.bandStrip(1), "QSpin_EQDB")->spinValue_Changed(630);
+        {
+            LinkDataGuard guard;
+            emit part<NumSpin>(page.bandStrip(1), "QSpin_EQDB")->spinValue_Changed(630);
+        }
         QVERIFY(link.waitFor([&] { return u16At(link.sim->inputRecord(1, 0, 4), 1 * 8 + 2) == 630; }, 10000));
         QVERIFY(link.waitFor([&] { return link.queueSize() == 0; }) && link.idle(2));
         for (const QString &f : link.framesWithoutPolls())

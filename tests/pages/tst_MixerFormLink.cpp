@@ -98,7 +98,10 @@ private slots:
             g_systemBlocks[0][SystemByte::BridgeBits] |= 0x04;
         }
         QTRY_VERIFY_WITH_TIMEOUT(quint8(m_sim->systemBlock(1).at(SystemByte::BridgeBits)) & 0x04, kLinkWaitMs);
-        g_mixerForm->InitMixData();
+        {
+            LinkDataGuard guard;
+            g_mixerForm->InitMixData();
+        }
         QVERIFY(g_mixerForm->strip(5)->overlay()->isVisible());
         QVERIFY(idle());
         m_sim->clearRecords();

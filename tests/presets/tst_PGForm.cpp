@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 #include "app/ThemeManager.h"
 #include "device/DeviceText.h"
 #include "device/DisplayScale.h"
@@ -12,6 +14,7 @@
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PGForm.h"
+#include "tests/support/AppTestMain.h"
 #include "tests/support/LinkHarness.h"
 #include "tests/support/PresetTestSupport.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -55,7 +58,6 @@ private slots:
     void initTestCase()
     {
         startWidgetTests();
-        releaseLinkDataLockWhileIdle();
     }
     void init()
     {
@@ -286,8 +288,15 @@ private slots:
         link.sim->setSystemByte(1, SystemByte::CurrentPreset, 0);
         QVERIFY(link.connectAndRead());
         QVERIFY(link.idle(1));
-        PGForm row;
-        row.refreshSlotButtons();
+        // Built and refreshed from the image while the worker runs, as a
+        // click's event would, under the link data lock.
+        const std::unique_ptr<PGForm> owned = [] {
+            LinkDataGuard guard;
+            auto built = std::make_unique<PGForm>();
+            built->refreshSlotButtons();
+            return built;
+        }();
+        PGForm &row = *owned;
         MsgBoxRecorder box;
 
         // Save the device's state into group 2 under a name.
@@ -338,7 +347,10 @@ private slots:
         link.sim->setSystemByte(1, SystemByte::CurrentPreset, 5);
         PGForm row;
         QVERIFY(link.connectAndRead());
-        row.refreshSlotButtons();   // what the main window's refresh does after a read-all
+        {
+            LinkDataGuard guard;
+            row.refreshSlotButtons();   // what the main window's refresh does after a read-all
+        }
         QCOMPARE(row.slotButtons().at(0)->captionText(), QStringLiteral("Jazz"));
         QCOMPARE(row.slotButtons().at(4)->captionText(), QStringLiteral("人声"));
         QCOMPARE(selectedIndex(row), 4);
@@ -430,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPGForm)
+HARLO_APP_TEST_MAIN(TestPGForm)
 #include "tst_PGForm.moc"

@@ -106,7 +106,10 @@ private slots:
         } else {
             FileDialogRecorder files;
             files.answer(m_dir.filePath(QStringLiteral("Evening.qxsh")));
-            fileButton()->menu()->actions().at(kSaveSingleEntry)->trigger();
+            {
+                LinkDataGuard guard;   // as the menu's click holds it
+                fileButton()->menu()->actions().at(kSaveSingleEntry)->trigger();
+            }
             QTRY_VERIFY_WITH_TIMEOUT(m_sim->presetName(1, 0).startsWith("Evening"), kLinkWaitMs);
         }
         QVERIFY(idle());
@@ -312,13 +315,19 @@ private slots:
         } else if (path == "complete file") {
             FileDialogRecorder files;
             files.answer(file);
-            fileButton()->menu()->actions().at(kLoadAllEntry)->trigger();
+            {
+                LinkDataGuard guard;
+                fileButton()->menu()->actions().at(kLoadAllEntry)->trigger();
+            }
         } else if (path == "second unit") {
             QTRY_VERIFY_WITH_TIMEOUT(g_cascadePresent, kLinkWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingVeil()->isHidden(), kLinkWaitMs);
         } else if (path == "language") {
             g_languageCode = 1;
-            SetLanguage::instance()->setLanguage(1);
+            {
+                LinkDataGuard guard;
+                SetLanguage::instance()->setLanguage(1);
+            }
         }
         QVERIFY(idle());
         QStringList captions, tips;
@@ -328,7 +337,10 @@ private slots:
         }
         if (path == "language") {
             g_languageCode = 2;
-            SetLanguage::instance()->setLanguage(2);
+            {
+                LinkDataGuard guard;
+                SetLanguage::instance()->setLanguage(2);
+            }
         }
         QCOMPARE(captions, names);
         QCOMPARE(tips, names);

@@ -14,6 +14,7 @@
 #include "channels/CH_OutRoute.h"
 #include "pages/DelayForm.h"
 #include "pages/SingleDelayForm.h"
+#include "tests/support/AppTestMain.h"
 #include "widgets/NumSpin.h"
 #include "device/GlobalConstants.h"
 #include "device/SettingsStore.h"
@@ -90,7 +91,6 @@ void resetState()
 class TestPresetFileBtn : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { releaseLinkDataLockWhileIdle(); }
     void init()
     {
         m_settings.reset(new TestSettingsDir);
@@ -190,8 +190,14 @@ private slots:
             SettingsStore(g_keyPcFile).settings().setValue("Preset_Path", existing);
         PresetFileBtn button;
         FileDialogRecorder files;
-        button.OnOpenSiglePreset();
-        button.OnOpenAllPreset();
+        {
+            LinkDataGuard guard;
+            button.OnOpenSiglePreset();
+        }
+        {
+            LinkDataGuard guard;
+            button.OnOpenAllPreset();
+        }
         button.OnSaveSiglePreset();
         QCOMPARE(files.requests.size(), 3);
         for (const FileDialogRequest &r : files.requests)
@@ -299,7 +305,10 @@ private slots:
             return MsgBoxOutcome{};
         });
         files.answer(path);
-        button.OnOpenAllPreset();
+        {
+            LinkDataGuard guard;
+            button.OnOpenAllPreset();
+        }
         setMsgBoxHook(nullptr);
 
         QCOMPARE(texts, QStringList{"非整机音效文件"});
@@ -346,7 +355,10 @@ private slots:
 
         resetState();
         files.answer(path);
-        button.OnOpenSiglePreset();
+        {
+            LinkDataGuard guard;
+            button.OnOpenSiglePreset();
+        }
         QCOMPARE(files.requests.last().folder, folder);
         QCOMPARE(bytesOf(g_workImage.outputBytes(4), kOutputRecordSize), record);
         QCOMPARE(workName().left(5), QByteArray("Live\0", 5));
@@ -365,7 +377,10 @@ private slots:
         // The complete save of a pending file that cannot be written.
         g_linkActive = 1;
         files.answer(dir.filePath("missing/y.qxah"));
-        button.OnSaveAllPreset();
+        {
+            LinkDataGuard guard;
+            button.OnSaveAllPreset();
+        }
         QCOMPARE(int(g_requestReadAllGroups), 1);
         button.SaveAllPresetFile();
         QCOMPARE(box.last().text, QStringLiteral("保存整机场景错误"));
@@ -377,7 +392,10 @@ private slots:
         FileDialogRecorder files;
         MsgBoxRecorder box;
         files.answer("/tmp/never.qxah");
-        button.OnSaveAllPreset();
+        {
+            LinkDataGuard guard;
+            button.OnSaveAllPreset();
+        }
         QCOMPARE(files.requests.size(), 0);
         QCOMPARE(box.calls.size(), 1);
         QCOMPARE(box.last().text, QStringLiteral("未连接设备"));
@@ -470,7 +488,10 @@ private slots:
         FileDialogRecorder files;
         MsgBoxRecorder box;
         files.answer(path);
-        button.OnOpenSiglePreset();
+        {
+            LinkDataGuard guard;
+            button.OnOpenSiglePreset();
+        }
         QVERIFY(link.waitForEvent("sendDownPresetFile 1", 15000));
         QVERIFY(link.waitFor([&] { return link.framesWithoutPolls().size() >= 33; }, 15000) && settle(link));
         const QStringList expected = QStringList{mainOnOff} + records('w', 0) + QStringList{mainOnOff, liveName};
@@ -505,7 +526,10 @@ private slots:
         FileDialogRecorder files;
         MsgBoxRecorder box;
         files.answer(path);
-        button.OnOpenAllPreset();
+        {
+            LinkDataGuard guard;
+            button.OnOpenAllPreset();
+        }
         QVERIFY(link.waitForEvent("sendDownPresetFile 1", 15000));
         QVERIFY(link.waitFor([&] { return link.queueSize() == 0; }, 30000) && settle(link));
 
@@ -563,7 +587,10 @@ private slots:
         FileDialogRecorder files;
         MsgBoxRecorder box;
         files.answer(path);
-        button.OnSaveAllPreset();
+        {
+            LinkDataGuard guard;
+            button.OnSaveAllPreset();
+        }
         QCOMPARE(files.requests.last().defaultSuffix, QStringLiteral("qxah"));
         QVERIFY(!QFileInfo::exists(path));   // only once the read-back is complete
         QTRY_VERIFY_WITH_TIMEOUT(!box.calls.isEmpty(), 20000);
@@ -607,5 +634,5 @@ private:
     std::unique_ptr<TestSettingsDir> m_settings;
 };
 
-QTEST_MAIN(TestPresetFileBtn)
+HARLO_APP_TEST_MAIN(TestPresetFileBtn)
 #include "tst_PresetFileBtn.moc"

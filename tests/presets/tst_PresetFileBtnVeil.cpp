@@ -225,7 +225,11 @@ private slots:
     }
 
 private:
-    void choose(Entry entry) { fileButton()->menu()->actions().at(entry)->trigger(); }
+    void choose(Entry entry)
+    {
+        LinkDataGuard guard;   // as the menu's click holds it
+        fileButton()->menu()->actions().at(entry)->trigger();
+    }
 
     PresetFileBtn *fileButton() const { return m_window->findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu")); }
 

@@ -7,6 +7,7 @@
 //   ... code under test ...
 //   QCOMPARE(files.requests.last().defaultSuffix, QString("qxsh"));
 
+#include "device/LinkDataLock.h"
 #include "dialogs/FileDialogs.h"
 
 #include <QList>
@@ -25,8 +26,12 @@ public:
     {
         setFileDialogHook([this](const FileDialogRequest &r) {
             requests.append(r);
-            if (whileOpen)
+            if (whileOpen) {
+                // A real dialog sleeps in its own loop meanwhile, without
+                // the link data lock.
+                LinkDataUnlocker open;
                 whileOpen();
+            }
             return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
         });
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Typing into a number box as a user does.
 
+#include "device/LinkDataLock.h"
 #include "widgets/NumSpin.h"
 
 #include <QLineEdit>
@@ -27,5 +28,6 @@ inline void typeInto(NumSpin *spin, const QString &text)
 inline void typeInto(NumSpin *spin, int value)
 {
     spin->findChild<QLineEdit *>()->setText(spin->textFromValue(value));
+    LinkDataGuard guard;   // the commit edits the image, as a key's event would
     spin->commitText();
 }

@@ -72,7 +72,10 @@ bool unplugSharedWindow(Window *window, int ms)
         HidTransport::install(nullptr);
         return true;
     }
-    window->SLOT_USB_UnLink(true);
+    {
+        LinkDataGuard guard;   // as the link button's click holds it
+        window->SLOT_USB_UnLink(true);
+    }
     const bool stopped = QTest::qWaitFor([window] { return !window->worker(); }, ms);
     if (auto *relink = window->template findChild<QTimer *>(QStringLiteral("m_relinkTimer")))
         relink->stop();
