@@ -379,7 +379,7 @@ void Zentor::takeLiveStatus()
     {
         // Words read before a write of these bytes reached the unit are
         // not what it holds; the next poll brings what it does.
-        if (g_statusBeforeWrite)
+        if (g_statusOlderThanMainWrite)
             return;
         SystemBlock &block = g_systemBlocks[0];
         const SystemBlock &shadow = g_shadowSystemBlocks[0];

@@ -632,7 +632,7 @@ void BufDataProce::raiseRequest(const ScanRequest &r)
     case ScanRequest::System:
         if (isMainWrite(r.a, r.b)) {
             ++m_mainWritesUnbuilt;
-            g_statusBeforeWrite = 1;
+            g_statusOlderThanMainWrite = 1;
         }
         emit sendSYSData(r.a, r.b);
         break;
@@ -660,12 +660,12 @@ void BufDataProce::systemWriteBuilt(int id, int unit)
 
 void BufDataProce::mainWriteQueued()
 {
-    g_statusBeforeWrite = 1;
+    g_statusOlderThanMainWrite = 1;
 }
 
 void BufDataProce::statusPollStored()
 {
-    g_statusBeforeWrite = mainWriteOnItsWay() ? 1 : 0;
+    g_statusOlderThanMainWrite = mainWriteOnItsWay() ? 1 : 0;
 }
 
 bool BufDataProce::mainWriteOnItsWay() const

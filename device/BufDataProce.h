@@ -54,9 +54,10 @@ public:
     // (system ids 2 and 5; unit 0 is both units). The status a unit-1 poll
     // brings is not what the unit holds while such a write is on its way:
     // asked for by a pass and not yet built by the request slot, or in the
-    // send queue. g_statusBeforeWrite tells the window so; it is 1 from the
-    // moment a main write is asked for or queued until a poll is stored with
-    // none on its way, and is written here only (under g_linkDataLock).
+    // send queue. g_statusOlderThanMainWrite tells the window so; it is 1
+    // from the moment a main write is asked for or queued until a poll is
+    // stored with none on its way, and is written here only (under
+    // g_linkDataLock).
     static bool isMainWrite(int id, int unit);
     // The request slot has built the system write a pass asked for.
     void systemWriteBuilt(int id, int unit);

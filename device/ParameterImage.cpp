@@ -43,7 +43,7 @@ int g_groupToDelete = 0;
 int g_storeRequestGroup = 0;
 
 int g_statusWords[kStatusWordCount];
-quint8 g_statusBeforeWrite = 0;
+quint8 g_statusOlderThanMainWrite = 0;
 int g_secondUnitModel = 0;
 bool g_cascadePresent = false;
 quint8 g_showMasterUnit = 1;
@@ -236,7 +236,7 @@ void initParameterImage()
 
     // 3. Status area.
     std::memset(g_statusWords, 0, sizeof g_statusWords);
-    g_statusBeforeWrite = 0;
+    g_statusOlderThanMainWrite = 0;
 
     // 4. Editing state.
     resetPageState();

@@ -215,7 +215,7 @@ extern int g_statusWords[kStatusWordCount];
 // volumes or main settings (system ids 2 and 5) that has not reached the
 // unit yet: they are not what the unit holds then. Kept by the change
 // scanner (BufDataProce, main writes).
-extern quint8 g_statusBeforeWrite;
+extern quint8 g_statusOlderThanMainWrite;
 extern int g_secondUnitModel;   // 0 none, 1..3 by the second unit's identifier
 extern bool g_cascadePresent;
 extern quint8 g_showMasterUnit; // non-zero: pages show unit 1

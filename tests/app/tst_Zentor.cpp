@@ -771,10 +771,10 @@ void tst_Zentor::liveStatus()
         g_statusWords[i] = 20 + i;
     g_statusWords[14] = pending ? 1 : 0;
     g_statusWords[22] = 57;
-    g_statusBeforeWrite = beforeWrite ? 1 : 0;
+    g_statusOlderThanMainWrite = beforeWrite ? 1 : 0;
     window->SLOT_ReLampDataOver(unit);
     g_linkActive = 0;
-    g_statusBeforeWrite = 0;
+    g_statusOlderThanMainWrite = 0;
     const int source = copied ? 3 : pending ? 2 : 1;
     QCOMPARE(int(work[SystemByte::MainSource]), source);
     QCOMPARE(int(shadow[SystemByte::MainSource]), copied ? 3 : 1);
