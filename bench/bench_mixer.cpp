@@ -186,6 +186,7 @@ struct Window {
                 g_workImage.outputs[n].mix[b] = quint8((n * 13 + b * 7) % 109);
         applyTheme(0);
         window = std::make_unique<Zentor>();
+        qApp->installEventFilter(window.get()); // as main() does
         window->resize(1366, 768);
         window->show();
         settle();

@@ -122,6 +122,7 @@ struct LaptopWindow {
         applyTheme(0);
         tuneOutputs();
         window = std::make_unique<Zentor>();
+        qApp->installEventFilter(window.get()); // as main() does
         window->resize(1366, 768);
         window->show();
         window->findChild<myPushButton *>(QStringLiteral("QBtn_eq_gui"))->click();
