@@ -287,7 +287,12 @@ void CCFStatic::paintEvent(QPaintEvent *event)
         if (!whole) {
             if (paintFromFrame(painter, event->region(), key))
                 return;
+            // Parts exposed again and again (the handle's animation) may
+            // never bring a whole paint: one is asked for to keep the
+            // frame, unless the frame already holds what is shown.
             m_frameWanted = true;
+            if (key != m_frame.key)
+                update();
         }
     }
     if (keep) {

@@ -1189,6 +1189,14 @@ void tst_CCFStatic::exposedPartComesFromTheKeptFrame()
     const QImage whole = screen();
     for (const QRect &r : region.translated(at))
         QCOMPARE(part.copy(r), whole.copy(r));
+    // A part exposed without a frame of what is shown asks for a whole paint
+    // by itself, and the parts after it come from the frame it keeps.
+    curve->refreshCurve(2);
+    QCoreApplication::processEvents();
+    const int before = curve->framePaints();
+    curve->repaint(region.boundingRect());
+    QCOMPARE(curve->framePaints(), before);
+    QTRY_VERIFY_WITH_TIMEOUT((curve->repaint(region.boundingRect()), curve->framePaints() > before), 5000);
     std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
 }
 
