@@ -261,6 +261,24 @@ void Zentor::createPages()
     stack->insertTab(PageDelay, m_delayPage, QStringLiteral("4"));
     m_wholeUnitEqPage = new EQGlobalForm(pageArea);
     stack->insertTab(PageWholeUnitEq, m_wholeUnitEqPage, QStringLiteral("6"));
+    for (int i = 0; i < stack->count(); ++i)
+        stack->widget(i)->setUpdatesEnabled(i == stack->currentIndex());
+}
+
+void Zentor::switchPageWidget(int page)
+{
+    // A page out of sight keeps its updates off: the stack's switch turns
+    // updates off and on over every page it holds, thousands of widgets,
+    // and passes over a page whose updates are off of its own. The page
+    // shown is painted whole once its updates are on again.
+    QTabWidget *stack = m_ui->mainTabWidget;
+    QWidget *previous = stack->currentWidget();
+    QWidget *next = stack->widget(page);
+    if (previous && previous != next)
+        previous->setUpdatesEnabled(false);
+    stack->setCurrentIndex(page);
+    if (next)
+        next->setUpdatesEnabled(true);
 }
 
 void Zentor::scaleChildGeometry()
@@ -302,7 +320,7 @@ void Zentor::Slot_MainGui_switch()
             continue;
         }
         m_currentPage = page;
-        m_ui->mainTabWidget->setCurrentIndex(page);
+        switchPageWidget(page);
         button->setSelected(true, true);
         showPage(page);
     }
@@ -326,7 +344,7 @@ void Zentor::showPage(int page)
     case PageMixer:
         m_mixerPage->InitMixData();
         m_mixerPage->layoutControls();
-        LayoutTimer::singleShot(200, m_mixerPage, [page = m_mixerPage] { page->layoutControls(); });
+        LayoutTimer::singleShot(200, m_mixerPage, [page = m_mixerPage] { page->layoutControlsIfMoved(); });
         break;
     case PageInputEq:
         m_inputEqPage->retargetCurve();

@@ -208,6 +208,7 @@ private:
     void setTabTexts();
     void setCascadeTexts();
     void createPages();
+    void switchPageWidget(int page);
     void showPage(int page);
     // A key or wheel event for the window while the loading veil covers a
     // transfer. The transfer writes the image as its replies come: a file

@@ -3,29 +3,40 @@
 // on output 4 with its bridged partner 5 (mouse event to finished paint), and
 // a group-switch click over the ten outputs. Goal: each within a 60 Hz frame
 // (16.7 ms), the drag step well within it. Prints median and 95th percentile.
+// The Mixer tab switch in the real window at 1366x768 (the click to the
+// painted page), and the CPU of each tab's switch until its late layout pass
+// is over, beside the plain page's switch (bench/PlainPage.h) of the same run.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_mixer
+//   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build/bench/bench_mixer
 
 #include "app/ShellGlobals.h"
 #include "app/ThemeManager.h"
+#include "app/Zentor.h"
+#include "bench/EventCounter.h"
+#include "bench/MedianBoard.h"
+#include "bench/PageBench.h"
 #include "device/ChannelModel.h"
 #include "device/DisplayScale.h"
 #include "device/ParameterImage.h"
 #include "pages/MixControl.h"
 #include "pages/MixRouteWidget.h"
 #include "pages/MixerForm.h"
+#include "tests/TestSupport.h"
+#include "tests/support/MsgBoxRecorder.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QtTest/QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,13 +55,17 @@ struct Page {
     }
 };
 
-void report(benchmark::State &state, std::vector<double> &ms)
+void report(benchmark::State &state, std::vector<double> &ms, const std::string &name = std::string(),
+            const char *counter = "median_ms")
 {
     if (ms.empty())
         return;
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters[counter] = ms[ms.size() / 2];
+    if (name.empty())
+        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    else
+        MedianBoard::note(name, ms[ms.size() / 2]);
 }
 
 void setUp()
@@ -146,6 +161,96 @@ void BM_GroupSwitchClick(benchmark::State &state)
 }
 BENCHMARK(BM_GroupSwitchClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
+void BM_PlainPageSwitch(benchmark::State &state)
+{
+    std::vector<double> cpu;
+    std::vector<double> ms = timePlainPageSwitches(state, &cpu);
+    report(state, ms, "BM_PlainPageSwitch");
+    report(state, cpu, "BM_PlainPageSwitch (CPU)", "cpu_median_ms");
+}
+BENCHMARK(BM_PlainPageSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The real window on a laptop's screen at the scale start-up picks for it,
+// every output mixed, unit 2 present.
+struct Window {
+    TestSettingsDir settings;
+    MsgBoxRecorder box;
+    std::unique_ptr<Zentor> window;
+
+    Window()
+    {
+        g_uiScale = computeUiScale(96.0, 1366, 768);
+        tuneOutputs();
+        for (int n = 0; n < kOutputCount; ++n)
+            for (int b = 0; b < 18; ++b)
+                g_workImage.outputs[n].mix[b] = quint8((n * 13 + b * 7) % 109);
+        applyTheme(0);
+        window = std::make_unique<Zentor>();
+        qApp->installEventFilter(window.get()); // as main() does
+        window->resize(1366, 768);
+        window->show();
+        settle();
+    }
+    ~Window()
+    {
+        window.reset();
+        g_uiScale = 1.0f;
+    }
+    myPushButton *tab(const char *name) const { return window->findChild<myPushButton *>(QLatin1String(name)); }
+    // Until the pages' late passes after a switch are over (the mixer's
+    // second layout runs 200 ms after it).
+    static void settle() { QTest::qWait(300); }
+};
+
+constexpr const char *kTabs[] = {"QBtn_eq_gui", "QBtn_inputeq", "QBtn_delay_gui", "QBtn_mixer_gui"};
+constexpr const char *kTabNames[] = {"Home", "Input EQ", "Delay&Gain", "Mixer"};
+
+// The click on the Mixer tab from the Home page to the painted page.
+void BM_MixerTabSwitch(benchmark::State &state)
+{
+    Window w;
+    myPushButton *home = w.tab("QBtn_eq_gui");
+    myPushButton *mixer = w.tab("QBtn_mixer_gui");
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QTest::mouseClick(home, Qt::LeftButton);
+        Window::settle();
+        const auto start = Clock::now();
+        QTest::mouseClick(mixer, Qt::LeftButton);
+        w.window->repaint();
+        const double t = since(start);
+        ms.push_back(t);
+        state.SetIterationTime(t / 1000.0);
+        Window::settle();
+    }
+    report(state, ms, "BM_MixerTabSwitch");
+}
+BENCHMARK(BM_MixerTabSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The process CPU of one tab's switch (from Home; Home's from Input EQ),
+// from the click until the late passes after it are over.
+void BM_TabSwitchCpu(benchmark::State &state)
+{
+    const int tab = int(state.range(0));
+    Window w;
+    myPushButton *from = w.tab(tab == 0 ? kTabs[1] : kTabs[0]);
+    myPushButton *to = w.tab(kTabs[tab]);
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        QTest::mouseClick(from, Qt::LeftButton);
+        Window::settle();
+        const double start = processCpuMs();
+        QTest::mouseClick(to, Qt::LeftButton);
+        Window::settle();
+        const double ms = processCpuMs() - start;
+        cpu.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.SetLabel(kTabNames[tab]);
+    report(state, cpu, std::string("BM_TabSwitchCpu ") + kTabNames[tab], "cpu_median_ms");
+}
+BENCHMARK(BM_TabSwitchCpu)->ArgName("tab")->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,5 +265,8 @@ int main(int argc, char **argv)
     NumSpin::dataErrorPrompt = [](const QString &, const QString &) { return NumSpin::IgnoreDataError; };
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    MedianBoard::printRatio("BM_MixerTabSwitch", "BM_PlainPageSwitch", 0);
+    for (const char *name : kTabNames)
+        MedianBoard::printRatio(std::string("BM_TabSwitchCpu ") + name, "BM_PlainPageSwitch (CPU)", 0);
     return 0;
 }

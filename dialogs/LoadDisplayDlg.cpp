@@ -4,6 +4,7 @@
 #include "app/ShellGlobals.h"
 #include "device/DisplayScale.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -22,6 +23,8 @@ LoadDisplayDlg::LoadDisplayDlg(QWidget *parent)
     m_idleTimer->setInterval(3000);
     connect(m_idleTimer, &QTimer::timeout, this, &QWidget::hide);
     m_ui->label_sn_check->hide();
+    // Every showing starts as one that holds the pages.
+    m_ui->QLoading_widget->setKeepsBackdrop(true);
 }
 
 LoadDisplayDlg::~LoadDisplayDlg()
@@ -60,6 +63,9 @@ void LoadDisplayDlg::setSeeThrough(bool on)
 {
     m_seeThrough = on;
     setAttribute(Qt::WA_TransparentForMouseEvents, on);
+    // The user edits the pages beneath: the ring is painted over them as
+    // they are.
+    m_ui->QLoading_widget->setKeepsBackdrop(!on);
 }
 
 void LoadDisplayDlg::setMaxRange(int maximum)
@@ -121,8 +127,14 @@ void LoadDisplayDlg::hideEvent(QHideEvent *event)
         emit transferEnded();
 }
 
-void LoadDisplayDlg::paintEvent(QPaintEvent *)
+void LoadDisplayDlg::paintEvent(QPaintEvent *event)
 {
+    // The veil is painted over whatever was repainted beneath it. Next to
+    // the ring (Qt leaves out the opaque ring's own square) that was
+    // something that may reach under the ring: its kept picture goes.
+    QCustomProgressbar *ring = m_ui->QLoading_widget;
+    if (ring->showsBackdrop() && event->region().intersects(ring->geometry().adjusted(-1, -1, 1, 1)))
+        QMetaObject::invokeMethod(ring, &QCustomProgressbar::dropBackdrop, Qt::QueuedConnection);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(QColor("#000000"));

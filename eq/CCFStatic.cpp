@@ -15,9 +15,13 @@
 #include "widgets/Circlewidget.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -227,21 +231,85 @@ QColor CCFStatic::channelColour(int channel) const
 
 // --- Painting ---------------------------------------------------------------
 
-void CCFStatic::paintEvent(QPaintEvent *)
+namespace {
+
+// The picture a painter on the widget draws into, when it is one whose
+// pixels can be read and written: a 32-bit image reached by whole device
+// pixels (the window's backing store, or the image a test renders into).
+QImage *paintedImage(QPainter &painter)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    QImage *image = static_cast<QImage *>(device);
+    if (image->depth() != 32)
+        return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() != std::floor(t.m11())
+        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return nullptr;
+    return image;
+}
+
+QRect deviceRect(const QTransform &transform, const QRect &rect)
+{
+    return transform.mapRect(QRectF(rect)).toAlignedRect();
+}
+
+bool sameRows(const QImage &a, const QRect &inA, const QImage &b, const QPoint &inB)
+{
+    const int bytes = inA.width() * 4;
+    for (int y = 0; y < inA.height(); ++y) {
+        if (std::memcmp(a.constScanLine(inA.top() + y) + inA.left() * 4,
+                        b.constScanLine(inB.y() + y) + inB.x() * 4, size_t(bytes)) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CCFStatic::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    QImage *target = m_layerCached ? paintedImage(painter) : nullptr;
+    const QRect device = target ? deviceRect(painter.deviceTransform(), rect()) : QRect();
+    if (target && !target->rect().contains(device))
+        target = nullptr;
+    const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
+    // Not while a handle is dragged: every step paints the whole curve anew.
+    const bool keep = target && whole && m_frameWanted && m_mainFilter->draggedItem() == kNoItem;
+    QByteArray layer = m_layerCached ? layerKey() : QByteArray();
+    QByteArray key;
+    if (target) {
+        key = frameKey(layer);
+        if (!whole) {
+            if (paintFromFrame(painter, event->region(), key))
+                return;
+            // Parts exposed again and again (the handle's animation) may
+            // never bring a whole paint: one is asked for to keep the
+            // frame, unless the frame already holds what is shown.
+            m_frameWanted = true;
+            if (key != m_frame.key)
+                update();
+        }
+    }
+    if (keep) {
+        m_frame.beneath = target->copy(device);
+        m_frame.key.clear();
+    }
     if (!m_layerCached || size().isEmpty()) {
         paintLayer(painter, false);
     } else {
-        QByteArray key = layerKey();
-        if (m_layer.isNull() || key != m_layerKey) {
+        if (m_layer.isNull() || layer != m_layerKey) {
             const qreal ratio = devicePixelRatioF();
             m_layer = QPixmap(size() * ratio);
             m_layer.setDevicePixelRatio(ratio);
             m_layer.fill(Qt::transparent);
             QPainter layerPainter(&m_layer);
             paintLayer(layerPainter, true);
-            m_layerKey = std::move(key);
+            m_layerKey = std::move(layer);
             ++m_layerBuilds;
         }
         painter.drawPixmap(0, 0, m_layer);
@@ -251,12 +319,104 @@ void CCFStatic::paintEvent(QPaintEvent *)
     paintAxisLabels(painter);
     if (!isBound()) {
         m_handle->setGeometry(QRect());
-        return;
-    }
-    if (g_deviceLocked)
+    } else if (g_deviceLocked) {
         paintLockedLine(painter);
-    else
+    } else {
         paintShownChannel(painter);
+    }
+    if (keep) {
+        m_frame.painted = target->copy(device);
+        m_frame.transform = painter.deviceTransform() * QTransform::fromTranslate(-device.left(), -device.top());
+        m_frame.key = std::move(key);
+        m_frameWanted = false;
+    }
+}
+
+bool CCFStatic::paintFromFrame(QPainter &painter, const QRegion &exposed, const QByteArray &key)
+{
+    QImage *target = paintedImage(painter);
+    if (!target || m_frame.key.isEmpty() || key != m_frame.key || m_frame.painted.format() != target->format())
+        return false;
+    // Where the widget lies in the picture now, and where it lay in the frame.
+    const QTransform now = painter.deviceTransform();
+    const QTransform then = m_frame.transform;
+    if (now.m11() != then.m11())
+        return false;
+    const QRect frameRect = m_frame.painted.rect();
+    std::vector<std::pair<QRect, QPoint>> parts;
+    for (const QRect &r : exposed) {
+        const QRect part = r & rect();
+        if (part.isEmpty())
+            continue;
+        const QRect inTarget = deviceRect(now, part);
+        const QPoint inFrame = deviceRect(then, part).topLeft();
+        if (!target->rect().contains(inTarget) || !frameRect.contains(QRect(inFrame, inTarget.size()))
+            || !sameRows(*target, inTarget, m_frame.beneath, inFrame))
+            return false;
+        parts.emplace_back(inTarget, inFrame);
+    }
+    for (const auto &part : parts) {
+        const QRect &inTarget = part.first;
+        const int bytes = inTarget.width() * 4;
+        for (int y = 0; y < inTarget.height(); ++y)
+            std::memcpy(target->scanLine(inTarget.top() + y) + inTarget.left() * 4,
+                        m_frame.painted.constScanLine(part.second.y() + y) + part.second.x() * 4, size_t(bytes));
+    }
+    ++m_framePaints;
+    return true;
+}
+
+int CCFStatic::shownItem(int n) const
+{
+    if (crossoverHandlesExist() && n == 10)
+        return m_highPassItem;
+    if (crossoverHandlesExist() && n == 11)
+        return m_lowPassItem;
+    return n;
+}
+
+QString CCFStatic::markerLabel(int item) const
+{
+    if (m_mainFilter->isCrossover(item))
+        return item == m_highPassItem ? QStringLiteral("H") : QStringLiteral("L");
+    const bool output = m_mode != kInputMode;
+    const int channel = !output ? g_currentInputChannel
+                                : (m_wholeUnitMode ? lastOutputIndex() : g_currentOutputChannel);
+    return QString::number(bandDisplayPosition(channel, item, output) + 1);
+}
+
+QByteArray CCFStatic::frameKey(const QByteArray &layer) const
+{
+    QByteArray key = layer;
+    addToKey(key, devicePixelRatioF());
+    const QRgb colours[] = {m_labelColour.rgba(),   m_markerColour.rgba(), m_markerTextColour.rgba(),
+                            m_infoColour.rgba(),    m_qOutlineColour.rgba(), m_qFillColour.rgba(),
+                            channelColour(m_channel).rgba()};
+    addToKey(key, colours);
+    key.append(font().key().toUtf8());
+    key.append(m_markerFont.key().toUtf8());
+    if (!isBound() || g_deviceLocked)
+        return key;
+    const int ints[] = {m_channel, m_selectedItem, m_graphicMode, m_itemCount, m_highPassItem, m_lowPassItem};
+    addToKey(key, ints);
+    const QVector<QPointF> &points = m_mainFilter->curvePoints();
+    key.append(reinterpret_cast<const char *>(points.constData()), int(points.size() * int(sizeof(QPointF))));
+    for (int n = 0; n < m_itemCount; ++n) {
+        const int item = shownItem(n);
+        addToKey(key, m_mainFilter->itemSquare(item));
+        key.append(markerLabel(item).toUtf8());
+    }
+    if (m_selectedItem != kNoItem) {
+        addToKey(key, m_mainFilter->itemTextBox(m_selectedItem));
+        key.append(m_mainFilter->itemInfoText(m_selectedItem).toUtf8());
+        const bool q = m_mainFilter->isBand(m_selectedItem) && qHandlesShown(m_selectedItem);
+        addToKey(key, q);
+        if (q) {
+            addToKey(key, m_mainFilter->leftQSquare(m_selectedItem));
+            addToKey(key, m_mainFilter->rightQSquare(m_selectedItem));
+        }
+    }
+    return key;
 }
 
 void CCFStatic::setLayerCached(bool on)
@@ -447,11 +607,7 @@ void CCFStatic::paintShownChannel(QPainter &painter)
     painter.setClipping(false);
     painter.setFont(m_markerFont);
     for (int n = 0; n < m_itemCount; ++n) {
-        int item = n;
-        if (crossoverHandlesExist() && n == 10)
-            item = m_highPassItem;
-        else if (crossoverHandlesExist() && n == 11)
-            item = m_lowPassItem;
+        const int item = shownItem(n);
         drawItemMarker(painter, item, item != m_selectedItem);
     }
 
@@ -477,17 +633,8 @@ void CCFStatic::drawItemMarker(QPainter &painter, int item, bool notSelected)
     if (square.isNull())
         return;
     const bool crossover = m_mainFilter->isCrossover(item);
-    QString label;
-    QColor colour = m_markerColour;
-    if (crossover) {
-        label = item == m_highPassItem ? QStringLiteral("H") : QStringLiteral("L");
-        colour = kCrossoverColour;
-    } else {
-        const bool output = m_mode != kInputMode;
-        const int channel = !output ? g_currentInputChannel
-                                    : (m_wholeUnitMode ? lastOutputIndex() : g_currentOutputChannel);
-        label = QString::number(bandDisplayPosition(channel, item, output) + 1);
-    }
+    const QString label = markerLabel(item);
+    const QColor colour = crossover ? kCrossoverColour : m_markerColour;
     if (notSelected) {
         painter.setPen(colour);
         painter.setBrush(colour);

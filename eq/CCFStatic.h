@@ -9,10 +9,12 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRect>
+#include <QTransform>
 
 #include <vector>
 
@@ -58,6 +60,9 @@ public:
     int layerBuilds() const { return m_layerBuilds; }
     int backgroundBuilds() const { return m_backgroundBuilds; }
     int curveBuilds() const { return m_curveBuilds; }
+    // Parts exposed by something over the curve (its own handle's animation,
+    // a tooltip, a veil) copied from the kept frame instead of painted.
+    int framePaints() const { return m_framePaints; }
 
     int mode() const { return m_mode; }
     int channel() const { return m_channel; }
@@ -112,6 +117,16 @@ private:
     const QPainterPath *cachedCurve(int channel);
     QByteArray curveKey(int channel) const;
     void paintShownChannel(QPainter &painter);
+    // Everything the widget's own pixels are painted from, the layer's key
+    // first. Called under the link data guard.
+    QByteArray frameKey(const QByteArray &layer) const;
+    // The item the n-th marker shows, and its label.
+    int shownItem(int n) const;
+    QString markerLabel(int item) const;
+    // A part exposed while the frame holds what the curve shows copies the
+    // frame's pixels where what lies beneath is what lay beneath when it was
+    // kept: each pixel is its own blend of the two, so it comes out the same.
+    bool paintFromFrame(QPainter &painter, const QRegion &exposed, const QByteArray &key);
     void strokeChannel(QPainter &painter, const EQFilter &filter, int channel);
     QColor channelColour(int channel) const;
     // The visibility row of the other channels' curves on this page.
@@ -159,6 +174,18 @@ private:
         bool exists = false;
     };
     std::vector<CachedCurve> m_otherCurves; // by channel
+    // The last whole paint in device pixels: what lay beneath it and what it
+    // made of that. Kept once a part has been exposed since the last one,
+    // never during a drag, when every step is a whole paint.
+    struct Frame {
+        QByteArray key;
+        QTransform transform;
+        QImage beneath;
+        QImage painted;
+    };
+    Frame m_frame;
+    bool m_frameWanted = false;
+    int m_framePaints = 0;
 
     EQFilter *m_mainFilter;
     EQFilter *m_otherFilter;

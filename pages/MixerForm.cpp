@@ -443,13 +443,52 @@ void MixerForm::layoutControls()
     m_groupSwitches[3]->move(x, top(m_inputLabels[12]) - scaled(5));
     m_strips[0]->updateSeparatorPositions();
     m_ui->scrollAreaWidgetContents->linePositions = m_strips[0]->separatorYs();
+    m_controlsPlacedFor = placementKey();
     LayoutTimer::singleShot(kLampDelayMs, this, [this] { placeLampsAndSelectors(); });
     update();
     m_ui->scrollAreaWidgetContents->update();
 }
 
+void MixerForm::layoutControlsIfMoved()
+{
+    if (placementKey() != m_controlsPlacedFor)
+        layoutControls();
+}
+
+QByteArray MixerForm::placementKey() const
+{
+    QByteArray key;
+    auto add = [&key](const void *data, int size) { key.append(static_cast<const char *>(data), size); };
+    auto addRect = [&add](const QRect &r) {
+        const int ints[] = {r.x(), r.y(), r.width(), r.height()};
+        add(ints, sizeof ints);
+    };
+    auto addLabel = [&](const QLabel *label) {
+        addRect(label->geometry());
+        key.append(label->text().toUtf8()).append('\0');
+        key.append(label->font().key().toUtf8()).append('\0');
+    };
+    const double scale = g_uiScale;
+    add(&scale, sizeof scale);
+    const int ints[] = {g_languageCode, m_ui->widget_mixtextarea->width(), m_groupSwitches[0]->width(),
+                        m_groupSwitches[0]->height()};
+    add(ints, sizeof ints);
+    for (const QLabel *label : m_inputLabels + m_titleLabels)
+        addLabel(label);
+    for (const QLabel *separator : m_strips[0]->separators())
+        addRect(separator->geometry());
+    for (const ClipForm *clip : m_outputClips + m_inputClips)
+        addRect(drawnLamp(clip));
+    return key;
+}
+
 void MixerForm::placeLampsAndSelectors()
 {
+    // Nothing they are placed by has moved: they stand where they belong.
+    QByteArray key = placementKey();
+    if (key == m_lampsPlacedFor)
+        return;
+    m_lampsPlacedFor = std::move(key);
     const int textWidth = m_ui->widget_mixtextarea->width();
     for (int k = 0; k < m_sensitivity.size(); ++k)
         m_sensitivity[k]->move(textWidth - scaled(75),

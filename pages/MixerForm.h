@@ -3,6 +3,7 @@
 // on screen, ten output strips of fourteen level cells, the input captions,
 // the four input-group switches, clip lamps and sensitivity selectors.
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -37,6 +38,9 @@ public:
 
     void updateChannelLayout();
     void layoutControls();
+    // layoutControls again when what it places the controls by has moved
+    // since (the layouts may still have been settling when it ran).
+    void layoutControlsIfMoved();
     void applyTheme();
     void retranslate();
     void updateClipLamps();
@@ -93,6 +97,10 @@ private:
     void applyTitleColours();
     void scaleDesignSizes();
     void placeLampsAndSelectors();
+    // What the switches, lamps and selectors are placed by: the labels'
+    // places and texts, the strips' rows, the lamps' images, scale and
+    // language.
+    QByteArray placementKey() const;
     void setSwitchImages();
     int stripPosition(int output) const;
 
@@ -107,6 +115,8 @@ private:
     QList<SenForm *> m_sensitivity;
     QString m_inputNames[36];
     QList<NumSpin *> m_spinList;
+    QByteArray m_controlsPlacedFor;
+    QByteArray m_lampsPlacedFor;
     QPointer<QPropertyAnimation> m_scrollAnimation;
 };
 

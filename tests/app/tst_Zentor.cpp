@@ -22,6 +22,7 @@
 #include "eq/EQForm.h"
 #include "eq/EQGlobalForm.h"
 #include "eq/InputEQForm.h"
+#include "eq/ClipForm.h"
 #include "pages/DelayForm.h"
 #include "pages/MixerForm.h"
 #include "presets/PGForm.h"
@@ -43,6 +44,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -62,6 +64,9 @@ private slots:
     void tabPages_data();
     void tabPages();
     void tabSwitch();
+    void tabSwitchShowsThePage_data();
+    void tabSwitchShowsThePage();
+    void mixerLatePassFollowsMovedLabels();
     void tabStepsCurrentOutput_data();
     void tabStepsCurrentOutput();
     void focusListKeys();
@@ -320,6 +325,66 @@ void tst_Zentor::tabSwitch()
     QCOMPARE(window->focusList(), g_eqGlobalForm->collectEditableSpins());
     QCOMPARE(window->focusList().size(),
              g_eqGlobalForm->findChild<QWidget *>("widget_maingain")->findChildren<NumSpin *>().size() + 30);
+}
+
+// The page a tab shows is on the screen as it paints itself, every time it
+// comes back; the pages out of sight paint nothing meanwhile.
+void tst_Zentor::tabSwitchShowsThePage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("from");
+    QTest::newRow("mixer") << "QBtn_mixer_gui" << "QBtn_eq_gui";
+    QTest::newRow("input eq") << "QBtn_inputeq" << "QBtn_mixer_gui";
+    QTest::newRow("delay") << "QBtn_delay_gui" << "QBtn_inputeq";
+    QTest::newRow("output eq") << "QBtn_eq_gui" << "QBtn_delay_gui";
+    QTest::newRow("whole unit") << "QBtn_setting" << "QBtn_eq_gui";
+}
+
+void tst_Zentor::tabSwitchShowsThePage()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, from);
+    Zentor *window = shownWindow();
+    auto *stack = window->findChild<QTabWidget *>("mainTabWidget");
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(window->findChild<myPushButton *>(from), Qt::LeftButton);
+        QVERIFY(lookSettled(window));
+        QTest::mouseClick(window->findChild<myPushButton *>(button), Qt::LeftButton);
+        QVERIFY(lookSettled(window));
+        QWidget *page = stack->currentWidget();
+        const QRect area(page->mapTo(window, QPoint(0, 0)), page->size());
+        QImage shown;
+        QVERIFY(QTest::qWaitFor([&] {
+            shown = window->screen()->grabWindow(window->winId()).toImage().copy(area);
+            return shown == window->grab(area).toImage();
+        }, 5000));
+        for (int i = 0; i < stack->count(); ++i)
+            QCOMPARE(stack->widget(i)->updatesEnabled(), stack->widget(i) == page);
+    }
+}
+
+// Labels that move between the switch and the late pass (the layouts still
+// settling) take their lamps along.
+void tst_Zentor::mixerLatePassFollowsMovedLabels()
+{
+    Zentor *window = shownWindow();
+    auto *mixer = window->findChild<MixerForm *>();
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_mixer_gui"), Qt::LeftButton);
+    QVERIFY(lookSettled(window));
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_eq_gui"), Qt::LeftButton);
+    QVERIFY(lookSettled(window));
+    QTest::mouseClick(window->findChild<myPushButton *>("QBtn_mixer_gui"), Qt::LeftButton);
+    QLabel *label = mixer->inputLabels()[5];
+    QWidget *lamp = mixer->inputClips()[5];
+    const QPoint lampBefore = lamp->pos();
+    const QPoint labelBefore = label->pos();
+    label->move(label->pos() + QPoint(0, 24));
+    QVERIFY(lookSettled(window));
+    QCOMPARE(lamp->pos(), lampBefore + QPoint(0, 24));
+    label->move(labelBefore);
+    mixer->layoutControls();
+    QVERIFY(lookSettled(window));
+    QCOMPARE(lamp->pos(), lampBefore);
 }
 
 void tst_Zentor::tabStepsCurrentOutput_data()

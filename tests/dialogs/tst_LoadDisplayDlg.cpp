@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,7 +28,87 @@ private slots:
     void zeroMaximumPaints();
     void busyAnimation();
     void captionShrinks();
+    void captionFollowsLanguage();
+    void stepsOverThePages_data();
+    void stepsOverThePages();
+    void changeBeneathShowsThroughTheRing();
 };
+
+namespace {
+
+// A page under the veil: stripes in one colour, its paints counted. Whole
+// pixels only: an antialiased stroke's edge may differ by a shade with the
+// clip it is painted under.
+class StripedPage : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QColor colour = QColor("#3a7bd5");
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter p(this);
+        p.fillRect(rect(), QColor("#202830"));
+        for (int x = 0; x < width(); x += 17)
+            p.fillRect(x, 0, 3, height(), colour);
+        for (int y = 0; y < height(); y += 23)
+            p.fillRect(0, y, width(), 2, colour.darker(150));
+    }
+};
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A window of pages with the veil over them, as the main window lays it.
+struct VeiledWindow {
+    QWidget window;
+    StripedPage *page = new StripedPage(&window);
+    LoadDisplayDlg *veil = new LoadDisplayDlg(&window);
+    PaintCounter ring;
+
+    VeiledWindow()
+    {
+        window.resize(800, 600);
+        page->setGeometry(window.rect());
+        veil->hide();
+        veil->setOverlayGeometry(window.rect());
+        veil->indicator()->installEventFilter(&ring);
+        window.show();
+    }
+    // What the window system was last given of the window.
+    QImage screen() const { return window.screen()->grabWindow(window.winId()).toImage(); }
+    // The same window painted whole, every layer composed afresh.
+    QImage composed()
+    {
+        const bool seeThrough = veil->isSeeThrough();
+        veil->setSeeThrough(true);
+        window.repaint();
+        const QImage shot = screen();
+        veil->setSeeThrough(seeThrough);
+        return shot;
+    }
+    // One progress report, until the ring has been painted for it.
+    bool step(int value)
+    {
+        const int before = ring.paints;
+        veil->setPersent(value);
+        return QTest::qWaitFor([this, before] { return ring.paints > before; }, 5000);
+    }
+};
+
+} // namespace
 
 void tst_LoadDisplayDlg::initTestCase()
 {
@@ -193,6 +275,76 @@ void tst_LoadDisplayDlg::captionShrinks()
     QCOMPARE(bar.captionPointSize(QStringLiteral("Data")), 24);
     const QString longText(200, QLatin1Char('W'));
     QCOMPARE(bar.captionPointSize(longText), qRound(qRound(24 * 0.8) * 0.8));
+}
+
+// The caption is sized for its text, scale and language: a switch of the
+// language alone resizes it as a new ring would size it.
+void tst_LoadDisplayDlg::captionFollowsLanguage()
+{
+    QCustomProgressbar bar;
+    bar.resize(360, 360);
+    const QImage chinese = bar.grab().toImage();
+    g_languageCode = 1;
+    const QImage english = bar.grab().toImage();
+    QCustomProgressbar fresh;
+    fresh.resize(360, 360);
+    QCOMPARE(english, fresh.grab().toImage());
+    QVERIFY(english != chinese);
+}
+
+// The ring's steps over pages the veil holds still paint no page: the ring
+// alone is repainted over what lay beneath it. Over a see-through veil the
+// user edits the pages, so each step is painted over them as they are.
+// Either way the screen shows what a whole repaint would show.
+void tst_LoadDisplayDlg::stepsOverThePages_data()
+{
+    QTest::addColumn<bool>("seeThrough");
+    QTest::newRow("holding the pages") << false;
+    QTest::newRow("see-through") << true;
+}
+
+void tst_LoadDisplayDlg::stepsOverThePages()
+{
+    QFETCH(bool, seeThrough);
+    VeiledWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.veil->setMaxRange(64);
+    QVERIFY(w.step(1));
+    w.veil->setSeeThrough(seeThrough);
+    QVERIFY(w.step(2));
+    const int pagePaints = w.page->paints;
+    // Past two quarters of the circle, then over a third at once (skipped
+    // values): a step repaints its part of the pie.
+    for (int value = 3; value <= 40; ++value)
+        QVERIFY(w.step(value));
+    QVERIFY(w.step(60));
+    if (seeThrough)
+        QCOMPARE(w.page->paints - pagePaints, 39);
+    else
+        QCOMPARE(w.page->paints, pagePaints);
+    QCOMPARE(w.veil->indicator()->angle(), 60 * 360 / 64);
+    const QImage shown = w.screen();
+    QCOMPARE(shown, w.composed());
+}
+
+// A page that changes under a holding veil shows its change through the
+// ring at the next step, as a whole repaint shows it.
+void tst_LoadDisplayDlg::changeBeneathShowsThroughTheRing()
+{
+    VeiledWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.veil->setMaxRange(64);
+    for (int value = 1; value <= 3; ++value)
+        QVERIFY(w.step(value));
+    QVERIFY(w.veil->indicator()->showsBackdrop());
+    const int pagePaints = w.page->paints;
+    w.page->colour = QColor("#e0b030");
+    w.page->update();
+    QTRY_VERIFY(w.page->paints > pagePaints);
+    QVERIFY(w.step(4));
+    QVERIFY(w.step(5));
+    const QImage shown = w.screen();
+    QCOMPARE(shown, w.composed());
 }
 
 QTEST_MAIN(tst_LoadDisplayDlg)

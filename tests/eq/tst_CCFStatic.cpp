@@ -16,6 +16,7 @@
 #include "tests/support/WidgetTest.h"
 #include "widgets/Circlewidget.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -140,6 +141,8 @@ private slots:
     void switchBetweenUndrawnChannelsKeepsTheLayer();
     void secondUnitsCurveFollowsTheUnit_data();
     void secondUnitsCurveFollowsTheUnit();
+    void exposedPartComesFromTheKeptFrame_data();
+    void exposedPartComesFromTheKeptFrame();
 
 private:
     void makeCurve(int mode = CCFStatic::kOutputMode, int channel = 0, bool wholeUnit = false);
@@ -1102,4 +1105,99 @@ void tst_CCFStatic::secondUnitsCurveFollowsTheUnit()
 }
 
 QTEST_MAIN(tst_CCFStatic)
+// A part of the curve exposed by something over it is the same pixels on
+// the screen as the whole curve painted there: copied from the frame kept
+// from the last whole paint, the layer left as it is, while what lies
+// beneath and what the curve shows are what they were; painted anew when
+// either changed.
+void tst_CCFStatic::exposedPartComesFromTheKeptFrame_data()
+{
+    QTest::addColumn<QVector<QRect>>("parts");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("fromFrame");
+    const QVector<QRect> ring{QRect(300, 90, 198, 198)};
+    // The dB labels, the frequency labels and the selected band's text box.
+    const QVector<QRect> labels{QRect(0, 0, 60, 400), QRect(400, 360, 300, 40), QRect(560, 20, 240, 80)};
+    QTest::newRow("ring over the curves") << ring << QString() << true;
+    QTest::newRow("labels and the band's text") << labels << QString() << true;
+    QTest::newRow("other colour beneath") << ring << QStringLiteral("beneath") << false;
+    QTest::newRow("shown band moved") << labels << QStringLiteral("shown") << false;
+    QTest::newRow("other output changed") << ring << QStringLiteral("other") << false;
+    QTest::newRow("another band selected") << labels << QStringLiteral("select") << false;
+}
+
+namespace {
+
+// What lies beneath the curve: one colour, changed without a repaint.
+class Backdrop : public QWidget
+{
+public:
+    QColor colour = QColor(22, 24, 28);
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+} // namespace
+
+void tst_CCFStatic::exposedPartComesFromTheKeptFrame()
+{
+    QFETCH(QVector<QRect>, parts);
+    QFETCH(QString, change);
+    QFETCH(bool, fromFrame);
+    m_curve.reset();
+    for (int o = 0; o < kOutputCount; ++o) {
+        setOutBand(o, 5, 300 + 700 * o, 520 + 8 * o, 0, 40);
+        g_outputCurveVisible[o] = 1;
+    }
+    Backdrop backdrop;
+    backdrop.resize(kWidth + 20, kHeight + 20);
+    const QPoint at(7, 5);
+    auto *curve = new CCFStatic(&backdrop);
+    curve->setGeometry(QRect(at, QSize(kWidth, kHeight)));
+    curve->applyThemeColours();
+    curve->setupPlot(QRect(0, 0, kWidth, kHeight), CCFStatic::kOutputMode, 0);
+    curve->refreshCurve(5);
+    backdrop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+    QRegion region;
+    for (const QRect &r : parts)
+        region += r;
+    auto screen = [&backdrop] { return backdrop.screen()->grabWindow(backdrop.winId()).toImage(); };
+    // A part exposed with no frame kept asks for one; the next whole paint keeps it.
+    curve->repaint(10, 10, 20, 20);
+    curve->repaint();
+    QVERIFY(countColour(screen(), QColor(g_channelColours.at(9)), QRect(QPoint(), backdrop.size()), 10) > 50);
+    if (change == QLatin1String("beneath")) {
+        backdrop.colour = QColor(40, 90, 160);
+    } else if (change == QLatin1String("shown")) {
+        setOutBand(0, 5, 2000, 900, 0, 40);
+        curve->refreshCurve(5);
+    } else if (change == QLatin1String("other")) {
+        setOutBand(9, 5, 5000, 300, 0, 40);
+    } else if (change == QLatin1String("select")) {
+        curve->refreshCurve(3);
+    }
+    const int layers = curve->layerBuilds();
+    const int frames = curve->framePaints();
+    backdrop.repaint(region.translated(at));
+    const QImage part = screen();
+    QCOMPARE(curve->framePaints() - frames, fromFrame ? 1 : 0);
+    if (fromFrame)
+        QCOMPARE(curve->layerBuilds(), layers);
+    backdrop.repaint();
+    const QImage whole = screen();
+    for (const QRect &r : region.translated(at))
+        QCOMPARE(part.copy(r), whole.copy(r));
+    // A part exposed without a frame of what is shown asks for a whole paint
+    // by itself, and the parts after it come from the frame it keeps.
+    curve->refreshCurve(2);
+    QCoreApplication::processEvents();
+    const int before = curve->framePaints();
+    curve->repaint(region.boundingRect());
+    QCOMPARE(curve->framePaints(), before);
+    QTRY_VERIFY_WITH_TIMEOUT((curve->repaint(region.boundingRect()), curve->framePaints() > before), 5000);
+    std::fill(std::begin(g_outputCurveVisible), std::end(g_outputCurveVisible), 0);
+}
+
 #include "tst_CCFStatic.moc"

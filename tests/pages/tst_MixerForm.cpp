@@ -544,6 +544,43 @@ private slots:
         QTRY_COMPARE(m_page->sensitivitySelectors()[1]->x(), m_page->findChild<QWidget *>("widget_mixtextarea")->width() - 75);
     }
 
+    // The late pass after a switch lays the controls out again only when
+    // what they are placed by has moved: else it paints nothing.
+    void relayoutOnlyWhenMoved()
+    {
+        m_page->layoutControls();
+        QVERIFY(lookSettled(m_page));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        m_page->installEventFilter(&count);
+        m_page->painterWidget()->installEventFilter(&count);
+        m_page->layoutControlsIfMoved();
+        QCOMPARE(LayoutTimer::pendingWithin(m_page), 0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(count.paints, 0);
+
+        QLabel *label = m_page->inputLabels()[9];
+        QWidget *lamp = m_page->inputClips()[9];
+        const QPoint before = lamp->pos();
+        label->move(label->pos() + QPoint(0, 30));
+        m_page->layoutControlsIfMoved();
+        QVERIFY(lookSettled(m_page));
+        QCOMPARE(lamp->pos(), before + QPoint(0, 30));
+        label->move(label->pos() - QPoint(0, 30));
+        m_page->layoutControlsIfMoved();
+        QVERIFY(lookSettled(m_page));
+        QCOMPARE(lamp->pos(), before);
+    }
+
     void bridgeVeilCoversTheSecond()
     {
         g_systemBlocks[0][SystemByte::BridgeBits] = 0x0C;
