@@ -281,21 +281,22 @@ void CCFStatic::paintEvent(QPaintEvent *event)
     // Not while a handle is dragged: every step paints the whole curve anew.
     const bool keep = target && whole && m_frameWanted && m_mainFilter->draggedItem() == kNoItem;
     QByteArray layer = m_layerCached ? layerKey() : QByteArray();
+    // The frame's key only where a frame is read or kept: a whole paint
+    // that keeps none (a drag step) does not build it.
     QByteArray key;
-    if (target) {
+    if (target && !whole) {
         key = frameKey(layer);
-        if (!whole) {
-            if (paintFromFrame(painter, event->region(), key))
-                return;
-            // Parts exposed again and again (the handle's animation) may
-            // never bring a whole paint: one is asked for to keep the
-            // frame, unless the frame already holds what is shown.
-            m_frameWanted = true;
-            if (key != m_frame.key)
-                update();
-        }
+        if (paintFromFrame(painter, event->region(), key))
+            return;
+        // Parts exposed again and again (the handle's animation) may
+        // never bring a whole paint: one is asked for to keep the
+        // frame, unless the frame already holds what is shown.
+        m_frameWanted = true;
+        if (key != m_frame.key)
+            update();
     }
     if (keep) {
+        key = frameKey(layer);
         m_frame.beneath = target->copy(device);
         m_frame.key.clear();
     }
